@@ -1,0 +1,103 @@
+#include "winplat/strconv.h"
+
+namespace winplat {
+
+static void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string ToUtf8(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text)
+        AppendUtf8(out, static_cast<char32_t>(wc));
+    return out;
+}
+
+std::string ToUtf8(const wchar_t* text)
+{
+    return text ? ToUtf8(std::wstring(text)) : std::string();
+}
+
+std::wstring FromUtf8(const std::string& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char b = *p;
+        int extra = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            out.push_back(static_cast<wchar_t>(b));
+            ++p;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07, min = 0x10000;
+        } else {
+            out.push_back(L'\xFFFD');
+            ++p;
+            continue;
+        }
+        int i = 1;
+        for (; i <= extra && p + i < end && (p[i] & 0xC0) == 0x80; ++i)
+            c = (c << 6) | (p[i] & 0x3F);
+        if (i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(L'\xFFFD');
+            p += i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(c));
+        p += i;
+    }
+    return out;
+}
+
+std::wstring FromUtf8(const char* text)
+{
+    return text ? FromUtf8(std::string(text)) : std::wstring();
+}
+
+std::string ToNativePath(const std::wstring& path)
+{
+    std::wstring p = path;
+    for (auto& c : p)
+        if (c == L'\\')
+            c = L'/';
+    // No drives here: "C:/x" is the absolute "/x", "C:x" the relative "x".
+    if (p.size() >= 2 && p[1] == L':' &&
+        ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')))
+        p.erase(0, 2);
+    return ToUtf8(p);
+}
+
+std::string ToNativePath(const wchar_t* path)
+{
+    return path ? ToNativePath(std::wstring(path)) : std::string();
+}
+
+}  // namespace winplat
