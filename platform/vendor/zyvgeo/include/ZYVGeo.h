@@ -1,0 +1,3 @@
+#pragma once
+// The geometry library: mesh building.
+#include "ZYVMesh.h"
