@@ -18,6 +18,10 @@ public:
     // UI log, faults, menus and resource stack. Loaded modules stay loaded;
     // registered host commands and hooks stay registered.
     void reset();
+    // Called by reset() after the host's own state is fresh, in the order
+    // added (the database registers its fresh working database here).
+    using ResetHook = std::function<void()>;
+    int addResetHook(ResetHook hook);
 
     // ---- Editor input -------------------------------------------------
     // What a prompt got: a typed answer, Enter (an empty line), or Cancel

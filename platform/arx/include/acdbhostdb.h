@@ -1,0 +1,40 @@
+#ifndef AC_ACDBHOSTDB_H
+#define AC_ACDBHOSTDB_H
+
+// Our host's own view of the database and the editor's selection sets:
+// reset, the balance of opens and closes, highlight state. Not an SDK header.
+
+#include <string>
+#include <vector>
+
+#include "dbmain.h"
+
+// A fresh working database (the old one and every object of it go), no
+// selection sets, no previous selection, no balance faults.
+void acdbHostResetDatabase();
+
+// Objects of the working database open now, and selection sets not freed.
+int acdbHostOpenObjectCount();
+int acedHostOpenSelectionSetCount();
+
+// One line per object left open ("AcDbFace 2A open for read") and per
+// selection set left unfreed.
+std::vector<std::wstring> acdbHostOpenReport();
+
+// Reports what is left open on the transcript as a fault of the command
+// (or test) named, records it, and closes nothing. Returns true if all is
+// balanced. Runs at the end of every command.
+bool acdbHostCheckBalance(const ACHAR* commandName);
+
+// Faults recorded by the balance check since the last reset.
+const std::vector<std::wstring>& acdbHostBalanceFaults();
+void acdbHostClearBalanceFaults();
+
+// Closes whatever is still open and frees every selection set, so that one
+// failed test does not poison the next.
+void acdbHostForceCloseAll();
+
+bool acdbHostIsHighlighted(const AcDbObjectId& id);
+void acdbHostClearHighlights();
+
+#endif

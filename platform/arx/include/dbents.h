@@ -1,0 +1,443 @@
+#ifndef AC_DBENTS_H
+#define AC_DBENTS_H
+
+// Points, lines, faces, 2D solids, polylines and meshes with their vertices.
+
+#include "dbcurve.h"
+#include "dbmain.h"
+#include "gedblar.h"
+#include "gept3dar.h"
+
+class AcDbPoint : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbPoint);
+
+public:
+    AcDbPoint();
+    AcDbPoint(const AcGePoint3d& position);
+    ~AcDbPoint() override;
+
+    AcGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
+    double thickness() const { return mThickness; }
+    Acad::ErrorStatus setThickness(double thickness);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPosition;
+    AcGeVector3d mNormal;
+    double mThickness;
+};
+
+class AcDbLine : public AcDbCurve {
+    ACRX_DECLARE_MEMBERS(AcDbLine);
+
+public:
+    AcDbLine();
+    AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end);
+    ~AcDbLine() override;
+
+    AcGePoint3d startPoint() const { return mStart; }
+    Acad::ErrorStatus setStartPoint(const AcGePoint3d& pt);
+    AcGePoint3d endPoint() const { return mEnd; }
+    Acad::ErrorStatus setEndPoint(const AcGePoint3d& pt);
+    double thickness() const { return mThickness; }
+    Acad::ErrorStatus setThickness(double thickness);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+    // Parameter is the distance from the start point.
+    Adesk::Boolean isClosed() const override { return Adesk::kFalse; }
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+    Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+    Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mStart;
+    AcGePoint3d mEnd;
+    AcGeVector3d mNormal;
+    double mThickness;
+};
+
+// A 3D face: three or four corners (a triangle repeats its third corner as
+// the fourth) and the visibility of its four edges.
+class AcDbFace : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbFace);
+
+public:
+    AcDbFace();
+    AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3,
+             Adesk::Boolean e0vis = Adesk::kTrue, Adesk::Boolean e1vis = Adesk::kTrue,
+             Adesk::Boolean e2vis = Adesk::kTrue, Adesk::Boolean e3vis = Adesk::kTrue);
+    AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2,
+             Adesk::Boolean e0vis = Adesk::kTrue, Adesk::Boolean e1vis = Adesk::kTrue,
+             Adesk::Boolean e2vis = Adesk::kTrue, Adesk::Boolean e3vis = Adesk::kTrue);
+    ~AcDbFace() override;
+
+    // eInvalidIndex outside 0..3.
+    Acad::ErrorStatus getVertexAt(Adesk::UInt16 index, AcGePoint3d& pt) const;
+    Acad::ErrorStatus setVertexAt(Adesk::UInt16 index, const AcGePoint3d& pt);
+    Acad::ErrorStatus isEdgeVisibleAt(Adesk::UInt16 index, Adesk::Boolean& visible) const;
+    Acad::ErrorStatus makeEdgeVisibleAt(Adesk::UInt16 index);
+    Acad::ErrorStatus makeEdgeInvisibleAt(Adesk::UInt16 index);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPoints[4];
+    bool mVisible[4];
+};
+
+// A 2D solid (the SOLID entity): corners in the order 0, 1, 3, 2 around.
+class AcDbSolid : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbSolid);
+
+public:
+    AcDbSolid();
+    AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3);
+    AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2);
+    ~AcDbSolid() override;
+
+    // eInvalidIndex outside 0..3.
+    Acad::ErrorStatus getPointAt(Adesk::UInt16 idx, AcGePoint3d& pntRes) const;
+    Acad::ErrorStatus setPointAt(Adesk::UInt16 idx, const AcGePoint3d& pntArg);
+    double thickness() const { return mThickness; }
+    Acad::ErrorStatus setThickness(double thickness);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPoints[4];
+    AcGeVector3d mNormal;
+    double mThickness;
+};
+
+// --- Vertices -------------------------------------------------------------
+
+class AcDbVertex : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbVertex);
+
+public:
+    ~AcDbVertex() override;
+
+protected:
+    AcDbVertex();
+    AcDbVertex(const AcDbVertex&) = default;
+};
+
+class AcDb2dVertex : public AcDbVertex {
+    ACRX_DECLARE_MEMBERS(AcDb2dVertex);
+
+public:
+    AcDb2dVertex();
+    AcDb2dVertex(const AcGePoint3d& position, double bulge = 0, double startWidth = 0,
+                 double endWidth = 0, double tangent = 0);
+    ~AcDb2dVertex() override;
+
+    AcDb::Vertex2dType vertexType() const { return AcDb::k2dVertex; }
+    // In the polyline's coordinate system.
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
+    double bulge() const { return mBulge; }
+    Acad::ErrorStatus setBulge(double newVal);
+    double startWidth() const { return mStartWidth; }
+    Acad::ErrorStatus setStartWidth(double newVal);
+    double endWidth() const { return mEndWidth; }
+    Acad::ErrorStatus setEndWidth(double newVal);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPosition;
+    double mBulge;
+    double mStartWidth;
+    double mEndWidth;
+};
+
+class AcDb3dPolylineVertex : public AcDbVertex {
+    ACRX_DECLARE_MEMBERS(AcDb3dPolylineVertex);
+
+public:
+    AcDb3dPolylineVertex();
+    AcDb3dPolylineVertex(const AcGePoint3d& position);
+    ~AcDb3dPolylineVertex() override;
+
+    AcDb::Vertex3dType vertexType() const { return mType; }
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPosition;
+    AcDb::Vertex3dType mType;
+};
+
+class AcDbPolygonMeshVertex : public AcDbVertex {
+    ACRX_DECLARE_MEMBERS(AcDbPolygonMeshVertex);
+
+public:
+    AcDbPolygonMeshVertex();
+    AcDbPolygonMeshVertex(const AcGePoint3d& position);
+    ~AcDbPolygonMeshVertex() override;
+
+    AcDb::Vertex3dType vertexType() const { return mType; }
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPosition;
+    AcDb::Vertex3dType mType;
+};
+
+class AcDbPolyFaceMeshVertex : public AcDbVertex {
+    ACRX_DECLARE_MEMBERS(AcDbPolyFaceMeshVertex);
+
+public:
+    AcDbPolyFaceMeshVertex();
+    AcDbPolyFaceMeshVertex(const AcGePoint3d& position);
+    ~AcDbPolyFaceMeshVertex() override;
+
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPosition;
+};
+
+// One face of a polyface mesh: four 1-based vertex indices, negative where
+// the edge that starts at that corner is invisible, 0 for an unused corner.
+class AcDbFaceRecord : public AcDbVertex {
+    ACRX_DECLARE_MEMBERS(AcDbFaceRecord);
+
+public:
+    AcDbFaceRecord();
+    AcDbFaceRecord(Adesk::Int16 vtx0, Adesk::Int16 vtx1, Adesk::Int16 vtx2, Adesk::Int16 vtx3);
+    ~AcDbFaceRecord() override;
+
+    // eInvalidIndex for a corner outside 0..3.
+    Acad::ErrorStatus getVertexAt(int cornerIndex, Adesk::Int16& vtxIndex) const;
+    Acad::ErrorStatus setVertexAt(int cornerIndex, Adesk::Int16 vtxIndex);
+    Acad::ErrorStatus isEdgeVisibleAt(int edgeIndex, Adesk::Boolean& visible) const;
+    Acad::ErrorStatus makeEdgeVisibleAt(int edgeIndex);
+    Acad::ErrorStatus makeEdgeInvisibleAt(int edgeIndex);
+
+    AcRxObject* clone() const override;
+
+private:
+    Adesk::Int16 mIndices[4];
+};
+
+// --- Polylines and meshes -------------------------------------------------
+
+// Shared by the entities whose vertices are objects of their own.
+class AcDbVertexOwner;
+
+class AcDb2dPolyline : public AcDbCurve {
+    ACRX_DECLARE_MEMBERS(AcDb2dPolyline);
+
+public:
+    AcDb2dPolyline();
+    AcDb2dPolyline(AcDb::Poly2dType type, AcGePoint3dArray& vertices, double elevation = 0,
+                   Adesk::Boolean closed = Adesk::kFalse, double defStartWidth = 0, double defEndWidth = 0,
+                   AcGeDoubleArray* bulges = nullptr);
+    ~AcDb2dPolyline() override;
+
+    AcDb::Poly2dType polyType() const { return mType; }
+    Acad::ErrorStatus appendVertex(AcDb2dVertex* pVertex);
+    Acad::ErrorStatus appendVertex(AcDbObjectId& objId, AcDb2dVertex* pVertex);
+    AcDbObjectIterator* vertexIterator() const;
+    Acad::ErrorStatus makeClosed();
+    Acad::ErrorStatus makeOpen();
+    double elevation() const { return mElevation; }
+    Acad::ErrorStatus setElevation(double elev);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    // The vertex's position in world coordinates.
+    AcGePoint3d vertexPosition(const AcDb2dVertex& vert) const;
+
+    Adesk::Boolean isClosed() const override;
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+protected:
+    void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+    AcDbVertexOwner* mpVertices;
+    AcDb::Poly2dType mType;
+    double mElevation;
+    AcGeVector3d mNormal;
+    bool mClosed;
+};
+
+class AcDb3dPolyline : public AcDbCurve {
+    ACRX_DECLARE_MEMBERS(AcDb3dPolyline);
+
+public:
+    AcDb3dPolyline();
+    AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices, Adesk::Boolean closed = Adesk::kFalse);
+    ~AcDb3dPolyline() override;
+
+    AcDb::Poly3dType polyType() const { return mType; }
+    Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);
+    // Needs the polyline open for write. A vertex appended to a polyline in
+    // a database enters it too and stays open for write for the caller.
+    Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* pVertex);
+    Acad::ErrorStatus appendVertex(AcDbObjectId& objId, AcDb3dPolylineVertex* pVertex);
+    AcDbObjectIterator* vertexIterator() const;
+    Acad::ErrorStatus makeClosed();
+    Acad::ErrorStatus makeOpen();
+
+    // Parameter i at vertex i, linear in between; a closed polyline's last
+    // segment runs back to the first vertex.
+    Adesk::Boolean isClosed() const override;
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+    Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+    Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+protected:
+    void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+    AcDbVertexOwner* mpVertices;
+    AcDb::Poly3dType mType;
+    bool mClosed;
+};
+
+class AcDbPolygonMesh : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbPolygonMesh);
+
+public:
+    AcDbPolygonMesh();
+    // Takes the first mSize x nSize points, row by row.
+    AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, Adesk::Int16 nSize,
+                    const AcGePoint3dArray& vertices, Adesk::Boolean mClosed = Adesk::kTrue,
+                    Adesk::Boolean nClosed = Adesk::kTrue);
+    ~AcDbPolygonMesh() override;
+
+    AcDb::PolyMeshType polyMeshType() const { return mType; }
+    Acad::ErrorStatus setPolyMeshType(AcDb::PolyMeshType type);
+
+    Adesk::Int16 mSize() const { return mM; }
+    // eInvalidMeshVertexIndex outside 2..32767.
+    Acad::ErrorStatus setMSize(Adesk::Int16 mSize);
+    Adesk::Int16 nSize() const { return mN; }
+    Acad::ErrorStatus setNSize(Adesk::Int16 nSize);
+    Adesk::Boolean isMClosed() const { return mMClosed; }
+    Acad::ErrorStatus makeMClosed();
+    Acad::ErrorStatus makeMOpen();
+    Adesk::Boolean isNClosed() const { return mNClosed; }
+    Acad::ErrorStatus makeNClosed();
+    Acad::ErrorStatus makeNOpen();
+
+    // eInvalidMeshVertexIndex once the mesh holds mSize x nSize vertices.
+    Acad::ErrorStatus appendVertex(AcDbPolygonMeshVertex* pVertex);
+    Acad::ErrorStatus appendVertex(AcDbObjectId& objId, AcDbPolygonMeshVertex* pVertex);
+    AcDbObjectIterator* vertexIterator() const;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+protected:
+    void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+    AcDbVertexOwner* mpVertices;
+    AcDb::PolyMeshType mType;
+    Adesk::Int16 mM;
+    Adesk::Int16 mN;
+    Adesk::Boolean mMClosed;
+    Adesk::Boolean mNClosed;
+};
+
+// A polyface mesh: its vertices, then its face records, behind one
+// iterator. At most 32767 of each.
+class AcDbPolyFaceMesh : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbPolyFaceMesh);
+
+public:
+    AcDbPolyFaceMesh();
+    ~AcDbPolyFaceMesh() override;
+
+    Adesk::Int16 numVertices() const;
+    Adesk::Int16 numFaces() const;
+
+    // eVertexAfterFace once a face record was appended.
+    Acad::ErrorStatus appendVertex(AcDbPolyFaceMeshVertex* pVertex);
+    Acad::ErrorStatus appendVertex(AcDbObjectId& objId, AcDbPolyFaceMeshVertex* pVertex);
+    // eInvalidFaceVertexIndex when a corner names a vertex the mesh does not
+    // have, or the first corner is 0.
+    Acad::ErrorStatus appendFaceRecord(AcDbFaceRecord* pFaceRec);
+    Acad::ErrorStatus appendFaceRecord(AcDbObjectId& objId, AcDbFaceRecord* pFaceRec);
+    AcDbObjectIterator* vertexIterator() const;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+protected:
+    void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+    AcDbVertexOwner* mpVertices;
+    int mNumVertices;
+};
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef AC_GELNSG3D_H
+#define AC_GELNSG3D_H
+
+#include "gepnt3d.h"
+#include "gevec3d.h"
+
+// A bounded line; parameter 0 at the start point, 1 at the end point.
+class AcGeLineSeg3d {
+public:
+    AcGeLineSeg3d();
+    AcGeLineSeg3d(const AcGePoint3d& pnt1, const AcGePoint3d& pnt2);
+
+    AcGeLineSeg3d& set(const AcGePoint3d& pnt1, const AcGePoint3d& pnt2);
+
+    AcGePoint3d startPoint() const { return mStart; }
+    AcGePoint3d endPoint() const { return mEnd; }
+    AcGePoint3d midPoint() const;
+    AcGeVector3d direction() const;
+    double length() const;
+    AcGePoint3d evalPoint(double param) const;
+    bool isOn(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
+    AcGeLineSeg3d& transformBy(const AcGeMatrix3d& xfm);
+
+private:
+    AcGePoint3d mStart;
+    AcGePoint3d mEnd;
+};
+
+#endif
