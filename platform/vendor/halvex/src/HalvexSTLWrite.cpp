@@ -1,0 +1,191 @@
+// HalvexSTL::MeshToSTL: the binary and ASCII writers.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "HalvexSTL.h"
+#include "StlFacet.h"
+#include "StlOutput.h"
+#include "winplat/strconv.h"
+
+namespace {
+
+using halvex::Facet;
+using halvex::StlOutputFile;
+
+// The binary header; it must not begin with "solid", or readers would take
+// the file for ASCII.
+const char kBinaryHeader[] = "Binary STL written by HalvexSTL";
+
+const char kSolidName[] = "HalvexSTL";
+
+struct MeshInfo {
+  bool bColour = false;
+  int red = 0, green = 0, blue = 0;
+};
+
+MeshInfo InfoOf(const ON_Mesh& mesh) {
+  MeshInfo info;
+  if (mesh.m_C.Count() > 0) {
+    const ON_Color& c = mesh.m_C[0];
+    info.bColour = true;
+    info.red = c.Red();
+    info.green = c.Green();
+    info.blue = c.Blue();
+  }
+  return info;
+}
+
+// Faces with an index outside the vertex array would read foreign memory.
+bool CheckFaces(const ON_ClassArray<ON_Mesh>& meshes, std::uint64_t& facets,
+                std::string& error) {
+  facets = 0;
+  for (int m = 0; m < meshes.Count(); ++m) {
+    const ON_Mesh& mesh = meshes[m];
+    const int nV = mesh.m_V.Count();
+    const ON_MeshFace* faces = mesh.m_F.Array();
+    for (int f = 0; f < mesh.m_F.Count(); ++f) {
+      for (int k = 0; k < 4; ++k) {
+        int vi = faces[f].vi[k];
+        if (vi < 0 || vi >= nV) {
+          error = "Mesh " + std::to_string(m) + " face " + std::to_string(f) +
+                  " refers to vertex " + std::to_string(vi) +
+                  ", but the mesh has " + std::to_string(nV) + " vertices";
+          return false;
+        }
+      }
+      facets += faces[f].IsTriangle() ? 1 : 2;
+    }
+  }
+  return true;
+}
+
+bool Corner(const ON_Mesh& mesh, int m, int vi, float* out, std::string& error) {
+  const ON_3fPoint& p = mesh.m_V[vi];
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+  if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) return true;
+  error = "Mesh " + std::to_string(m) + " vertex " + std::to_string(vi) +
+          " has a coordinate that is not a finite number";
+  return false;
+}
+
+// Calls emit(facet) for every triangle of the mesh, quads split 0-1-2, 0-2-3.
+template <class Emit>
+bool ForEachFacet(const ON_Mesh& mesh, int m, std::string& error, Emit emit) {
+  const ON_MeshFace* faces = mesh.m_F.Array();
+  Facet facet;
+  for (int f = 0; f < mesh.m_F.Count(); ++f) {
+    const int* vi = faces[f].vi;
+    if (!Corner(mesh, m, vi[0], facet.v[0], error) ||
+        !Corner(mesh, m, vi[1], facet.v[1], error) ||
+        !Corner(mesh, m, vi[2], facet.v[2], error))
+      return false;
+    halvex::ComputeNormal(facet);
+    if (!emit(facet)) return false;
+    if (vi[2] != vi[3]) {
+      std::memcpy(facet.v[1], facet.v[2], sizeof facet.v[1]);
+      if (!Corner(mesh, m, vi[3], facet.v[2], error)) return false;
+      halvex::ComputeNormal(facet);
+      if (!emit(facet)) return false;
+    }
+  }
+  return true;
+}
+
+bool WriteBinary(StlOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
+                 std::uint32_t facets, std::string& error) {
+  char head[84] = {};
+  std::memcpy(head, kBinaryHeader, sizeof kBinaryHeader - 1);
+  halvex::PutLE32(head + 80, facets);
+  if (!out.Write(head, sizeof head)) return false;
+  for (int m = 0; m < meshes.Count(); ++m) {
+    MeshInfo info = InfoOf(meshes[m]);
+    std::uint16_t attr =
+        info.bColour ? halvex::ColourWord(info.red, info.green, info.blue) : 0;
+    bool ok = ForEachFacet(meshes[m], m, error, [&](const Facet& f) {
+      if (!out.Reserve(halvex::kBinaryFacetSize)) return false;
+      out.Advance(halvex::EncodeBinaryFacet(out.Cursor(), f, attr) - out.Cursor());
+      return true;
+    });
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// One solid for the whole file: admesh, among others, refuses a second
+// "solid" line. Its name carries the meshes' colour when they all share one.
+bool WriteAscii(StlOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
+                std::string& error) {
+  bool bColour = false, bMixed = false;
+  MeshInfo shared;
+  for (int m = 0; m < meshes.Count(); ++m) {
+    MeshInfo info = InfoOf(meshes[m]);
+    if (!info.bColour) continue;
+    if (!bColour) {
+      shared = info;
+      bColour = true;
+    } else if (info.red != shared.red || info.green != shared.green ||
+               info.blue != shared.blue) {
+      bMixed = true;
+    }
+  }
+  char line[80];
+  int n = bColour && !bMixed
+              ? snprintf(line, sizeof line, "solid %s color=%02X%02X%02X\n",
+                         kSolidName, shared.red, shared.green, shared.blue)
+              : snprintf(line, sizeof line, "solid %s\n", kSolidName);
+  if (!out.Write(line, static_cast<std::size_t>(n))) return false;
+  for (int m = 0; m < meshes.Count(); ++m) {
+    bool ok = ForEachFacet(meshes[m], m, error, [&](const Facet& f) {
+      if (!out.Reserve(halvex::kMaxAsciiFacet)) return false;
+      out.Advance(halvex::EncodeAsciiFacet(out.Cursor(), f) - out.Cursor());
+      return true;
+    });
+    if (!ok) return false;
+  }
+  n = snprintf(line, sizeof line, "endsolid %s\n", kSolidName);
+  return out.Write(line, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+int HalvexSTL::MeshToSTL(const ON_ClassArray<ON_Mesh>& meshes, CString path,
+                         int fileType) {
+  const std::string shown = winplat::ToUtf8(path.GetString());
+  std::string error;
+  if (fileType != kAscii && fileType != kBinary) {
+    error = "Unknown STL file type " + std::to_string(fileType);
+    m_strError = winplat::FromUtf8(error).c_str();
+    return 0;
+  }
+  std::uint64_t facets = 0;
+  if (!CheckFaces(meshes, facets, error)) {
+    m_strError = winplat::FromUtf8("Cannot write " + shown + ": " + error).c_str();
+    return 0;
+  }
+  if (fileType == kBinary && facets > 0xFFFFFFFFull) {
+    m_strError = winplat::FromUtf8("Cannot write " + shown + ": " +
+                                   std::to_string(facets) +
+                                   " facets are more than a binary STL file holds").c_str();
+    return 0;
+  }
+
+  StlOutputFile out;
+  bool ok = out.Open(winplat::ToNativePath(path.GetString()), shown);
+  if (ok) {
+    ok = fileType == kBinary
+             ? WriteBinary(out, meshes, static_cast<std::uint32_t>(facets), error)
+             : WriteAscii(out, meshes, error);
+    if (ok) ok = out.Commit();
+  }
+  if (!ok) {
+    // A mesh fault leaves its own text; an I/O fault leaves the file's.
+    std::string text = error.empty() ? out.Error() : "Cannot write " + shown + ": " + error;
+    m_strError = winplat::FromUtf8(text).c_str();
+    return 0;
+  }
+  return 1;
+}

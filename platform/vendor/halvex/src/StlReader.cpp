@@ -1,0 +1,403 @@
+#include "StlReader.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "StlFacet.h"
+#include "StlWeld.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 1 << 20;
+// ON_Mesh counts are ints; each facet may add three vertices.
+constexpr std::uint64_t kMaxFacets = std::numeric_limits<int>::max() / 3;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : m_fd(fd) {}
+  ~Fd() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  int get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+// Reads up to n bytes; fewer only at the end of the file.
+ssize_t ReadFull(int fd, char* p, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+struct SinkVertices {
+  StlMeshSink& sink;
+  VertexKey KeyAt(int i) const { return KeyOf(sink.VertexAt(i)); }
+  int Append(const float* xyz) { return sink.AppendVertex(xyz); }
+};
+
+inline float GetFloatLE(const char* p) {
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+  std::uint32_t bits = u[0] | (u[1] << 8) | (u[2] << 16) |
+                       (static_cast<std::uint32_t>(u[3]) << 24);
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+class Reader {
+ public:
+  Reader(int fd, std::uint64_t size, const std::string& shown,
+         StlMeshSink& sink, std::string& error)
+      : m_fd(fd), m_size(size), m_shown(shown), m_sink(sink), m_error(error) {}
+
+  bool ReadBinary(std::uint32_t count);
+  bool ReadAscii();
+
+ private:
+  bool Fail(const std::string& text) {
+    m_error = text;
+    return false;
+  }
+  bool ReadFailed() {
+    return Fail("Cannot read " + m_shown + ": " + strerror(errno));
+  }
+  bool SyntaxError(const char* expected, const char* b, const char* e);
+  bool Token(const char* b, const char* e);
+  bool Number(const char* b, const char* e, float& value, bool finite);
+  bool AddFacet();
+
+  enum State {
+    kSolid, kFacetOrEnd, kNormal, kNormalValue, kOuter, kLoop, kVertexOrEnd,
+    kVertexValue, kEndFacet, kSolidOrEof
+  };
+
+  int m_fd;
+  std::uint64_t m_size;
+  const std::string& m_shown;
+  StlMeshSink& m_sink;
+  std::string& m_error;
+  std::unique_ptr<VertexWelder<SinkVertices>> m_welder;
+  SinkVertices m_vertices{m_sink};
+
+  State m_state = kSolid;
+  int m_nValue = 0;
+  int m_nCorner = 0;
+  bool m_bSkipLine = false;
+  std::uint64_t m_nLine = 1;
+  std::uint64_t m_nFacets = 0;
+  float m_corner[3][3];
+};
+
+bool Reader::ReadBinary(std::uint32_t count) {
+  m_sink.Reserve(count);
+  m_welder.reset(new VertexWelder<SinkVertices>(m_vertices, count / 2 + 8));
+  if (::lseek(m_fd, 84, SEEK_SET) != 84) return ReadFailed();
+  constexpr std::size_t kFacetsPerChunk = kReadChunk / kBinaryFacetSize;
+  std::unique_ptr<char[]> buffer(new char[kFacetsPerChunk * kBinaryFacetSize]);
+  std::uint32_t done = 0;
+  while (done < count) {
+    std::size_t n = std::min<std::size_t>(kFacetsPerChunk, count - done);
+    ssize_t got = ReadFull(m_fd, buffer.get(), n * kBinaryFacetSize);
+    if (got < 0) return ReadFailed();
+    if (static_cast<std::size_t>(got) != n * kBinaryFacetSize)
+      return Fail("The file " + m_shown + " was truncated while it was read");
+    const char* p = buffer.get();
+    for (std::size_t i = 0; i < n; ++i, p += kBinaryFacetSize) {
+      int index[3];
+      for (int c = 0; c < 3; ++c) {
+        float xyz[3];
+        for (int k = 0; k < 3; ++k) {
+          xyz[k] = GetFloatLE(p + 12 + 12 * c + 4 * k);
+          if (!std::isfinite(xyz[k]))
+            return Fail("The file " + m_shown +
+                        " has a non-finite coordinate in facet " +
+                        std::to_string(done + i + 1));
+        }
+        index[c] = m_welder->IndexOf(xyz);
+      }
+      m_sink.AppendTriangle(index[0], index[1], index[2]);
+    }
+    done += static_cast<std::uint32_t>(n);
+  }
+  return true;
+}
+
+inline bool IsSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' ||
+         c == '\v';
+}
+
+// Keywords compare without regard to case; "kw" is lower case.
+inline bool Is(const char* b, const char* e, const char* kw, std::size_t n) {
+  if (static_cast<std::size_t>(e - b) != n) return false;
+  if (std::memcmp(b, kw, n) == 0) return true;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = b[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kw[i]) return false;
+  }
+  return true;
+}
+#define HALVEX_IS(kw) Is(b, e, kw, sizeof kw - 1)
+
+bool Reader::SyntaxError(const char* expected, const char* b, const char* e) {
+  std::string found(b, std::min<std::size_t>(e - b, 40));
+  for (char& c : found)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) c = '?';
+  return Fail("Syntax error in " + m_shown + " at line " +
+              std::to_string(m_nLine) + ": expected " + expected +
+              " but found \"" + found + "\"");
+}
+
+bool Reader::Number(const char* b, const char* e, float& value, bool finite) {
+  const char* p = b;
+  if (p < e && *p == '+') ++p;
+  auto r = std::from_chars(p, e, value);
+  if (r.ptr != e || p == e || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+    return SyntaxError("a number", b, e);
+  if (finite && (r.ec == std::errc::result_out_of_range || !std::isfinite(value)))
+    return Fail("The file " + m_shown + " has a non-finite coordinate at line " +
+                std::to_string(m_nLine));
+  return true;
+}
+
+bool Reader::AddFacet() {
+  if (++m_nFacets > kMaxFacets)
+    return Fail("The file " + m_shown + " has too many facets");
+  int index[3];
+  for (int c = 0; c < 3; ++c) index[c] = m_welder->IndexOf(m_corner[c]);
+  m_sink.AppendTriangle(index[0], index[1], index[2]);
+  return true;
+}
+
+bool Reader::Token(const char* b, const char* e) {
+  switch (m_state) {
+    case kSolid:
+    case kSolidOrEof:
+      if (!HALVEX_IS("solid")) return SyntaxError("\"solid\"", b, e);
+      m_bSkipLine = true;  // the solid's name
+      m_state = kFacetOrEnd;
+      return true;
+    case kFacetOrEnd:
+      if (HALVEX_IS("facet")) {
+        m_state = kNormal;
+        return true;
+      }
+      if (HALVEX_IS("endsolid")) {
+        m_bSkipLine = true;
+        m_state = kSolidOrEof;
+        return true;
+      }
+      return SyntaxError("\"facet\" or \"endsolid\"", b, e);
+    case kNormal:
+      if (!HALVEX_IS("normal")) return SyntaxError("\"normal\"", b, e);
+      m_state = kNormalValue;
+      m_nValue = 0;
+      return true;
+    case kNormalValue: {
+      // The stored normal is not used; the corners define the facet.
+      float ignored;
+      if (!Number(b, e, ignored, false)) return false;
+      if (++m_nValue == 3) m_state = kOuter;
+      return true;
+    }
+    case kOuter:
+      if (!HALVEX_IS("outer")) return SyntaxError("\"outer\"", b, e);
+      m_state = kLoop;
+      return true;
+    case kLoop:
+      if (!HALVEX_IS("loop")) return SyntaxError("\"loop\"", b, e);
+      m_state = kVertexOrEnd;
+      m_nCorner = 0;
+      return true;
+    case kVertexOrEnd:
+      if (HALVEX_IS("vertex")) {
+        if (m_nCorner == 3)
+          return Fail("The file " + m_shown + " has a facet with more than 3 vertices at line " +
+                      std::to_string(m_nLine));
+        m_state = kVertexValue;
+        m_nValue = 0;
+        return true;
+      }
+      if (HALVEX_IS("endloop")) {
+        if (m_nCorner != 3)
+          return Fail("The file " + m_shown + " has a facet with " +
+                      std::to_string(m_nCorner) + " vertices at line " +
+                      std::to_string(m_nLine));
+        m_state = kEndFacet;
+        return true;
+      }
+      return SyntaxError("\"vertex\" or \"endloop\"", b, e);
+    case kVertexValue:
+      if (!Number(b, e, m_corner[m_nCorner][m_nValue], true)) return false;
+      if (++m_nValue == 3) {
+        ++m_nCorner;
+        m_state = kVertexOrEnd;
+      }
+      return true;
+    case kEndFacet:
+      if (!HALVEX_IS("endfacet")) return SyntaxError("\"endfacet\"", b, e);
+      m_state = kFacetOrEnd;
+      return AddFacet();
+  }
+  return false;
+}
+
+bool Reader::ReadAscii() {
+  // The shortest plausible facet is some 80 bytes; reserve for a typical one.
+  std::size_t guess = static_cast<std::size_t>(std::min<std::uint64_t>(m_size / 200, kMaxFacets));
+  m_sink.Reserve(guess);
+  m_welder.reset(new VertexWelder<SinkVertices>(m_vertices, guess / 2 + 8));
+  if (::lseek(m_fd, 0, SEEK_SET) != 0) return ReadFailed();
+
+  std::unique_ptr<char[]> buffer(new char[kReadChunk]);
+  std::size_t kept = 0;
+  bool eof = false;
+  while (!eof) {
+    ssize_t got = ReadFull(m_fd, buffer.get() + kept, kReadChunk - kept);
+    if (got < 0) return ReadFailed();
+    std::size_t filled = kept + static_cast<std::size_t>(got);
+    eof = filled < kReadChunk;
+    // Parse whole lines only, so that no token is split between reads.
+    std::size_t end = filled;
+    if (!eof) {
+      while (end > 0 && buffer[end - 1] != '\n' && buffer[end - 1] != '\r') --end;
+      if (end == 0)
+        return Fail("The file " + m_shown + " has a line longer than " +
+                    std::to_string(kReadChunk) + " bytes at line " +
+                    std::to_string(m_nLine));
+    }
+    const char* p = buffer.get();
+    const char* stop = p + end;
+    while (p < stop) {
+      char c = *p;
+      if (IsSpace(c)) {
+        if (c == '\n') {
+          ++m_nLine;
+          m_bSkipLine = false;
+        }
+        ++p;
+        continue;
+      }
+      if (m_bSkipLine) {
+        while (p < stop && *p != '\n') ++p;
+        continue;
+      }
+      const char* b = p;
+      while (p < stop && !IsSpace(*p)) ++p;
+      if (!Token(b, p)) return false;
+    }
+    kept = filled - end;
+    std::memmove(buffer.get(), buffer.get() + end, kept);
+  }
+  switch (m_state) {
+    case kSolidOrEof:
+      return true;
+    case kSolid:
+      return Fail("The file " + m_shown + " has no \"solid\"");
+    case kFacetOrEnd:
+      return Fail("The file " + m_shown + " ends without \"endsolid\" at line " +
+                  std::to_string(m_nLine));
+    default:
+      return Fail("The file " + m_shown + " ends in the middle of a facet at line " +
+                  std::to_string(m_nLine));
+  }
+}
+
+bool StartsWithSolid(const char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && IsSpace(p[i])) ++i;
+  const char* b = p + i;
+  return n - i >= 5 && Is(b, b + 5, "solid", 5);
+}
+
+}  // namespace
+
+bool ReadStlFile(const std::string& nativePath, const std::string& shownPath,
+                 StlMeshSink& sink, std::string& error) {
+  Fd fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    int err = errno;
+    if (err == ENOENT) error = "The file " + shownPath + " does not exist";
+    else if (err == EACCES || err == EPERM) error = "Cannot read " + shownPath + ": permission denied";
+    else error = "Cannot open " + shownPath + ": " + strerror(err);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    error = "Cannot read " + shownPath + ": " + strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "Cannot read " + shownPath + ": the path is a folder";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "Cannot read " + shownPath + ": not a regular file";
+    return false;
+  }
+  std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+  if (size == 0) {
+    error = "The file " + shownPath + " is empty";
+    return false;
+  }
+
+  char head[84];
+  ssize_t got = ReadFull(fd.get(), head, sizeof head);
+  if (got < 0) {
+    error = "Cannot read " + shownPath + ": " + strerror(errno);
+    return false;
+  }
+  Reader reader(fd.get(), size, shownPath, sink, error);
+  if (got == 84) {
+    std::uint32_t count = static_cast<unsigned char>(head[80]) |
+                          (static_cast<unsigned char>(head[81]) << 8) |
+                          (static_cast<unsigned char>(head[82]) << 16) |
+                          (static_cast<std::uint32_t>(static_cast<unsigned char>(head[83])) << 24);
+    std::uint64_t expected = 84 + 50ull * count;
+    if (expected == size) {
+      if (count > kMaxFacets) {
+        error = "The file " + shownPath + " has too many facets (" + std::to_string(count) + ")";
+        return false;
+      }
+      return reader.ReadBinary(count);
+    }
+    if (StartsWithSolid(head, sizeof head)) return reader.ReadAscii();
+    if (expected > size) {
+      error = "The binary STL file " + shownPath + " is truncated: its header counts " +
+              std::to_string(count) + " facets (" + std::to_string(expected) +
+              " bytes) but the file has " + std::to_string(size) + " bytes";
+    } else {
+      error = "The binary STL file " + shownPath + " has an inconsistent size: its header counts " +
+              std::to_string(count) + " facets (" + std::to_string(expected) +
+              " bytes) but the file has " + std::to_string(size) + " bytes";
+    }
+    return false;
+  }
+  if (StartsWithSolid(head, static_cast<std::size_t>(got))) return reader.ReadAscii();
+  error = "The file " + shownPath + " is too short to be an STL file (" +
+          std::to_string(size) + " bytes)";
+  return false;
+}
+
+}  // namespace halvex
