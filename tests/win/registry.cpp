@@ -1,0 +1,214 @@
+// Registry calls: keys and values persist in the per-user store, names compare
+// case-insensitively, and the store file is replaced atomically.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "windows.h"
+#include "winplat/registry.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/winreg-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_store = m_dir + "/sub/registry";
+        winplat::SetRegistryStorePath(m_store);
+    }
+    void TearDown() override
+    {
+        winplat::SetRegistryStorePath("");
+        std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+
+    HKEY Create(const wchar_t* path, DWORD* disposition = nullptr)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                  nullptr, &key, disposition),
+                  ERROR_SUCCESS);
+        return key;
+    }
+
+    static LONG SetDword(HKEY key, const wchar_t* name, DWORD value)
+    {
+        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+
+    static LONG GetDword(HKEY key, const wchar_t* name, DWORD& value)
+    {
+        DWORD type = REG_NONE, size = sizeof value;
+        const LONG rc = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        if (rc == ERROR_SUCCESS) {
+            EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+            EXPECT_EQ(size, sizeof(DWORD));
+        }
+        return rc;
+    }
+
+    std::string m_dir;
+    std::string m_store;
+};
+
+TEST_F(Registry, CreateReportsNewThenExistingKey)
+{
+    DWORD disposition = 0;
+    HKEY key = Create(L"Software\\ZYVORA\\Trivane for AutoCAD", &disposition);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    key = Create(L"software\\zyvora\\TRIVANE FOR AUTOCAD", &disposition);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, ValuesRoundTripThroughTheStore)
+{
+    HKEY key = Create(L"Software\\ZYVORA\\Trivane for AutoCAD");
+    ASSERT_EQ(SetDword(key, L"Type", 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, L"Resolution", static_cast<DWORD>(-1)), ERROR_SUCCESS);
+    const wchar_t text[] = L"caf\u00e9 \"quoted\" \\ back";
+    ASSERT_EQ(RegSetValueExW(key, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ZYVORA\\Trivane for AutoCAD", 0, KEY_READ, &again),
+              ERROR_SUCCESS);
+    DWORD v = 0;
+    EXPECT_EQ(GetDword(again, L"type", v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(GetDword(again, L"RESOLUTION", v), ERROR_SUCCESS);
+    EXPECT_EQ(static_cast<int>(v), -1);
+
+    wchar_t buf[64] = {};
+    DWORD type = 0, size = sizeof buf;
+    ASSERT_EQ(RegQueryValueExW(again, L"Name", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(size, sizeof text);
+    EXPECT_STREQ(buf, text);
+    RegCloseKey(again);
+
+    // The store is UTF-8 text.
+    EXPECT_NE(ReadFile(m_store).find("caf\xc3\xa9"), std::string::npos);
+}
+
+TEST_F(Registry, AbsentKeysAndValuesAreNotFound)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Nobody", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    key = Create(L"Software\\Somebody");
+    DWORD v = 0;
+    EXPECT_EQ(GetDword(key, L"Missing", v), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, QueryReportsTheSizeAndShortBuffers)
+{
+    HKEY key = Create(L"Software\\S");
+    const wchar_t text[] = L"abcdef";
+    ASSERT_EQ(RegSetValueExW(key, L"T", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, L"T", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, sizeof text);
+    wchar_t small[3];
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExW(key, L"T", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, sizeof text);
+    const DWORD bad = 7;
+    EXPECT_EQ(RegSetValueExW(key, L"D", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bad), 2),
+              ERROR_INVALID_PARAMETER);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, WriteReplacesTheFileInsteadOfRewritingIt)
+{
+    HKEY key = Create(L"Software\\A");
+    ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
+    const std::string before = ReadFile(m_store);
+    // A second name for the old file: a rename leaves it untouched, an in-place write would not.
+    ASSERT_EQ(link(m_store.c_str(), (m_dir + "/old").c_str()), 0);
+    ASSERT_EQ(SetDword(key, L"V", 2), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(m_dir + "/old"), before);
+    EXPECT_NE(ReadFile(m_store), before);
+    // No temporary file is left beside the store, and it is private.
+    EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0);
+    struct stat st{};
+    ASSERT_EQ(stat(m_store.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Registry, FailedWriteKeepsTheOldStore)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores the folder's write permission";
+    HKEY key = Create(L"Software\\A");
+    ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
+    const std::string before = ReadFile(m_store);
+    chmod((m_dir + "/sub").c_str(), 0500);
+    EXPECT_NE(SetDword(key, L"V", 2), ERROR_SUCCESS);
+    chmod((m_dir + "/sub").c_str(), 0700);
+    EXPECT_EQ(ReadFile(m_store), before);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
+{
+    HKEY key = Create(L"Software\\A");
+    ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
+    const std::string damaged = ReadFile(m_store).substr(0, 40) + "\n\"V\"=dword:zz\n\x01\x02garbage";
+    WriteFile(m_store, damaged);
+
+    DWORD v = 0;
+    EXPECT_EQ(GetDword(key, L"V", v), ERROR_FILE_NOT_FOUND);
+    HKEY missing = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\A", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+
+    // The next write starts a fresh store and keeps the damaged one beside it.
+    ASSERT_EQ(SetDword(key, L"V", 3), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(m_store + ".damaged"), damaged);
+    EXPECT_EQ(GetDword(key, L"V", v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 3u);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, StorePathFollowsTheEnvironment)
+{
+    winplat::SetRegistryStorePath("");
+    setenv("TRIVANE_REGISTRY", (m_dir + "/from-env").c_str(), 1);
+    EXPECT_EQ(winplat::GetRegistryStorePath(), m_dir + "/from-env");
+    unsetenv("TRIVANE_REGISTRY");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = xdg ? xdg : "";
+    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    EXPECT_EQ(winplat::GetRegistryStorePath(), m_dir + "/trivane/registry");
+    if (xdg)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
