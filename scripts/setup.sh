@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   libocct-foundation-dev libocct-modeling-data-dev
-  libocct-modeling-algorithms-dev libocct-data-exchange-dev
+  libocct-modeling-algorithms-dev libocct-data-exchange-dev libtbb-dev
   admesh libassimp-dev assimp-utils
 )
 missing=()
