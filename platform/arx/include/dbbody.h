@@ -1,0 +1,34 @@
+// Bodies: a modeler body that need not be a closed solid.
+#ifndef AC_DBBODY_H
+#define AC_DBBODY_H
+
+#include "dbmain.h"
+
+struct AcDbModelerBody;
+
+class AcDbBody : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbBody);
+
+    AcDbBody();
+    ~AcDbBody() override;
+
+    virtual Adesk::Boolean isNull() const;
+
+    // The modeler body stays owned by the body; setBody() takes a copy.
+    virtual void* body() const;
+    virtual Acad::ErrorStatus setBody(const void* modelerBody);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    // For clone(): the entity's data and a deep copy of the body.
+    AcDbBody(const AcDbBody& src);
+    AcDbBody& operator=(const AcDbBody&) = delete;
+
+    AcDbModelerBody* m_pBody;
+};
+
+#endif

@@ -1,0 +1,48 @@
+// 3D solids: an entity that owns one modeler body.
+#ifndef AC_DBSOL3D_H
+#define AC_DBSOL3D_H
+
+#include "dbmain.h"
+
+struct AcDbModelerBody;
+
+class AcDb3dSolid : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDb3dSolid);
+
+    AcDb3dSolid();
+    ~AcDb3dSolid() override;
+
+    // Each primitive replaces the body. The box, frustum and torus are centred
+    // at the origin, the frustum along Z (bottom at -height/2).
+    virtual Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
+    virtual Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius,
+                                            double topXRadius);
+    virtual Acad::ErrorStatus createSphere(double radius);
+    virtual Acad::ErrorStatus createTorus(double majorRadius, double minorRadius);
+    virtual Acad::ErrorStatus createWedge(double xLen, double yLen, double zLen);
+
+    virtual Adesk::Boolean isNull() const;
+
+    // The modeler body stays owned by the solid; setBody() takes a copy.
+    virtual void* body() const;
+    virtual Acad::ErrorStatus setBody(const void* modelerBody);
+
+    // Writes the body's facets (finer as FACETRES grows) as an STL file.
+    // The body must lie wholly in the positive octant.
+    virtual Acad::ErrorStatus stlOut(const ACHAR* fileName, Adesk::Boolean asciiFormat,
+                                     double maxSurfaceDeviation = 0.0) const;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    // For clone(): the entity's data and a deep copy of the body.
+    AcDb3dSolid(const AcDb3dSolid& src);
+    AcDb3dSolid& operator=(const AcDb3dSolid&) = delete;
+
+    AcDbModelerBody* m_pBody;
+};
+
+#endif

@@ -1,0 +1,56 @@
+// The modeler body behind AcDb3dSolid and AcDbBody: one Open CASCADE shape.
+// Only the solids sources see this header; the public headers pass the body
+// around as an opaque pointer, as the real API passes its ACIS body.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+
+#include <array>
+#include <vector>
+
+struct AcDbModelerBody {
+    // Tags a pointer that really is a modeler body: setBody() takes void*.
+    static constexpr unsigned kMagic = 0x4d4f4442;  // "MODB"
+    unsigned magic = kMagic;
+    TopoDS_Shape shape;
+};
+
+namespace arxsolids {
+
+enum class ModelStatus { Ok, InvalidInput, ModelingFailure, NonUniformScale };
+
+ModelStatus MakeBox(double xLen, double yLen, double zLen, TopoDS_Shape& out);
+ModelStatus MakeSphere(double radius, TopoDS_Shape& out);
+ModelStatus MakeFrustum(double height, double xRadius, double yRadius, double topXRadius,
+                        TopoDS_Shape& out);
+ModelStatus MakeTorus(double majorRadius, double minorRadius, TopoDS_Shape& out);
+ModelStatus MakeWedge(double xLen, double yLen, double zLen, TopoDS_Shape& out);
+
+// Bounding box as tight as the geometry allows (no tolerance enlargement).
+bool ShapeBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
+                 std::array<double, 3>& maxPt);
+
+// Row-major 4x4 matrix; only rigid motions with uniform scale are allowed.
+ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape);
+
+// Copy that shares no geometry or topology with the source.
+TopoDS_Shape DeepCopy(const TopoDS_Shape& shape);
+
+// Triangles of a closed shell with one index per distinct surface point, so
+// that shared corners are bit-identical; outward by the right-hand rule.
+struct TriangleMesh {
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<int, 3>> triangles;
+};
+
+struct Deflection {
+    double linear;
+    double angular;  // radians
+};
+
+// FACETRES (0.01..10) to mesher deflections; see the definition for the mapping.
+Deflection DeflectionForFacetRes(double facetRes, double shapeSize, double maxSurfaceDeviation);
+
+bool Tessellate(const TopoDS_Shape& shape, const Deflection& deflection, TriangleMesh& mesh);
+
+}  // namespace arxsolids

@@ -1,0 +1,50 @@
+#include "SolidBody.h"
+
+#include "dbmain.h"
+#include "gemat3d.h"
+
+namespace arxsolids {
+
+Acad::ErrorStatus ToErrorStatus(ModelStatus status) {
+    switch (status) {
+    case ModelStatus::Ok: return Acad::eOk;
+    case ModelStatus::InvalidInput: return Acad::eInvalidInput;
+    case ModelStatus::NonUniformScale: return Acad::eCannotScaleNonUniformly;
+    case ModelStatus::ModelingFailure: break;
+    }
+    return Acad::eGeneralModelingFailure;
+}
+
+const AcDbModelerBody* AsModelerBody(const void* p) {
+    auto* body = static_cast<const AcDbModelerBody*>(p);
+    return body && body->magic == AcDbModelerBody::kMagic ? body : nullptr;
+}
+
+void AssignShape(AcDbModelerBody*& body, const TopoDS_Shape& shape) {
+    if (shape.IsNull()) {
+        delete body;
+        body = nullptr;
+        return;
+    }
+    if (!body)
+        body = new AcDbModelerBody;
+    body->shape = shape;
+}
+
+Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents) {
+    std::array<double, 3> lo, hi;
+    if (!HasShape(body) || !ShapeBounds(body->shape, lo, hi))
+        return Acad::eNullExtents;
+    extents.set(AcGePoint3d(lo[0], lo[1], lo[2]), AcGePoint3d(hi[0], hi[1], hi[2]));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform) {
+    TopoDS_Shape shape = HasShape(body) ? body->shape : TopoDS_Shape();
+    ModelStatus status = TransformShape(xform.entry, shape);
+    if (status == ModelStatus::Ok && body)
+        body->shape = shape;
+    return ToErrorStatus(status);
+}
+
+}  // namespace arxsolids

@@ -1,0 +1,26 @@
+// What AcDb3dSolid and AcDbBody share: their modeler body and its handling.
+#pragma once
+
+#include "ModelerBody.h"
+
+#include "acadstrc.h"
+
+class AcDbExtents;
+class AcGeMatrix3d;
+
+namespace arxsolids {
+
+Acad::ErrorStatus ToErrorStatus(ModelStatus status);
+
+// A body pointer handed in through the API's void*: null if it is not one.
+const AcDbModelerBody* AsModelerBody(const void* p);
+
+// Replaces (or creates) the entity's body; a null shape leaves no body.
+void AssignShape(AcDbModelerBody*& body, const TopoDS_Shape& shape);
+
+Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents);
+Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform);
+
+inline bool HasShape(const AcDbModelerBody* body) { return body && !body->shape.IsNull(); }
+
+}  // namespace arxsolids
