@@ -1,0 +1,125 @@
+// The CRT's wide file functions accept '\' and '/' alike.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "windows.h"
+#include "winplat/strconv.h"
+
+namespace {
+
+class CrtFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/wincrt-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_wdir = winplat::FromUtf8(m_dir);
+        const char* tmp = std::getenv("TMP");
+        m_hadTmp = tmp != nullptr;
+        if (tmp)
+            m_tmp = tmp;
+        unsetenv("TMP");
+    }
+    void TearDown() override
+    {
+        if (m_hadTmp)
+            setenv("TMP", m_tmp.c_str(), 1);
+        std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+    void Touch(const std::string& name)
+    {
+        FILE* f = std::fopen((m_dir + "/" + name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("x", f);
+        std::fclose(f);
+    }
+    bool Exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
+
+    std::string m_dir, m_tmp;
+    std::wstring m_wdir;
+    bool m_hadTmp = false;
+};
+
+TEST_F(CrtFile, WindowsStylePathReachesTheFile)
+{
+    // The module writes its temporary STL as "%s\ZYVTemp.stl".
+    const std::wstring path = m_wdir + L"\\ZYVTemp.stl";
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("solid", f);
+    std::fclose(f);
+    EXPECT_TRUE(Exists("ZYVTemp.stl"));
+    f = _wfopen(path.c_str(), L"rt");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(_wunlink(path.c_str()), 0);
+    EXPECT_FALSE(Exists("ZYVTemp.stl"));
+}
+
+TEST_F(CrtFile, UnlinkFailsOnMissingFilesAndFolders)
+{
+    errno = 0;
+    EXPECT_EQ(_wunlink((m_wdir + L"\\missing").c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(_wunlink(m_wdir.c_str()), -1);
+    EXPECT_EQ(errno, EACCES);
+}
+
+TEST_F(CrtFile, TempnamGivesUniqueNamesWithThePrefix)
+{
+    std::set<std::wstring> names;
+    for (int i = 0; i < 20; ++i) {
+        wchar_t* name = _wtempnam(m_wdir.c_str(), L"ZYV");
+        ASSERT_NE(name, nullptr);
+        const std::wstring n(name);
+        std::free(name);
+        EXPECT_EQ(n.rfind(m_wdir + L"/ZYV", 0), 0u) << winplat::ToUtf8(n);
+        EXPECT_EQ(n.find(L'.', m_wdir.size()), std::wstring::npos) << "no extension";
+        // The name is reserved, privately, until the caller uses it.
+        struct stat st{};
+        ASSERT_EQ(stat(winplat::ToNativePath(n).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        names.insert(n);
+    }
+    EXPECT_EQ(names.size(), 20u);
+}
+
+TEST_F(CrtFile, TempnamPrefersTmpThenDir)
+{
+    char other[] = "/tmp/wincrt-tmp-XXXXXX";
+    ASSERT_NE(mkdtemp(other), nullptr);
+    setenv("TMP", other, 1);
+    wchar_t* name = _wtempnam(m_wdir.c_str(), L"P");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::wstring(name).rfind(winplat::FromUtf8(other), 0), 0u);
+    std::free(name);
+    unsetenv("TMP");
+    std::system((std::string("rm -rf '") + other + "'").c_str());
+
+    // A folder that does not exist falls back to the temporary folder.
+    name = _wtempnam((m_wdir + L"/absent").c_str(), L"P");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::wstring(name).find(L"/absent/"), std::wstring::npos);
+    _wunlink(name);
+    std::free(name);
+}
+
+TEST_F(CrtFile, RenameRefusesToReplace)
+{
+    Touch("a");
+    Touch("b");
+    EXPECT_EQ(_wrename((m_wdir + L"\\a").c_str(), (m_wdir + L"\\b").c_str()), -1);
+    EXPECT_EQ(_wrename((m_wdir + L"\\a").c_str(), (m_wdir + L"\\c").c_str()), 0);
+    EXPECT_TRUE(Exists("c"));
+    EXPECT_EQ(_waccess((m_wdir + L"\\c").c_str(), 0), 0);
+    EXPECT_EQ(_waccess((m_wdir + L"\\a").c_str(), 0), -1);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// FindFirstFileW/FindNextFileW: wildcards * and ?, names without folder,
+// case-insensitive, in name order.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+#include "winplat/strconv.h"
+
+namespace {
+
+class FindFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/winfind-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_wdir = winplat::FromUtf8(m_dir);
+        for (const char* n : {"part_2.dxf", "part_1.DXF", "part.dxf.bak", "part_10.dxf", "other.dxf", "partx"})
+            std::fclose(std::fopen((m_dir + "/" + n).c_str(), "w"));
+        FILE* f = std::fopen((m_dir + "/part_1.DXF").c_str(), "w");
+        std::fputs("12345", f);
+        std::fclose(f);
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    std::vector<std::wstring> Find(const std::wstring& pattern)
+    {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        HANDLE h = FindFirstFileW(pattern.c_str(), &data);
+        if (h == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            names.push_back(data.cFileName);
+        while (FindNextFileW(h, &data));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+        EXPECT_TRUE(FindClose(h));
+        return names;
+    }
+
+    std::string m_dir;
+    std::wstring m_wdir;
+};
+
+TEST_F(FindFile, StarMatchesAPrefixAndExtension)
+{
+    const std::vector<std::wstring> expected = {L"part_1.DXF", L"part_10.dxf", L"part_2.dxf"};
+    EXPECT_EQ(Find(m_wdir + L"\\part*.dxf"), expected);
+}
+
+TEST_F(FindFile, QuestionMarkMatchesOneCharacter)
+{
+    const std::vector<std::wstring> expected = {L"part_1.DXF", L"part_2.dxf"};
+    EXPECT_EQ(Find(m_wdir + L"/part_?.dxf"), expected);
+}
+
+TEST_F(FindFile, StarDotStarMatchesNamesWithoutDot)
+{
+    const auto names = Find(m_wdir + L"\\part*.*");
+    EXPECT_NE(std::find(names.begin(), names.end(), L"partx"), names.end());
+}
+
+TEST_F(FindFile, EntryCarriesSizeAndAttributes)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW((m_wdir + L"\\PART_1.dxf").c_str(), &data);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, L"part_1.DXF");
+    EXPECT_EQ(data.nFileSizeLow, 5u);
+    EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    FindClose(h);
+}
+
+TEST_F(FindFile, NothingFoundIsAnInvalidHandle)
+{
+    WIN32_FIND_DATAW data;
+    EXPECT_EQ(FindFirstFileW((m_wdir + L"\\none*.dxf").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileW((m_wdir + L"\\nodir\\*.dxf").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(FindFile, FileAttributesAndDelete)
+{
+    EXPECT_EQ(GetFileAttributesW((m_wdir + L"\\absent").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(m_wdir.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_TRUE(DeleteFileW((m_wdir + L"\\other.dxf").c_str()));
+    EXPECT_FALSE(DeleteFileW((m_wdir + L"\\other.dxf").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
