@@ -54,7 +54,7 @@ public:
     void setEcho(bool echo);
 
     // ---- UI log: what the user would have seen in windows ----------------
-    enum class UiKind { MessageBox, Dialog, FileDialog, ShellOpen, About };
+    enum class UiKind { Message, Dialog, FileDialog, ShellOpen, About };  // Message: a message box
     struct UiEvent {
         UiKind kind;
         std::wstring caption;
