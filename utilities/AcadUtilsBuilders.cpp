@@ -12,6 +12,9 @@ namespace {
 // A polyface face record indexes its vertices with 16-bit numbers.
 const int kMaxPolyFaceVertices = 32767;
 
+// More samples than this along one curve are taken for a mistaken step.
+const double kMaxCurveSamples = 1.0e6;
+
 // Hands a new sub-object to its owner; one the owner refuses is in no
 // database and is deleted here rather than left behind.
 template <class TObject, class TAppend>
@@ -121,15 +124,17 @@ int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArr
     pCurve->getDistAtParam(dEnd, dLength);
 
     AcGePoint3d point;
-    // A step that cannot advance (zero, negative, or no length to divide)
-    // gives the start and the end point only.
+    // A step that cannot advance (zero, negative, or no length to divide),
+    // or one so fine that the samples would not fit in memory, gives the
+    // start and the end point only.
     const double dParamStep = dLength > 0.0 ? (dEnd - dStart) * dStep / dLength : 0.0;
-    if (dParamStep > 0.0 && std::isfinite(dParamStep)) {
+    const double dSteps = dParamStep > 0.0 ? (dEnd - dStart) / dParamStep : 0.0;
+    if (dParamStep > 0.0 && std::isfinite(dParamStep) && dSteps <= kMaxCurveSamples) {
         for (double p = dStart; p < dEnd;) {
             pCurve->getPointAtParam(p, point);
             points.append(point);
             const double dNext = p + dParamStep;
-            if (!(dNext > p)) // too small to move p any further
+            if (!(dNext > p)) // far from zero a fine step no longer moves p
                 break;
             p = dNext;
         }
