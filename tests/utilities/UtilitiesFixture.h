@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // windows.h first: its MessageBox macro must rename the UI kind consistently.
 #include <windows.h>
@@ -28,6 +29,8 @@ protected:
     }
 
     static AcHost& host() { return AcHost::instance(); }
+    // The user's answers, one a line: "" is Enter, "^C" cancels.
+    static void Queue(const std::vector<std::wstring>& lines) { AcHost::instance().queueInput(lines); }
     static std::wstring transcript() { return AcHost::instance().transcript(); }
 };
 
