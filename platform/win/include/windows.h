@@ -373,6 +373,7 @@ void WINAPI SetLastError(DWORD dwErrCode);
 #include "crtw.h"
 #include "winplat/winbase_api.h"
 #include "winplat/winuser_api.h"
+#include "winplat/winuser_msg.h"
 #include "winplat/winreg_api.h"
 #include "shellapi.h"
 
