@@ -11,6 +11,7 @@
 #include <windows.h>
 
 // One command of the module, as the wizard's ACED_ARXCOMMAND_ENTRY_AUTO writes it.
+// The macros close their own declarations, so a trailing ';' is optional.
 struct _ACED_ARXCOMMAND_ENTRY {
     const ACHAR* pszCmdGroupName;
     const ACHAR* pszCmdGlobalName;
@@ -42,14 +43,14 @@ struct _ACED_ARXCOMMAND_ENTRY_REGISTRAR {
         ACRX_T(#group), ACRX_T(#globCmd), ACRX_T(#locCmd), cmdFlags,                         \
         classname::group##globCmd, UIContext, (UINT)-1};                                     \
     static _ACED_ARXCOMMAND_ENTRY_REGISTRAR __ACED_ARXCOMMAND_REG_##classname##_##group##globCmd( \
-        &__ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd)
+        &__ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd);
 
 #define ACED_ARXCOMMAND_ENTRYBYID_AUTO(classname, group, globCmd, locCmdId, cmdFlags, UIContext) \
     static _ACED_ARXCOMMAND_ENTRY __ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd = {  \
         ACRX_T(#group), ACRX_T(#globCmd), ACRX_T(#globCmd), cmdFlags,                        \
         classname::group##globCmd, UIContext, (UINT)(locCmdId)};                             \
     static _ACED_ARXCOMMAND_ENTRY_REGISTRAR __ACED_ARXCOMMAND_REG_##classname##_##group##globCmd( \
-        &__ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd)
+        &__ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd);
 
 // The database part of the framework: unlock, MDI awareness, server components.
 class AcRxDbxApp {

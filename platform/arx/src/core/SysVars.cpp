@@ -39,6 +39,22 @@ const SysVarRow kSysVarTable[] = {
     {L"DISPSILH", RTSHORT, false, 0, 1, 0, nullptr},
     {L"CMDACTIVE", RTSHORT, true, kNoRange, kNoRange, 0, nullptr},
     {L"ELEVATION", RTREAL, false, kNoRange, kNoRange, 0.0, nullptr},
+    // Free variables for applications.
+    {L"USERI1", RTSHORT, false, kNoRange, kNoRange, 0, nullptr},
+    {L"USERI2", RTSHORT, false, kNoRange, kNoRange, 0, nullptr},
+    {L"USERI3", RTSHORT, false, kNoRange, kNoRange, 0, nullptr},
+    {L"USERI4", RTSHORT, false, kNoRange, kNoRange, 0, nullptr},
+    {L"USERI5", RTSHORT, false, kNoRange, kNoRange, 0, nullptr},
+    {L"USERR1", RTREAL, false, kNoRange, kNoRange, 0.0, nullptr},
+    {L"USERR2", RTREAL, false, kNoRange, kNoRange, 0.0, nullptr},
+    {L"USERR3", RTREAL, false, kNoRange, kNoRange, 0.0, nullptr},
+    {L"USERR4", RTREAL, false, kNoRange, kNoRange, 0.0, nullptr},
+    {L"USERR5", RTREAL, false, kNoRange, kNoRange, 0.0, nullptr},
+    {L"USERS1", RTSTR, false, kNoRange, kNoRange, 0, L""},
+    {L"USERS2", RTSTR, false, kNoRange, kNoRange, 0, L""},
+    {L"USERS3", RTSTR, false, kNoRange, kNoRange, 0, L""},
+    {L"USERS4", RTSTR, false, kNoRange, kNoRange, 0, L""},
+    {L"USERS5", RTSTR, false, kNoRange, kNoRange, 0, L""},
 };
 
 // Rows that other parts of the host added; they survive a reset.

@@ -1,0 +1,130 @@
+// Loading an ObjectARX application: the loader's DllMain calls around the
+// application messages, the API-version handshake, the module's commands,
+// its file name, locking and the document manager's resource stack.
+#include <afx.h>
+#include <windows.h>
+
+#include "ArxTest.h"
+#include "aced.h"
+
+namespace {
+
+const std::wstring kTestApp = L"" ARX_TESTAPP;
+const std::wstring kTestApp16 = L"" ARX_TESTAPP16;
+
+std::vector<std::wstring> appLines(const std::wstring& transcript)
+{
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < transcript.size()) {
+        size_t end = transcript.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = transcript.size();
+        std::wstring line = transcript.substr(start, end - start);
+        if (line.rfind(L"[testapp] ", 0) == 0)
+            lines.push_back(line.substr(10));
+        start = end + 1;
+    }
+    return lines;
+}
+
+using ModuleTest = ArxTest;
+
+TEST_F(ModuleTest, LoaderAttachesBeforeInitAndDetachesAfterUnload)
+{
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    EXPECT_EQ((std::vector<std::wstring>{L"DllMain attach", L"kInitAppMsg"}), appLines(transcript()));
+    EXPECT_NE(nullptr, host().moduleAppId(kTestApp));
+    EXPECT_EQ(1u, host().loadedModules().size());
+
+    host().clearTranscript();
+    ASSERT_TRUE(host().unloadModule(kTestApp));
+    EXPECT_EQ((std::vector<std::wstring>{L"kUnloadAppMsg", L"DllMain detach"}),
+              appLines(transcript()));
+    EXPECT_TRUE(host().loadedModules().empty());
+    EXPECT_FALSE(host().unloadModule(kTestApp));
+}
+
+TEST_F(ModuleTest, FrameworkRegistersTheCommandTableAndRemovesItAtUnload)
+{
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    AcEdCommand* hello = acedRegCmds->lookupGlobalCmd(L"_Hello");
+    ASSERT_NE(nullptr, hello);
+    EXPECT_EQ(ACRX_CMD_TRANSPARENT, hello->commandFlags());
+    EXPECT_EQ(host().moduleAppId(kTestApp), hello->commandApp());
+    EXPECT_EQ(ACRX_CMD_MODAL, acedRegCmds->lookupGlobalCmd(L"_Ask")->commandFlags());
+    EXPECT_EQ(RTNORM, host().runCommand(L"HELLO"));
+    EXPECT_TRUE(transcriptHas(L"Hello from testapp\n"));
+
+    // The framework unlocks the application and declares it MDI-aware.
+    EXPECT_FALSE(host().isModuleLocked(kTestApp));
+    EXPECT_TRUE(host().isModuleMDIAware(kTestApp));
+
+    ASSERT_TRUE(host().unloadModule(kTestApp));
+    EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(L"_Hello"));
+    EXPECT_TRUE(host().faults().empty());
+}
+
+TEST_F(ModuleTest, ModuleOfAnotherApiVersionIsRefusedUntouched)
+{
+    EXPECT_FALSE(host().loadModule(kTestApp16));
+    EXPECT_TRUE(appLines(transcript()).empty()) << "neither DllMain nor kInitAppMsg ran";
+    EXPECT_TRUE(transcriptHas(L"API version 16"));
+    EXPECT_TRUE(host().loadedModules().empty());
+    EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(L"_Hello"));
+}
+
+TEST_F(ModuleTest, MissingFileAndDoubleLoadAreRefused)
+{
+    EXPECT_FALSE(host().loadModule(L"/nonexistent/nothing.arx"));
+    EXPECT_TRUE(transcriptHas(L"AcRxDynamicLinker failed to load '/nonexistent/nothing.arx'"));
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    EXPECT_FALSE(host().loadModule(kTestApp));
+    EXPECT_EQ(1u, host().loadedModules().size());
+}
+
+TEST_F(ModuleTest, ModuleFileNameComesFromItsInstanceHandle)
+{
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    host().runCommand(L"WhereAmI");
+    EXPECT_TRUE(transcriptHas(L"Module file: " + kTestApp + L"\n")) << transcript().c_str();
+}
+
+TEST_F(ModuleTest, LockedApplicationStaysLoaded)
+{
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    host().runCommand(L"Lock");
+    EXPECT_TRUE(host().isModuleLocked(kTestApp));
+    EXPECT_TRUE(acrxDynamicLinker->isApplicationLocked(L"testapp.arx"));
+    EXPECT_FALSE(host().unloadModule(kTestApp));
+    EXPECT_EQ(1u, host().loadedModules().size());
+    host().unloadAllModules();  // quitting unloads every application
+    EXPECT_TRUE(host().loadedModules().empty());
+}
+
+TEST_F(ModuleTest, ResourceHandlePushAndPopBalance)
+{
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    HINSTANCE hostResources = AfxGetResourceHandle();
+    host().runCommand(L"Resources");
+    EXPECT_TRUE(transcriptHas(L"Module resources current: 1\n"));
+    EXPECT_TRUE(transcriptHas(L"Host resources back: 1\n"));
+    EXPECT_EQ(0u, host().resourceStackDepth());
+    EXPECT_TRUE(host().faults().empty());
+
+    // A command that leaves its handle pushed is reported, and the host's own
+    // resources come back.
+    host().runCommand(L"KeepResources");
+    ASSERT_EQ(1u, host().faults().size());
+    EXPECT_NE(std::wstring::npos, host().faults()[0].find(L"not popped"));
+    EXPECT_EQ(hostResources, AfxGetResourceHandle());
+    EXPECT_EQ(0u, host().resourceStackDepth());
+
+    // A pop without a push changes nothing and is reported.
+    host().clearFaults();
+    acDocManager->popResourceHandle();
+    EXPECT_EQ(1u, host().faults().size());
+    EXPECT_EQ(hostResources, AfxGetResourceHandle());
+}
+
+}  // namespace
