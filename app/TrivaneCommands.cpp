@@ -11,7 +11,7 @@ wchar_t ProductTitle[256];
 namespace
 {
 // The command unit's own copy of the release names, indexed by release code.
-const CString TrivaneReleaseNames[] = { ACAD_RELEASE_NAME_LITERALS };
+const CString TrivaneReleaseNames[AcadReleaseNameCount] = { ACAD_RELEASE_NAME_TEXTS };
 
 const wchar_t* const HelpFailureText = L"Error displaying Trivane for AutoCAD help file.";
 

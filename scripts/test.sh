@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the plain
-# build, then a clang build with AddressSanitizer and UndefinedBehaviorSanitizer
-# (which also builds the fuzz targets and gives each a short run).
+# build, then a clang build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# which also builds the fuzz targets and gives each a short run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,15 +15,19 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CC=clang CXX=clang++ bash scripts/build.sh build-asan \
   -DCMAKE_BUILD_TYPE=Debug -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF -DTRIVANE_FUZZ=ON
-ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
 
 # Short fuzz runs: each target starts from its seeds and stops by itself.
-shopt -s nullglob
-for fuzzer in build-asan/bin/fuzz_*; do
+for fuzzer in build-asan/bin/*_fuzz; do
+  [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
-  seeds="$root/fuzz/${name#fuzz_}/seeds"
+  seeds="$root/fuzz/${name%%_*}/seeds"
   work=$(mktemp -d)
   echo "== $name"
-  "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "$work" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")}
+  corpora=("$work")
+  [ -d "$seeds" ] && corpora+=("$seeds")
+  "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "${corpora[@]}"
   rm -rf "$work"
 done
+
+# Last, so that the run closes on the test summary.
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900

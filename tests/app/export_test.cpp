@@ -1,0 +1,181 @@
+// The "Trivane" command end to end: drawing, selection, dialogs, STL file,
+// read back by an independent reader.
+#include "ModuleFixture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "Drawing.h"
+
+namespace fs = std::filesystem;
+using namespace trivane_test;
+
+namespace {
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Export : public ModuleTest {
+protected:
+    // ALL, Enter, the file name, then the options dialog's actions.
+    void ExportAll(const fs::path& stl, const std::vector<std::wstring>& more = {L"Binary", L"OK"})
+    {
+        std::vector<std::wstring> answers = {L"ALL", L"", FromUtf8(stl.string())};
+        answers.insert(answers.end(), more.begin(), more.end());
+        Run(L"Trivane", answers);
+    }
+
+    void MakeBox(const wchar_t* corner1, const wchar_t* corner2)
+    {
+        Run(L"_BOX", {corner1, corner2});
+    }
+
+    bool Said(const std::wstring& text) const
+    {
+        return Transcript().find(text) != std::wstring::npos;
+    }
+};
+
+TEST_F(Export, FacesMeshesAndASolidBecomeOneFileWithOneMeshEach)
+{
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0), AcGePoint3d(4, 4, 0), AcGePoint3d(0, 4, 0));
+    AddPolyFaceCube(AcGePoint3d(10, 0, 0), 2);
+    AddPolygonGrid(AcGePoint3d(20, 0, 0), 3, 4);
+    MakeBox(L"30,0,0", L"33,3,3");
+
+    const fs::path stl = m_dir / "parts.stl";
+    ExportAll(stl);
+    EXPECT_TRUE(Said(L"Successfully exported 4 meshes to a STL file\n")) << ToUtf8(Transcript());
+
+    const StlReport report = ReadWithAdmesh(stl);
+    ASSERT_TRUE(report.read);
+    // Quad face 2, cube 12, 3 x 4 grid 12, box at least 12.
+    EXPECT_GE(report.facets, 38);
+    const double min[3] = {0, 0, 0}, max[3] = {33, 4, 3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(report.min[i], min[i], 1e-5) << i;
+        EXPECT_NEAR(report.max[i], max[i], 1e-5) << i;
+    }
+}
+
+TEST_F(Export, ASolidBelowTheOriginComesBackWhereItWasAndClosed)
+{
+    MakeBox(L"-5,-6,-7", L"1,2,3");
+    const fs::path stl = m_dir / "box.stl";
+    ExportAll(stl, {L"ASCII", L"OK"});
+    EXPECT_TRUE(Said(L"Successfully exported 1 meshes to a STL file\n")) << ToUtf8(Transcript());
+    EXPECT_EQ(ReadAll(stl).rfind("solid", 0), 0u);
+
+    const StlReport report = ReadWithAdmesh(stl);
+    ASSERT_TRUE(report.read);
+    EXPECT_EQ(report.disconnected, 0);
+    EXPECT_EQ(report.parts, 1);
+    const double min[3] = {-5, -6, -7}, max[3] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(report.min[i], min[i], 1e-5) << i;
+        EXPECT_NEAR(report.max[i], max[i], 1e-5) << i;
+    }
+    // The shifted copy that the host tessellated is gone again.
+    AcHost::instance().clearTranscript();
+    Run(L"Trivane", {L"ALL", L"", L"^C"});
+    EXPECT_TRUE(Said(L"1 found")) << ToUtf8(Transcript());
+}
+
+TEST_F(Export, EscapeAtTheSelectionShowsNoDialog)
+{
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+    Run(L"Trivane", {L"^C"});
+    EXPECT_TRUE(Said(L"Failure [No entities selected]\n")) << ToUtf8(Transcript());
+    EXPECT_TRUE(UiEvents(AcHost::UiKind::FileDialog).empty());
+    EXPECT_TRUE(UiEvents(AcHost::UiKind::Dialog).empty());
+}
+
+TEST_F(Export, CancelInEitherDialogEndsWithoutAFile)
+{
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+    const fs::path stl = m_dir / "never.stl";
+
+    Run(L"Trivane", {L"ALL", L"", L"^C"});
+    EXPECT_TRUE(Said(L"Failure [Command cancelled]\n")) << ToUtf8(Transcript());
+    EXPECT_TRUE(UiEvents(AcHost::UiKind::Dialog).empty());
+
+    AcHost::instance().clearTranscript();
+    ExportAll(stl, {L"^C"});
+    EXPECT_TRUE(Said(L"Failure [Command cancelled]\n")) << ToUtf8(Transcript());
+    EXPECT_EQ(UiEvents(AcHost::UiKind::Dialog).size(), 1u);
+    EXPECT_FALSE(fs::exists(stl));
+}
+
+TEST_F(Export, OnlyLinesSelectedWritesAnEmptyFile)
+{
+    AddLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0));
+    AddLine(AcGePoint3d(0, 5, 0), AcGePoint3d(5, 0, 0));
+    const fs::path stl = m_dir / "lines.stl";
+    ExportAll(stl);
+    EXPECT_TRUE(Said(L"Successfully exported 0 meshes to a STL file\n")) << ToUtf8(Transcript());
+    EXPECT_EQ(fs::file_size(stl), 84u);
+}
+
+TEST_F(Export, ANameWithoutExtensionGetsStl)
+{
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+    ExportAll(m_dir / "noext");
+    EXPECT_TRUE(fs::exists(m_dir / "noext.stl"));
+}
+
+// A file the writer cannot make: its own text under the product title, the
+// command line silent, nothing left behind.
+TEST_F(Export, WriterFailuresShowTheWritersTextAndLoseNothing)
+{
+    AcHost::instance().setVerNum(L"B.18.0 (UNICODE)");
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+    std::ofstream(m_dir / "plainfile") << "not a folder";
+
+    const fs::path targets[] = {m_dir / "missing" / "out.stl", m_dir / "plainfile" / "out.stl"};
+    for (const fs::path& target : targets) {
+        AcHost::instance().clearUiLog();
+        AcHost::instance().clearTranscript();
+        ExportAll(target);
+        const auto boxes = UiEvents(AcHost::UiKind::Message);
+        ASSERT_EQ(boxes.size(), 1u) << target;
+        EXPECT_EQ(boxes[0].caption, L"Trivane for AutoCAD 2008 version 1.0");
+        EXPECT_FALSE(boxes[0].text.empty());
+        EXPECT_FALSE(Said(L"Successfully")) << ToUtf8(Transcript());
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(ReadAll(m_dir / "plainfile"), "not a folder");
+}
+
+TEST_F(Export, AFailedExportLeavesAnEarlierFileAsItWas)
+{
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+    const fs::path stl = m_dir / "kept.stl";
+    ExportAll(stl);
+    const std::string before = ReadAll(stl);
+    ASSERT_FALSE(before.empty());
+
+    StoreOption(L"Type", 7);  // a file type the writer refuses
+    AcHost::instance().clearUiLog();
+    ExportAll(stl, {L"Yes", L"OK"});
+    EXPECT_EQ(UiEvents(AcHost::UiKind::Message).size(), 2u);  // replace? and the failure
+    EXPECT_EQ(ReadAll(stl), before);
+}
+
+TEST_F(Export, WritingToDevFullFailsAndLeavesTheDevice)
+{
+    AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+    ExportAll("/dev/full", {L"Yes", L"Binary", L"OK"});
+    const auto boxes = UiEvents(AcHost::UiKind::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(Said(L"Successfully")) << ToUtf8(Transcript());
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+}  // namespace
