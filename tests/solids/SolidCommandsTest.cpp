@@ -1,6 +1,6 @@
 // The host's primitive, layer and colour commands, answered from queued input
 // as a script answers them.
-#include "HostTest.h"
+#include "SolidFixture.h"
 #include "SolidTestUtil.h"
 
 #include "acrxhost.h"
@@ -10,7 +10,7 @@ using namespace solidtest;
 
 namespace {
 
-class SolidCommands : public HostTest {
+class SolidCommands : public SolidHostTest {
 protected:
     // Runs the command with its answers; gives the one entity it added.
     AcDbObjectId Run(const std::wstring& command, const std::vector<std::wstring>& answers,
@@ -188,7 +188,7 @@ TEST_F(SolidCommands, NewSolidsTakeCurrentLayerAndColor) {
     EXPECT_EQ(L"Red", LayerOf(onRed));
     EXPECT_TRUE(ColorOf(onRed).isByLayer());
 
-    AcHost::instance().queueInput({L"3"});
+    AcHost::instance().queueInput(std::wstring(L"3"));
     ASSERT_EQ(RTNORM, AcHost::instance().runCommand(L"_COLOR"));
     EXPECT_EQ(L"3", StringVar(L"CECOLOR"));
     AcDbObjectId green = Run(L"_CONE", {L"0,0,0", L"1", L"1"});
@@ -210,7 +210,7 @@ TEST_F(SolidCommands, ColorAnswers) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.answer, c.answer + wcslen(c.answer)));
-        AcHost::instance().queueInput({c.answer});
+        AcHost::instance().queueInput(std::wstring(c.answer));
         ASSERT_EQ(RTNORM, AcHost::instance().runCommand(L"_COLOR"));
         EXPECT_TRUE(c.check(db->cecolor()));
     }

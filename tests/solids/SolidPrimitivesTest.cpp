@@ -1,6 +1,6 @@
 // AcDb3dSolid and AcDbBody: primitives, extents, transforms, copies and the
 // modeler body, as the host's solid modeller behaves.
-#include "HostTest.h"
+#include "SolidFixture.h"
 #include "SolidTestUtil.h"
 
 #include "dbbody.h"
@@ -13,7 +13,7 @@ using namespace solidtest;
 
 namespace {
 
-class SolidPrimitives : public HostTest {};
+class SolidPrimitives : public SolidHostTest {};
 
 struct PrimitiveCase {
     const char* name;
@@ -132,7 +132,7 @@ TEST_F(SolidPrimitives, TransformByMovesRotatesScalesAndMirrors) {
     AcGeMatrix3d squash;
     squash.entry[2][2] = 0.5;
     const Case cases[] = {
-        {"translation", AcGeMatrix3d::translation({10, -20, 5}), Acad::eOk, {9, -21, 2}, {11, -19, 8}},
+        {"translation", AcGeMatrix3d::translation({10, -20, 5}), Acad::eOk, {9, -22, 2}, {11, -18, 8}},
         {"quarter turn about Z", AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis), Acad::eOk,
          {-2, -1, -3}, {2, 1, 3}},
         {"scale 2 about (1,1,1)", AcGeMatrix3d::scaling(2, {1, 1, 1}), Acad::eOk, {-3, -5, -7},

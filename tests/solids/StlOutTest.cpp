@@ -1,5 +1,5 @@
 // AcDb3dSolid::stlOut: the host's STL output of one solid.
-#include "HostTest.h"
+#include "SolidFixture.h"
 #include "SolidTestUtil.h"
 #include "StlCheck.h"
 
@@ -14,7 +14,7 @@ using namespace solidtest;
 
 namespace {
 
-class StlOut : public HostTest {
+class StlOut : public SolidHostTest {
 protected:
     TempFolder m_dir;
 };
@@ -75,13 +75,19 @@ TEST_F(StlOut, BinaryFileIsAClosedOutwardShell) {
         // Facets cut inside curved faces, so the volume is a little short.
         EXPECT_GT(shell.volume, 0.8 * p.volume);
         EXPECT_LT(shell.volume, 1.0001 * p.volume);
+        // Corners lie on the surface: inside the extents, and near them
+        // where the facets are as fine as the default FACETRES makes them.
         AcDbExtents ext;
         ASSERT_EQ(Acad::eOk, solid->getGeomExtents(ext));
-        EXPECT_NEAR(1, shell.min[0], 1e-5);
-        EXPECT_NEAR(2, shell.min[1], 1e-5);
-        EXPECT_NEAR(3, shell.min[2], 1e-5);
-        EXPECT_LE(shell.max[0], ext.maxPoint().x + 1e-5);
-        EXPECT_LE(shell.max[2], ext.maxPoint().z + 1e-5);
+        const double lo[3] = {1, 2, 3};
+        const AcGePoint3d hi = ext.maxPoint();
+        const double top[3] = {hi.x, hi.y, hi.z};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(shell.min[i], lo[i] - 1e-5);
+            EXPECT_LE(shell.max[i], top[i] + 1e-5);
+            EXPECT_LT(shell.min[i], lo[i] + 0.05 * (top[i] - lo[i]));
+            EXPECT_GT(shell.max[i], top[i] - 0.05 * (top[i] - lo[i]));
+        }
     }
 }
 

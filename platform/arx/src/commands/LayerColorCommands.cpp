@@ -31,7 +31,7 @@ void MakeCurrentLayer(AcDbObjectId id, const std::wstring& name) {
 }
 
 void MakeCurrentColor(const AcCmColor& color) {
-    MakeCurrentColor(color);
+    WorkingDb()->setCecolor(color);
     std::wstring text;
     if (color.isByColor())
         text = L"RGB:" + ColorText(color);
