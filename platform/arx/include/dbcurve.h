@@ -3,7 +3,7 @@
 
 #include "dbmain.h"
 
-// The parameter queries of curves. The base answers eNotImplemented; each
+// The parameter queries of curves. The base answers eNotImplementedYet; each
 // curve answers for its own parameterisation.
 class AcDbCurve : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AcDbCurve);

@@ -302,6 +302,9 @@ public:
     AcRxObject* clone() const override;
 
 protected:
+    // Copies the vertices too, as objects of no database.
+    AcDb2dPolyline(const AcDb2dPolyline& src);
+    AcDb2dPolyline& operator=(const AcDb2dPolyline&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
@@ -349,6 +352,9 @@ public:
     AcRxObject* clone() const override;
 
 protected:
+    // Copies the vertices too, as objects of no database.
+    AcDb3dPolyline(const AcDb3dPolyline& src);
+    AcDb3dPolyline& operator=(const AcDb3dPolyline&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
@@ -394,6 +400,9 @@ public:
     AcRxObject* clone() const override;
 
 protected:
+    // Copies the vertices too, as objects of no database.
+    AcDbPolygonMesh(const AcDbPolygonMesh& src);
+    AcDbPolygonMesh& operator=(const AcDbPolygonMesh&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
@@ -432,6 +441,9 @@ public:
     AcRxObject* clone() const override;
 
 protected:
+    // Copies the vertices too, as objects of no database.
+    AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src);
+    AcDbPolyFaceMesh& operator=(const AcDbPolyFaceMesh&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 

@@ -4,6 +4,8 @@
 // Symbol tables and their records: blocks, layers, linetypes. Names are
 // compared without regard to case, as the host does.
 
+#include <string>
+
 #include "dbmain.h"
 
 #define ACDB_MODEL_SPACE L"*Model_Space"
@@ -43,7 +45,7 @@ protected:
 
 private:
     friend class AcDbObjectAccess;
-    ACHAR* mpName;
+    std::wstring mName;
 };
 
 class AcDbSymbolTable : public AcDbObject {
@@ -270,7 +272,7 @@ public:
     int numDashes() const { return 0; }
 
 private:
-    ACHAR* mpComments;
+    std::wstring mComments;
     double mPatternLength;
 };
 

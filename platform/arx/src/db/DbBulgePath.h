@@ -1,0 +1,169 @@
+// The geometry of a 2D polyline with bulges in its own coordinate system
+// (normal and elevation): segment i runs from vertex i to vertex i + 1, an
+// arc where the bulge (tan of a quarter of the included angle, positive
+// counterclockwise) is not zero. Parameter i at vertex i, linear in arc
+// length along each segment.
+#pragma once
+
+#include <cmath>
+
+#include "dbmain.h"
+#include "gepnt2d.h"
+#include "gevec2d.h"
+
+// The object-to-world transform of the arbitrary-axis rule.
+inline AcGeMatrix3d acdbOcsToWcs(const AcGeVector3d& normal, double elevation)
+{
+    AcGeVector3d n = normal.normal();
+    AcGeVector3d ax = (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64)
+        ? AcGeVector3d::kYAxis.crossProduct(n)
+        : AcGeVector3d::kZAxis.crossProduct(n);
+    ax.normalize();
+    AcGeVector3d ay = n.crossProduct(ax).normal();
+    AcGeMatrix3d m;
+    m.setCoordSystem(AcGePoint3d::kOrigin + n * elevation, ax, ay, n);
+    return m;
+}
+
+struct AcDbBulgeVertex {
+    AcGePoint2d pt;
+    double bulge;
+};
+
+class AcDbBulgePath {
+public:
+    AcDbBulgePath(const AcArray<AcDbBulgeVertex>& verts, bool closed, const AcGeMatrix3d& toWorld)
+        : mVerts(verts), mClosed(closed && verts.length() > 1), mToWorld(toWorld) {}
+
+    bool empty() const { return mVerts.isEmpty(); }
+    int numSegs() const
+    {
+        int n = mVerts.length();
+        return n < 2 ? 0 : (mClosed ? n : n - 1);
+    }
+    double endParam() const { return numSegs(); }
+
+    bool isArc(int seg) const { return std::fabs(mVerts[seg].bulge) > 1e-12 && chord(seg) > 0; }
+
+    double segLength(int seg) const
+    {
+        double c = chord(seg);
+        if (!isArc(seg))
+            return c;
+        double theta = 4.0 * std::atan(mVerts[seg].bulge);
+        return radius(seg) * std::fabs(theta);
+    }
+
+    AcGePoint2d center(int seg) const
+    {
+        AcGePoint2d p1 = v(seg), p2 = v(seg + 1);
+        AcGeVector2d d = p2 - p1;
+        double c = d.length();
+        double theta = 4.0 * std::atan(mVerts[seg].bulge);
+        double h = (c / 2.0) / std::tan(theta / 2.0);
+        AcGeVector2d left(-d.y / c, d.x / c);
+        return AcGePoint2d((p1.x + p2.x) / 2 + left.x * h, (p1.y + p2.y) / 2 + left.y * h);
+    }
+
+    double radius(int seg) const
+    {
+        double theta = 4.0 * std::atan(mVerts[seg].bulge);
+        return chord(seg) / (2.0 * std::sin(std::fabs(theta) / 2.0));
+    }
+
+    // In the polyline's own plane.
+    AcGePoint2d pointOnSeg(int seg, double t) const
+    {
+        AcGePoint2d p1 = v(seg), p2 = v(seg + 1);
+        if (!isArc(seg))
+            return p1 + (p2 - p1) * t;
+        AcGePoint2d c = center(seg);
+        double theta = 4.0 * std::atan(mVerts[seg].bulge) * t;
+        AcGeVector2d r = p1 - c;
+        return AcGePoint2d(c.x + r.x * std::cos(theta) - r.y * std::sin(theta),
+                           c.y + r.x * std::sin(theta) + r.y * std::cos(theta));
+    }
+
+    AcGePoint3d toWorld(const AcGePoint2d& p) const { return mToWorld * AcGePoint3d(p.x, p.y, 0.0); }
+
+    Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const
+    {
+        if (empty() || !inRange(param))
+            return Acad::eInvalidInput;
+        if (numSegs() == 0) {
+            pt = toWorld(mVerts[0].pt);
+            return Acad::eOk;
+        }
+        int seg = segOf(param);
+        pt = toWorld(pointOnSeg(seg, param - seg));
+        return Acad::eOk;
+    }
+
+    Acad::ErrorStatus distAt(double param, double& dist) const
+    {
+        if (empty() || !inRange(param))
+            return Acad::eInvalidInput;
+        dist = 0.0;
+        if (numSegs() == 0)
+            return Acad::eOk;
+        int seg = segOf(param);
+        for (int i = 0; i < seg; ++i)
+            dist += segLength(i);
+        dist += segLength(seg) * (param - seg);
+        return Acad::eOk;
+    }
+
+    Acad::ErrorStatus paramAtDist(double dist, double& param) const
+    {
+        const double tol = AcGeContext::gTol.equalPoint();
+        if (empty() || dist < -tol)
+            return Acad::eInvalidInput;
+        double walked = 0.0;
+        for (int i = 0; i < numSegs(); ++i) {
+            double len = segLength(i);
+            if (dist <= walked + len + tol) {
+                param = i + (len > 0 ? std::fmin(1.0, std::fmax(0.0, (dist - walked) / len)) : 0.0);
+                return Acad::eOk;
+            }
+            walked += len;
+        }
+        if (numSegs() == 0 && dist <= tol) {
+            param = 0.0;
+            return Acad::eOk;
+        }
+        return Acad::eInvalidInput;
+    }
+
+    // The plane points of the path, arcs sampled, for extents.
+    void addExtents(AcDbExtents& ext) const
+    {
+        for (int i = 0; i < mVerts.length(); ++i)
+            ext.addPoint(toWorld(mVerts[i].pt));
+        for (int s = 0; s < numSegs(); ++s)
+            if (isArc(s))
+                for (int k = 1; k < 64; ++k)
+                    ext.addPoint(toWorld(pointOnSeg(s, k / 64.0)));
+    }
+
+private:
+    AcGePoint2d v(int i) const { return mVerts[i % mVerts.length()].pt; }
+    double chord(int seg) const { return v(seg).distanceTo(v(seg + 1)); }
+    bool inRange(double param) const
+    {
+        const double tol = 1e-12 * (1.0 + endParam());
+        return param >= -tol && param <= endParam() + tol;
+    }
+    int segOf(double param) const
+    {
+        int seg = static_cast<int>(std::floor(param));
+        if (seg < 0)
+            seg = 0;
+        if (seg >= numSegs())
+            seg = numSegs() - 1;
+        return seg;
+    }
+
+    AcArray<AcDbBulgeVertex> mVerts;
+    bool mClosed;
+    AcGeMatrix3d mToWorld;
+};

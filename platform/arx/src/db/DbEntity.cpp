@@ -1,0 +1,266 @@
+// Entity properties common to all entities, and the owned-object iterator.
+#include "DbInternal.h"
+#include "acutads.h"
+#include "dbapserv.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObjectIterator, AcRxObject)
+
+void acdbSetHighlighted(const AcDbObjectId& id, bool on);
+
+namespace {
+
+AcDbDatabase* databaseFor(const AcDbEntity* pEnt)
+{
+    AcDbDatabase* pDb = pEnt->database();
+    return pDb ? pDb : acdbHostApplicationServices()->workingDatabase();
+}
+
+ACHAR* recordNameCopy(AcDbObjectId id)
+{
+    const ACHAR* name = L"";
+    AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(acdbPeekObject(id));
+    if (pRec)
+        pRec->getName(name);
+    ACHAR* copy = nullptr;
+    acutNewString(name, copy);
+    return copy;
+}
+
+template <class TABLE>
+Acad::ErrorStatus findRecord(AcDbObjectId tableId, const ACHAR* name, AcDbObjectId& id)
+{
+    TABLE* pTable = TABLE::cast(acdbPeekObject(tableId));
+    if (pTable == nullptr)
+        return Acad::eNoDatabase;
+    return pTable->getAt(name, id, false);
+}
+
+}  // namespace
+
+AcDbEntity::AcDbEntity()
+    : mLinetypeScale(1.0), mVisibility(AcDb::kVisible), mLineWeight(AcDb::kLnWtByLayer)
+{
+    mColor.setColorMethod(AcCmEntityColor::kByLayer);
+}
+
+AcDbEntity::~AcDbEntity() {}
+
+AcDbObjectId AcDbEntity::blockId() const { return ownerId(); }
+
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
+{
+    ACDB_ASSERT_WRITE();
+    mColor = color;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool)
+{
+    ACDB_ASSERT_WRITE();
+    if (color > 256)
+        return Acad::eOutOfRange;
+    return mColor.setColorIndex(color);
+}
+
+ACHAR* AcDbEntity::layer() const { return recordNameCopy(mLayerId); }
+ACHAR* AcDbEntity::linetype() const { return recordNameCopy(mLinetypeId); }
+
+Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool allowHiddenLayer)
+{
+    ACDB_ASSERT_WRITE();
+    if (newVal == nullptr)
+        return Acad::eInvalidInput;
+    AcDbDatabase* pDb = databaseFor(this);
+    if (pDb == nullptr)
+        return Acad::eNoDatabase;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = findRecord<AcDbLayerTable>(pDb->layerTableId(), newVal, id);
+    if (es != Acad::eOk)
+        return es;
+    return setLayer(id, doSubents, allowHiddenLayer);
+}
+
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool, bool)
+{
+    ACDB_ASSERT_WRITE();
+    if (newVal.isNull())
+        return Acad::eNullObjectId;
+    AcDbObject* p = acdbPeekObject(newVal);
+    if (p == nullptr)
+        return Acad::ePermanentlyErased;
+    if (!p->isKindOf(AcDbLayerTableRecord::desc()))
+        return Acad::eWrongObjectType;
+    if (p->isErased())
+        return Acad::eWasErased;
+    mLayerId = newVal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool doSubents)
+{
+    ACDB_ASSERT_WRITE();
+    if (newVal == nullptr)
+        return Acad::eInvalidInput;
+    AcDbDatabase* pDb = databaseFor(this);
+    if (pDb == nullptr)
+        return Acad::eNoDatabase;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = findRecord<AcDbLinetypeTable>(pDb->linetypeTableId(), newVal, id);
+    if (es != Acad::eOk)
+        return es;
+    return setLinetype(id, doSubents);
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool)
+{
+    ACDB_ASSERT_WRITE();
+    if (newVal.isNull())
+        return Acad::eNullObjectId;
+    AcDbObject* p = acdbPeekObject(newVal);
+    if (p == nullptr)
+        return Acad::ePermanentlyErased;
+    if (!p->isKindOf(AcDbLinetypeTableRecord::desc()))
+        return Acad::eWrongObjectType;
+    mLinetypeId = newVal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newval, bool)
+{
+    ACDB_ASSERT_WRITE();
+    if (!(newval > 0.0))
+        return Acad::eInvalidInput;
+    mLinetypeScale = newval;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool)
+{
+    ACDB_ASSERT_WRITE();
+    mVisibility = newVal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool)
+{
+    ACDB_ASSERT_WRITE();
+    mLineWeight = newVal;
+    return Acad::eOk;
+}
+
+void AcDbEntity::setDatabaseDefaults() { setDatabaseDefaults(acdbHostApplicationServices()->workingDatabase()); }
+
+void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
+{
+    if (pDb == nullptr)
+        return;
+    mLayerId = pDb->clayer();
+    mLinetypeId = pDb->celtype();
+    mColor = pDb->cecolor();
+}
+
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
+{
+    ACDB_ASSERT_WRITE();
+    if (pEntity == nullptr)
+        return Acad::eNullEntityPointer;
+    mColor = pEntity->mColor;
+    mLayerId = pEntity->mLayerId;
+    mLinetypeId = pEntity->mLinetypeId;
+    mLinetypeScale = pEntity->mLinetypeScale;
+    mVisibility = pEntity->mVisibility;
+    mLineWeight = pEntity->mLineWeight;
+    return Acad::eOk;
+}
+
+// An entity appended without a layer or linetype takes the database's.
+void AcDbEntity::subAddedToDatabase(AcDbDatabase* pDb)
+{
+    if (mLayerId.isNull() || mLayerId.database() != pDb)
+        mLayerId = pDb->clayer();
+    if (mLinetypeId.isNull() || mLinetypeId.database() != pDb)
+        mLinetypeId = pDb->celtype();
+}
+
+Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath&, const Adesk::Boolean) const
+{
+    if (!objectId().isNull())
+        acdbSetHighlighted(objectId(), true);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath&, const Adesk::Boolean) const
+{
+    if (!objectId().isNull())
+        acdbSetHighlighted(objectId(), false);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eNullExtents; }
+Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
+
+Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& ent) const
+{
+    ent = nullptr;
+    AcDbEntity* pCopy = AcDbEntity::cast(clone());
+    if (pCopy == nullptr)
+        return Acad::eNotApplicable;
+    Acad::ErrorStatus es = pCopy->transformBy(xform);
+    if (es != Acad::eOk) {
+        delete pCopy;
+        return es;
+    }
+    ent = pCopy;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eNotApplicable; }
+
+// --- AcDbObjectIterator ---------------------------------------------------
+
+AcDbObjectIterator::AcDbObjectIterator() : mPos(0) {}
+AcDbObjectIterator::~AcDbObjectIterator() {}
+
+bool AcDbObjectIterator::isSkipped(int i) const { return mItems[i]->isErased(); }
+
+bool AcDbObjectIterator::done() const { return mPos < 0 || mPos >= mItems.length(); }
+
+void AcDbObjectIterator::start(bool atEnd)
+{
+    if (!atEnd) {
+        mPos = 0;
+        while (!done() && isSkipped(mPos))
+            ++mPos;
+    } else {
+        mPos = mItems.length() - 1;
+        while (!done() && isSkipped(mPos))
+            --mPos;
+    }
+}
+
+void AcDbObjectIterator::step(bool backwards, bool skipDeleted)
+{
+    do {
+        mPos += backwards ? -1 : 1;
+    } while (skipDeleted && !done() && isSkipped(mPos));
+}
+
+void AcDbObjectIterator::setPosition(AcDbEntity* pEnt)
+{
+    int i = -1;
+    if (mItems.find(pEnt, i))
+        mPos = i;
+}
+
+void AcDbObjectIterator::setPosition(AcDbObjectId id)
+{
+    for (int i = 0; i < mItems.length(); ++i)
+        if (mItems[i]->objectId() == id && !id.isNull()) {
+            mPos = i;
+            return;
+        }
+}
+
+AcDbObjectId AcDbObjectIterator::objectId() const { return done() ? AcDbObjectId::kNull : mItems[mPos]->objectId(); }
+AcDbEntity* AcDbObjectIterator::entity() { return done() ? nullptr : mItems[mPos]; }

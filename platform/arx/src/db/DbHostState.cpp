@@ -1,0 +1,164 @@
+// The host's side of the database: a fresh drawing on reset, the balance
+// check at the end of every command, highlight state, entity names.
+#include <set>
+
+#include "DbInternal.h"
+#include "acdbhostdb.h"
+#include "acrxhost.h"
+#include "adscodes.h"
+#include "dbapserv.h"
+
+// The editor's selection sets (src/editor).
+void acedHostResetSelection();
+std::vector<std::wstring> acedHostOpenSelectionSetReport();
+
+namespace {
+
+std::set<AcDbStub*>& highlighted()
+{
+    static std::set<AcDbStub*> s_set;
+    return s_set;
+}
+
+std::vector<std::wstring>& balanceFaults()
+{
+    static std::vector<std::wstring> s_faults;
+    return s_faults;
+}
+
+template <class F>
+void forEachOpenObject(F f)
+{
+    for (AcDbDatabaseImp* imp : acdbLiveDatabases())
+        for (AcDbStub* s : imp->mStubs)
+            if (s->mpObject && s->mpObject->isReadEnabled())
+                f(s->mpObject);
+}
+
+struct Registration {
+    Registration()
+    {
+        AcHost::instance().addResetHook([] { acdbHostResetDatabase(); });
+        AcHost::instance().addCommandEndHook(
+            [](const std::wstring& name) { acdbHostCheckBalance(name.c_str()); });
+    }
+};
+const Registration g_registration;
+
+}  // namespace
+
+void acdbSetHighlighted(const AcDbObjectId& id, bool on)
+{
+    AcDbStub* s = id;
+    if (on)
+        highlighted().insert(s);
+    else
+        highlighted().erase(s);
+}
+
+bool acdbHostIsHighlighted(const AcDbObjectId& id)
+{
+    AcDbStub* s = id;
+    return s != nullptr && highlighted().count(s) != 0;
+}
+
+void acdbHostClearHighlights() { highlighted().clear(); }
+
+void acdbHostResetDatabase()
+{
+    acedHostResetSelection();
+    acdbHostClearHighlights();
+    balanceFaults().clear();
+    acdbReplaceHostDatabase();
+}
+
+int acdbHostOpenObjectCount()
+{
+    int n = 0;
+    forEachOpenObject([&](AcDbObject*) { ++n; });
+    return n;
+}
+
+std::vector<std::wstring> acdbHostOpenReport()
+{
+    std::vector<std::wstring> lines;
+    forEachOpenObject([&](AcDbObject* p) {
+        AcDbHandle h;
+        p->getAcDbHandle(h);
+        lines.push_back(std::wstring(p->isA()->name()) + L" " + acdbHandleText(h) + L" " + acdbOpenStateText(p));
+    });
+    for (const std::wstring& s : acedHostOpenSelectionSetReport())
+        lines.push_back(s);
+    return lines;
+}
+
+bool acdbHostCheckBalance(const ACHAR* commandName)
+{
+    std::vector<std::wstring> open = acdbHostOpenReport();
+    if (open.empty())
+        return true;
+    std::wstring who = (commandName && *commandName) ? commandName : L"(no command)";
+    for (const std::wstring& line : open) {
+        std::wstring fault = who + L" left open: " + line;
+        balanceFaults().push_back(fault);
+        AcHost::instance().reportFault(fault);
+    }
+    return false;
+}
+
+const std::vector<std::wstring>& acdbHostBalanceFaults() { return balanceFaults(); }
+void acdbHostClearBalanceFaults() { balanceFaults().clear(); }
+
+void acdbHostForceCloseAll()
+{
+    std::vector<AcDbObject*> open;
+    forEachOpenObject([&](AcDbObject* p) { open.push_back(p); });
+    for (AcDbObject* p : open)
+        while (p->isReadEnabled())
+            p->close();
+    acedHostResetSelection();
+}
+
+// --- Entity names ---------------------------------------------------------
+
+Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId)
+{
+    AcDbStub* s = objId;
+    if (s == nullptr)
+        return Acad::eNullObjectId;
+    if (s->mpDb == nullptr)
+        return Acad::ePermanentlyErased;
+    objName[0] = AcDbObjectAccess::imp(s->mpDb)->mSerial;
+    objName[1] = static_cast<Adesk::LongPtr>(static_cast<Adesk::UInt64>(s->mHandle));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName)
+{
+    objId = AcDbObjectId::kNull;
+    if (objName == nullptr || (objName[0] == 0 && objName[1] == 0))
+        return Acad::eInvalidAdsName;
+    for (AcDbDatabaseImp* imp : acdbLiveDatabases()) {
+        if (imp->mSerial != objName[0])
+            continue;
+        auto it = imp->mByHandle.find(static_cast<Adesk::UInt64>(objName[1]));
+        if (it == imp->mByHandle.end() || it->second->mpObject == nullptr)
+            return Acad::eInvalidAdsName;
+        objId = AcDbObjectId(it->second);
+        return Acad::eOk;
+    }
+    return Acad::eInvalidAdsName;
+}
+
+int acdbEntDel(const ads_name ent)
+{
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, ent) != Acad::eOk)
+        return RTERROR;
+    AcDbEntity* pEnt = nullptr;
+    if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForWrite, true) != Acad::eOk)
+        return RTERROR;
+    Acad::ErrorStatus es = pEnt->erase(!pEnt->isErased());
+    pEnt->close();
+    return es == Acad::eOk ? RTNORM : RTERROR;
+}

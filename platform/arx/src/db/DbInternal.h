@@ -1,0 +1,127 @@
+// The database's private side: stubs behind object ids, the database's own
+// state, and the one class that may touch the objects' open state.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dbmain.h"
+#include "dbsymtb.h"
+
+// What an object id points at. A stub outlives its object and its
+// database (then both pointers are null), so stale ids fail cleanly.
+class AcDbStub {
+public:
+    AcDbDatabase* mpDb = nullptr;
+    AcDbObject* mpObject = nullptr;
+    AcDbHandle mHandle;
+    AcRxClass* mpClass = nullptr;
+};
+
+class AcDbDatabaseImp {
+public:
+    AcDbDatabase* mpDb = nullptr;
+    Adesk::LongPtr mSerial = 0;  // the first half of an ads_name
+    std::vector<AcDbStub*> mStubs;  // handle order
+    std::map<Adesk::UInt64, AcDbStub*> mByHandle;
+    Adesk::UInt64 mNextHandle = 1;
+
+    AcDbObjectId mBlockTable, mLayerTable, mLinetypeTable;
+    AcDbObjectId mModelSpace, mPaperSpace;
+    AcDbObjectId mLayerZero, mByLayer, mByBlock, mContinuous;
+    AcDbObjectId mClayer, mCeltype;
+    AcCmColor mCecolor;
+    AcGePoint3d mExtMin, mExtMax;
+};
+
+class AcDbObjectAccess {
+public:
+    static AcDbStub* stub(const AcDbObject* pObj) { return pObj->mpStub; }
+    static AcDbObject* pendingOwner(const AcDbObject* pObj) { return pObj->mpPendingOwner; }
+    static void setPendingOwner(AcDbObject* pObj, AcDbObject* pOwner) { pObj->mpPendingOwner = pOwner; }
+    static int readers(const AcDbObject* pObj) { return pObj->mReaders; }
+    static int notifiers(const AcDbObject* pObj) { return pObj->mNotifiers; }
+    static bool writer(const AcDbObject* pObj) { return pObj->mWriter; }
+    // An object taken in by an owner that is not in a database yet: it is
+    // closed, and owned.
+    static void setClosed(AcDbObject* pObj)
+    {
+        pObj->mReaders = 0;
+        pObj->mNotifiers = 0;
+        pObj->mWriter = false;
+        pObj->mNew = false;
+    }
+    static void markOpened(AcDbObject* pObj, AcDb::OpenMode mode)
+    {
+        if (mode == AcDb::kForRead)
+            ++pObj->mReaders;
+        else if (mode == AcDb::kForWrite)
+            pObj->mWriter = true;
+        else
+            ++pObj->mNotifiers;
+    }
+    // Lets an owner change an object it owns without opening it.
+    static bool swapWriter(AcDbObject* pObj, bool writer)
+    {
+        bool old = pObj->mWriter;
+        pObj->mWriter = writer;
+        return old;
+    }
+    static void setErasedFlag(AcDbObject* pObj, bool erased) { pObj->mErased = erased; }
+    static void setOwner(AcDbObject* pObj, AcDbObjectId owner) { pObj->mOwnerId = owner; }
+
+    static AcDbDatabaseImp* imp(const AcDbDatabase* pDb) { return pDb->mpImp; }
+
+    // Makes pObj (and what it owns) resident in pDb under owner. The object
+    // keeps its open state.
+    static Acad::ErrorStatus addToDatabase(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner,
+                                           AcDbObjectId& newId);
+
+    static const AcDbObjectIdArray& records(const AcDbSymbolTable* pTable) { return pTable->mRecords; }
+    static AcDbObjectIdArray& records(AcDbSymbolTable* pTable) { return pTable->mRecords; }
+    static const std::wstring& recordName(const AcDbSymbolTableRecord* pRec) { return pRec->mName; }
+    static void setRecordName(AcDbSymbolTableRecord* pRec, const std::wstring& name) { pRec->mName = name; }
+    static AcDbObjectIdArray& entities(AcDbBlockTableRecord* pRec) { return pRec->mEntities; }
+    static const AcDbObjectIdArray& entities(const AcDbBlockTableRecord* pRec) { return pRec->mEntities; }
+
+    static AcDbObjectIterator* newObjectIterator() { return new AcDbObjectIterator(); }
+    static AcArray<AcDbEntity*>& iteratorItems(AcDbObjectIterator* pIter) { return pIter->mItems; }
+};
+
+// The object behind an id without opening it, or null (no object, or its
+// database is gone). For the database's own bookkeeping only.
+AcDbObject* acdbPeekObject(const AcDbObjectId& id);
+
+// Drops a database that is being destroyed from the host's pointers.
+void acdbForgetDatabase(AcDbDatabase* pDb);
+// Deletes the host's drawing and makes a fresh one the working database.
+void acdbReplaceHostDatabase();
+
+// Every database that exists now.
+std::vector<AcDbDatabaseImp*>& acdbLiveDatabases();
+
+// A symbol name as the host accepts it: not empty, at most 255 characters,
+// none of <>/\":;?*|,=` (a '*' may lead a block name).
+bool acdbIsValidSymbolName(const std::wstring& name, bool allowLeadingStar);
+// Case-insensitive, as symbol names compare.
+bool acdbSymbolNamesEqual(const std::wstring& a, const std::wstring& b);
+
+// Reports a misuse that the real host answers with an assertion failure
+// (a setter on an object not open for write, ...).
+void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what);
+
+// "open for read", "open for write", ...
+std::wstring acdbOpenStateText(const AcDbObject* pObj);
+
+// The handle of an id as upper-case hexadecimal.
+std::wstring acdbHandleText(const AcDbHandle& h);
+
+// Refuses a change to an object not open for write.
+#define ACDB_ASSERT_WRITE()                         \
+    do {                                            \
+        if (!isWriteEnabled()) {                    \
+            assertWriteEnabled();                   \
+            return Acad::eNotOpenForWrite;          \
+        }                                           \
+    } while (0)

@@ -1,0 +1,242 @@
+// Polygon meshes (M x N vertex grids) and polyface meshes (vertices, then
+// face records).
+#include <cstdlib>
+
+#include "DbVertexOwner.h"
+#include "dbents.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbPolygonMesh, AcDbEntity, 0, 0, 0, POLYLINE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbPolyFaceMesh, AcDbEntity, 0, 0, 0, POLYLINE, ACAD)
+
+void acdbTransformOwned(AcDbVertexOwner& owner, const AcGeMatrix3d& xform);
+
+namespace {
+
+// The host's limit on vertices and faces of a polyface mesh, and on each
+// dimension of a polygon mesh.
+const int kMaxCount = 32767;
+
+template <class VERTEX>
+Acad::ErrorStatus vertexExtents(const AcDbVertexOwner& owner, AcDbExtents& extents)
+{
+    AcArray<const VERTEX*> verts;
+    owner.live(verts);
+    if (verts.isEmpty())
+        return Acad::eNullExtents;
+    AcDbExtents e;
+    for (int i = 0; i < verts.length(); ++i)
+        e.addPoint(verts[i]->position());
+    extents = e;
+    return Acad::eOk;
+}
+
+}  // namespace
+
+// --- AcDbPolygonMesh ------------------------------------------------------
+
+AcDbPolygonMesh::AcDbPolygonMesh()
+    : mpVertices(new AcDbVertexOwner), mType(AcDb::kSimpleMesh), mM(0), mN(0), mMClosed(Adesk::kFalse),
+      mNClosed(Adesk::kFalse) {}
+
+AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, Adesk::Int16 nSize,
+                                 const AcGePoint3dArray& vertices, Adesk::Boolean mClosed, Adesk::Boolean nClosed)
+    : mpVertices(new AcDbVertexOwner), mType(pType), mM(mSize), mN(nSize), mMClosed(mClosed ? Adesk::kTrue : Adesk::kFalse),
+      mNClosed(nClosed ? Adesk::kTrue : Adesk::kFalse)
+{
+    int count = (mSize > 0 && nSize > 0) ? mSize * nSize : 0;
+    for (int i = 0; i < vertices.length() && i < count; ++i) {
+        AcDbPolygonMeshVertex* v = new AcDbPolygonMeshVertex(vertices[i]);
+        AcDbObjectId id;
+        if (mpVertices->append(this, v, id) != Acad::eOk)
+            delete v;
+        else
+            AcDbObjectAccess::setClosed(v);
+    }
+}
+
+AcDbPolygonMesh::AcDbPolygonMesh(const AcDbPolygonMesh& src)
+    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), mType(src.mType), mM(src.mM), mN(src.mN),
+      mMClosed(src.mMClosed), mNClosed(src.mNClosed)
+{
+    mpVertices->copyFrom(*src.mpVertices, this);
+}
+
+AcDbPolygonMesh::~AcDbPolygonMesh() { delete mpVertices; }
+
+Acad::ErrorStatus AcDbPolygonMesh::setPolyMeshType(AcDb::PolyMeshType type)
+{
+    ACDB_ASSERT_WRITE();
+    mType = type;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolygonMesh::setMSize(Adesk::Int16 mSize)
+{
+    ACDB_ASSERT_WRITE();
+    if (mSize < 2)
+        return Acad::eInvalidMeshVertexIndex;
+    mM = mSize;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolygonMesh::setNSize(Adesk::Int16 nSize)
+{
+    ACDB_ASSERT_WRITE();
+    if (nSize < 2)
+        return Acad::eInvalidMeshVertexIndex;
+    mN = nSize;
+    return Acad::eOk;
+}
+
+#define MESH_FLAG(FN, MEMBER, VALUE) \
+    Acad::ErrorStatus AcDbPolygonMesh::FN() \
+    { \
+        ACDB_ASSERT_WRITE(); \
+        MEMBER = VALUE; \
+        return Acad::eOk; \
+    }
+MESH_FLAG(makeMClosed, mMClosed, Adesk::kTrue)
+MESH_FLAG(makeMOpen, mMClosed, Adesk::kFalse)
+MESH_FLAG(makeNClosed, mNClosed, Adesk::kTrue)
+MESH_FLAG(makeNOpen, mNClosed, Adesk::kFalse)
+
+Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbPolygonMeshVertex* pVertex)
+{
+    AcDbObjectId id;
+    return appendVertex(id, pVertex);
+}
+
+Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbObjectId& objId, AcDbPolygonMeshVertex* pVertex)
+{
+    objId = AcDbObjectId::kNull;
+    if (pVertex == nullptr)
+        return Acad::eNullObjectPointer;
+    ACDB_ASSERT_WRITE();
+    AcArray<const AcDbPolygonMeshVertex*> verts;
+    mpVertices->live(verts);
+    if (verts.length() >= static_cast<int>(mM) * static_cast<int>(mN))
+        return Acad::eInvalidMeshVertexIndex;
+    return mpVertices->append(this, pVertex, objId);
+}
+
+AcDbObjectIterator* AcDbPolygonMesh::vertexIterator() const { return mpVertices->newIterator(); }
+
+Acad::ErrorStatus AcDbPolygonMesh::getGeomExtents(AcDbExtents& extents) const
+{
+    return vertexExtents<AcDbPolygonMeshVertex>(*mpVertices, extents);
+}
+
+Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    acdbTransformOwned(*mpVertices, xform);
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbPolygonMesh::clone() const { return new AcDbPolygonMesh(*this); }
+void AcDbPolygonMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
+
+Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing)
+{
+    mpVertices->setErased(erasing);
+    return Acad::eOk;
+}
+
+// --- AcDbPolyFaceMesh -----------------------------------------------------
+
+AcDbPolyFaceMesh::AcDbPolyFaceMesh() : mpVertices(new AcDbVertexOwner), mNumVertices(0) {}
+
+AcDbPolyFaceMesh::AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src)
+    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), mNumVertices(0)
+{
+    mpVertices->copyFrom(*src.mpVertices, this);
+    AcArray<const AcDbPolyFaceMeshVertex*> verts;
+    mpVertices->live(verts);
+    mNumVertices = verts.length();
+}
+
+AcDbPolyFaceMesh::~AcDbPolyFaceMesh() { delete mpVertices; }
+
+Adesk::Int16 AcDbPolyFaceMesh::numVertices() const
+{
+    AcArray<const AcDbPolyFaceMeshVertex*> verts;
+    mpVertices->live(verts);
+    return static_cast<Adesk::Int16>(verts.length());
+}
+
+Adesk::Int16 AcDbPolyFaceMesh::numFaces() const
+{
+    AcArray<const AcDbFaceRecord*> faces;
+    mpVertices->live(faces);
+    return static_cast<Adesk::Int16>(faces.length());
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* pVertex)
+{
+    AcDbObjectId id;
+    return appendVertex(id, pVertex);
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId, AcDbPolyFaceMeshVertex* pVertex)
+{
+    objId = AcDbObjectId::kNull;
+    if (pVertex == nullptr)
+        return Acad::eNullObjectPointer;
+    ACDB_ASSERT_WRITE();
+    for (int i = 0; i < mpVertices->mItems.length(); ++i)
+        if (AcDbFaceRecord::cast(mpVertices->mItems[i]) != nullptr)
+            return Acad::eVertexAfterFace;
+    if (mpVertices->mItems.length() >= kMaxCount)
+        return Acad::eOutOfRange;
+    Acad::ErrorStatus es = mpVertices->append(this, pVertex, objId);
+    if (es == Acad::eOk)
+        ++mNumVertices;
+    return es;
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbFaceRecord* pFaceRec)
+{
+    AcDbObjectId id;
+    return appendFaceRecord(id, pFaceRec);
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId, AcDbFaceRecord* pFaceRec)
+{
+    objId = AcDbObjectId::kNull;
+    if (pFaceRec == nullptr)
+        return Acad::eNullObjectPointer;
+    ACDB_ASSERT_WRITE();
+    const int nv = numVertices();
+    for (int c = 0; c < 4; ++c) {
+        Adesk::Int16 idx = 0;
+        pFaceRec->getVertexAt(c, idx);
+        if (std::abs(static_cast<int>(idx)) > nv || (c == 0 && idx == 0))
+            return Acad::eInvalidFaceVertexIndex;
+    }
+    if (numFaces() >= kMaxCount)
+        return Acad::eOutOfRange;
+    return mpVertices->append(this, pFaceRec, objId);
+}
+
+AcDbObjectIterator* AcDbPolyFaceMesh::vertexIterator() const { return mpVertices->newIterator(); }
+
+Acad::ErrorStatus AcDbPolyFaceMesh::getGeomExtents(AcDbExtents& extents) const
+{
+    return vertexExtents<AcDbPolyFaceMeshVertex>(*mpVertices, extents);
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    acdbTransformOwned(*mpVertices, xform);
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbPolyFaceMesh::clone() const { return new AcDbPolyFaceMesh(*this); }
+void AcDbPolyFaceMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
+
+Acad::ErrorStatus AcDbPolyFaceMesh::subErase(bool erasing)
+{
+    mpVertices->setErased(erasing);
+    return Acad::eOk;
+}

@@ -1,0 +1,249 @@
+// Objects, ids and the open/close rules.
+#include <cwchar>
+
+#include "DbInternal.h"
+#include "acrxhost.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
+
+namespace {
+
+// The host's limit on simultaneous read opens of one object.
+const int kMaxReaders = 256;
+
+const wchar_t* openStateText(const AcDbObject* pObj)
+{
+    if (pObj->isWriteEnabled())
+        return L"open for write";
+    if (pObj->isNotifyEnabled())
+        return L"open for notify";
+    if (pObj->isReadEnabled())
+        return L"open for read";
+    return L"closed";
+}
+
+}  // namespace
+
+const AcDbObjectId AcDbObjectId::kNull;
+
+bool AcDbObjectId::isValid() const { return mId != nullptr && mId->mpDb != nullptr && mId->mpObject != nullptr; }
+
+bool AcDbObjectId::isErased() const
+{
+    if (mId == nullptr)
+        return false;
+    if (mId->mpObject == nullptr)
+        return mId->mpClass != nullptr;  // gone with its database
+    return mId->mpObject->isErased();
+}
+
+AcDbDatabase* AcDbObjectId::database() const { return mId ? mId->mpDb : nullptr; }
+AcDbHandle AcDbObjectId::handle() const { return mId ? mId->mHandle : AcDbHandle(); }
+AcRxClass* AcDbObjectId::objectClass() const { return mId ? mId->mpClass : nullptr; }
+
+AcDbObject* acdbPeekObject(const AcDbObjectId& id)
+{
+    AcDbStub* s = id;
+    return (s && s->mpDb) ? s->mpObject : nullptr;
+}
+
+void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what)
+{
+    std::wstring text = what;
+    text += L" on ";
+    text += pObj->isA()->name();
+    AcDbStub* s = AcDbObjectAccess::stub(pObj);
+    if (s) {
+        text += L" ";
+        text += acdbHandleText(s->mHandle);
+    }
+    AcHost::instance().reportFault(text);
+}
+
+// --- AcDbObject -----------------------------------------------------------
+
+// A new object is open for write, as the host's new objects are.
+AcDbObject::AcDbObject()
+    : mpStub(nullptr), mpPendingOwner(nullptr), mReaders(0), mNotifiers(0), mWriter(true), mErased(false),
+      mNew(true), mModified(false) {}
+
+AcDbObject::AcDbObject(const AcDbObject&) : AcDbObject() {}
+
+AcDbObject& AcDbObject::operator=(const AcDbObject&) { return *this; }
+
+AcDbObject::~AcDbObject()
+{
+    // Deleted by someone other than its database: the id outlives it.
+    if (mpStub && mpStub->mpObject == this)
+        mpStub->mpObject = nullptr;
+}
+
+AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mpStub); }
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId objId)
+{
+    ACDB_ASSERT_WRITE();
+    mOwnerId = objId;
+    return Acad::eOk;
+}
+
+void AcDbObject::getAcDbHandle(AcDbHandle& retHandle) const
+{
+    retHandle = mpStub ? mpStub->mHandle : AcDbHandle();
+}
+
+AcDbDatabase* AcDbObject::database() const { return mpStub ? mpStub->mpDb : nullptr; }
+
+Acad::ErrorStatus AcDbObject::close()
+{
+    if (mpStub == nullptr || mpStub->mpDb == nullptr) {
+        if (mpPendingOwner != nullptr) {
+            // Its owner keeps it until the owner enters a database.
+            AcDbObjectAccess::setClosed(this);
+            return Acad::eOk;
+        }
+        delete this;
+        return Acad::eOk;
+    }
+    if (mWriter) {
+        mWriter = false;
+        mNew = false;
+    } else if (mNotifiers > 0) {
+        --mNotifiers;
+    } else if (mReaders > 0) {
+        --mReaders;
+    } else {
+        acdbReportMisuse(this, L"close of an object that is not open");
+        return Acad::eNotOpenForRead;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing)
+{
+    if (!mWriter)
+        return Acad::eNotOpenForWrite;
+    if (mErased == erasing)
+        return Acad::eOk;
+    Acad::ErrorStatus es = subErase(erasing);
+    if (es != Acad::eOk)
+        return es;
+    mErased = erasing;
+    mModified = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen()
+{
+    if (mWriter)
+        return Acad::eWasOpenForWrite;
+    if (mReaders > 1)
+        return Acad::eHadMultipleReaders;
+    if (mReaders == 0)
+        return Acad::eNotOpenForRead;
+    mReaders = 0;
+    mWriter = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen()
+{
+    if (!mWriter)
+        return Acad::eNotOpenForWrite;
+    mWriter = false;
+    mReaders = 1;
+    return Acad::eOk;
+}
+
+void AcDbObject::assertReadEnabled() const
+{
+    if (!isReadEnabled())
+        acdbReportMisuse(this, L"eNotOpenForRead");
+}
+
+void AcDbObject::assertWriteEnabled(bool, bool recordModified)
+{
+    if (!mWriter) {
+        acdbReportMisuse(this, L"eNotOpenForWrite");
+        return;
+    }
+    if (recordModified)
+        mModified = true;
+}
+
+void AcDbObject::assertNotifyEnabled() const
+{
+    if (!isNotifyEnabled())
+        acdbReportMisuse(this, L"eNotOpenForNotify");
+}
+
+AcRxObject* AcDbObject::clone() const { return nullptr; }
+
+// --- Opening by id --------------------------------------------------------
+
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased,
+                                 const AcRxClass* pClass)
+{
+    pObj = nullptr;
+    AcDbStub* s = id;
+    if (s == nullptr)
+        return Acad::eNullObjectId;
+    if (s->mpDb == nullptr || s->mpObject == nullptr)
+        return Acad::ePermanentlyErased;
+    AcDbObject* p = s->mpObject;
+    if (pClass != nullptr && !p->isKindOf(pClass))
+        return Acad::eNotThatKindOfClass;
+    if (p->isErased() && !openErased)
+        return Acad::eWasErased;
+
+    const int readers = AcDbObjectAccess::readers(p);
+    const int notifiers = AcDbObjectAccess::notifiers(p);
+    const bool writer = AcDbObjectAccess::writer(p);
+    switch (mode) {
+    case AcDb::kForRead:
+        if (writer)
+            return Acad::eWasOpenForWrite;
+        if (readers >= kMaxReaders)
+            return Acad::eAtMaxReaders;
+        break;
+    case AcDb::kForWrite:
+        if (writer)
+            return Acad::eWasOpenForWrite;
+        if (readers > 0)
+            return Acad::eWasOpenForRead;
+        if (notifiers > 0)
+            return Acad::eWasOpenForNotify;
+        break;
+    case AcDb::kForNotify:
+        if (notifiers > 0)
+            return Acad::eWasOpenForNotify;
+        break;
+    default:
+        return Acad::eInvalidOpenState;
+    }
+    AcDbObjectAccess::markOpened(p, mode);
+    pObj = p;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
+{
+    return acdbOpenObject(pObj, id, mode, openErased, nullptr);
+}
+
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
+{
+    AcDbObject* p = nullptr;
+    Acad::ErrorStatus es = acdbOpenObject(p, id, mode, openErased, AcDbEntity::desc());
+    pEnt = es == Acad::eOk ? AcDbEntity::cast(p) : nullptr;
+    return es;
+}
+
+std::wstring acdbHandleText(const AcDbHandle& h)
+{
+    ACHAR buf[20];
+    h.getIntoAsciiBuffer(buf, 20);
+    return buf;
+}
+
+std::wstring acdbOpenStateText(const AcDbObject* pObj) { return openStateText(pObj); }

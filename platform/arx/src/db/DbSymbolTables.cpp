@@ -1,0 +1,444 @@
+// Symbol tables and their records: layers, linetypes, blocks.
+#include "DbInternal.h"
+#include "acutads.h"
+#include "dbents.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
+ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, 0, 0, 0, BLOCK_RECORD, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTable, AcDbSymbolTable, 0, 0, 0, TABLE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LAYER, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbLayerTable, AcDbSymbolTable, 0, 0, 0, TABLE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LTYPE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbLinetypeTable, AcDbSymbolTable, 0, 0, 0, TABLE, ACAD)
+
+namespace {
+
+template <class RECORD>
+Acad::ErrorStatus getRecordAs(const AcDbSymbolTable* pTable, const ACHAR* name, RECORD*& pRec,
+                              AcDb::OpenMode mode, bool openErased)
+{
+    pRec = nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = pTable->getAt(name, id, openErased);
+    if (es != Acad::eOk)
+        return es;
+    return acdbOpenObject(pRec, id, mode, openErased);
+}
+
+}  // namespace
+
+// --- Records --------------------------------------------------------------
+
+AcDbSymbolTableRecord::AcDbSymbolTableRecord() {}
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& pName) const
+{
+    pName = nullptr;
+    return acutNewString(mName.c_str(), pName) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const
+{
+    pName = mName.c_str();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
+{
+    ACDB_ASSERT_WRITE();
+    std::wstring name = pName ? pName : L"";
+    if (!acdbIsValidSymbolName(name, allowsStarName()))
+        return Acad::eInvalidSymbolTableName;
+    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(acdbPeekObject(ownerId()));
+    if (pTable) {
+        const AcDbObjectIdArray& recs = AcDbObjectAccess::records(pTable);
+        for (int i = 0; i < recs.length(); ++i) {
+            AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(recs[i]));
+            if (r && r != this && !r->isErased() && acdbSymbolNamesEqual(r->mName, name))
+                return Acad::eDuplicateRecordName;
+        }
+    }
+    mName = name;
+    return Acad::eOk;
+}
+
+AcDbBlockTableRecord::AcDbBlockTableRecord() {}
+AcDbBlockTableRecord::~AcDbBlockTableRecord() {}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity)
+{
+    AcDbObjectId id;
+    return appendAcDbEntity(id, pEntity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId, AcDbEntity* pEntity)
+{
+    pOutputId = AcDbObjectId::kNull;
+    if (pEntity == nullptr)
+        return Acad::eNullEntityPointer;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (database() == nullptr)
+        return Acad::eNoDatabase;
+    if (pEntity->database() != nullptr || AcDbObjectAccess::pendingOwner(pEntity) != nullptr)
+        return Acad::eAlreadyInDb;
+    Acad::ErrorStatus es = AcDbObjectAccess::addToDatabase(database(), pEntity, objectId(), pOutputId);
+    if (es != Acad::eOk)
+        return es;
+    mEntities.append(pOutputId);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning,
+                                                    bool skipDeleted) const
+{
+    pIterator = new AcDbBlockTableRecordIterator(this, mEntities);
+    pIterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& pt)
+{
+    ACDB_ASSERT_WRITE();
+    mOrigin = pt;
+    return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::isLayout() const
+{
+    const ACHAR* n = nullptr;
+    getName(n);
+    return acdbSymbolNamesEqual(n, ACDB_MODEL_SPACE) || acdbSymbolNamesEqual(n, ACDB_PAPER_SPACE);
+}
+
+bool AcDbBlockTableRecord::isAnonymous() const
+{
+    const ACHAR* n = nullptr;
+    getName(n);
+    return n[0] == L'*' && !isLayout();
+}
+
+AcDbLayerTableRecord::AcDbLayerTableRecord()
+    : mLineWeight(AcDb::kLnWtByLwDefault), mFrozen(false), mOff(false), mLocked(false), mPlottable(true)
+{
+    mColor.setColorIndex(7);
+}
+
+AcDbLayerTableRecord::~AcDbLayerTableRecord() {}
+
+void AcDbLayerTableRecord::setIsFrozen(bool frozen)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mFrozen = frozen;
+}
+
+void AcDbLayerTableRecord::setIsOff(bool off)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mOff = off;
+}
+
+void AcDbLayerTableRecord::setIsLocked(bool locked)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mLocked = locked;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plot)
+{
+    ACDB_ASSERT_WRITE();
+    mPlottable = plot;
+    return Acad::eOk;
+}
+
+void AcDbLayerTableRecord::setColor(const AcCmColor& color)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mColor = color;
+}
+
+void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mLinetypeId = id;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight)
+{
+    ACDB_ASSERT_WRITE();
+    mLineWeight = weight;
+    return Acad::eOk;
+}
+
+void AcDbLayerTableRecord::subAddedToDatabase(AcDbDatabase* pDb)
+{
+    if (mLinetypeId.isNull())
+        mLinetypeId = pDb->continuousLinetype();
+}
+
+AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() : mPatternLength(0.0) {}
+AcDbLinetypeTableRecord::~AcDbLinetypeTableRecord() {}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::comments(ACHAR*& pString) const
+{
+    pString = nullptr;
+    return acutNewString(mComments.c_str(), pString) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* pString)
+{
+    ACDB_ASSERT_WRITE();
+    mComments = pString ? pString : L"";
+    return Acad::eOk;
+}
+
+// --- Tables ---------------------------------------------------------------
+
+AcDbSymbolTable::AcDbSymbolTable() {}
+AcDbSymbolTable::~AcDbSymbolTable() {}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId, bool getErased) const
+{
+    recordId = AcDbObjectId::kNull;
+    if (entryName == nullptr)
+        return Acad::eInvalidInput;
+    std::wstring name = entryName;
+    AcDbObjectId erasedMatch;
+    for (int i = 0; i < mRecords.length(); ++i) {
+        AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(mRecords[i]));
+        if (r == nullptr || !acdbSymbolNamesEqual(AcDbObjectAccess::recordName(r), name))
+            continue;
+        if (!r->isErased()) {
+            recordId = mRecords[i];
+            return Acad::eOk;
+        }
+        if (erasedMatch.isNull())
+            erasedMatch = mRecords[i];
+    }
+    if (getErased && !erasedMatch.isNull()) {
+        recordId = erasedMatch;
+        return Acad::eOk;
+    }
+    return Acad::eKeyNotFound;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbSymbolTableRecord*& pRec,
+                                         AcDb::OpenMode openMode, bool openErasedRec) const
+{
+    return getRecordAs(this, entryName, pRec, openMode, openErasedRec);
+}
+
+bool AcDbSymbolTable::has(const ACHAR* name) const
+{
+    AcDbObjectId id;
+    return getAt(name, id, false) == Acad::eOk;
+}
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const
+{
+    AcDbObject* p = acdbPeekObject(id);
+    return p != nullptr && !p->isErased() && mRecords.contains(id);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
+{
+    AcDbObjectId id;
+    return add(id, pRecord);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord)
+{
+    recordId = AcDbObjectId::kNull;
+    if (pRecord == nullptr)
+        return Acad::eNullObjectPointer;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (pRecord->database() != nullptr)
+        return Acad::eAlreadyInDb;
+    if (!pRecord->isKindOf(recordClass()))
+        return Acad::eWrongObjectType;
+    const std::wstring& name = AcDbObjectAccess::recordName(pRecord);
+    if (!acdbIsValidSymbolName(name, pRecord->isKindOf(AcDbBlockTableRecord::desc())))
+        return Acad::eInvalidSymbolTableName;
+    if (has(name.c_str()))
+        return Acad::eDuplicateRecordName;
+    Acad::ErrorStatus es = AcDbObjectAccess::addToDatabase(database(), pRecord, objectId(), recordId);
+    if (es != Acad::eOk)
+        return es;
+    mRecords.append(recordId);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,
+                                               bool skipDeleted) const
+{
+    pIterator = new AcDbSymbolTableIterator(mRecords);
+    pIterator->start(atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+#define TYPED_TABLE(TABLE, RECORD, ITERATOR)                                                                 \
+    TABLE::TABLE() {}                                                                                        \
+    TABLE::~TABLE() {}                                                                                       \
+    const AcRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                   \
+    Acad::ErrorStatus TABLE::getAt(const ACHAR* entryName, RECORD*& pRec, AcDb::OpenMode openMode,          \
+                                   bool openErasedRec) const                                                 \
+    {                                                                                                        \
+        return getRecordAs(this, entryName, pRec, openMode, openErasedRec);                                  \
+    }                                                                                                        \
+    Acad::ErrorStatus TABLE::add(RECORD* pRecord) { return AcDbSymbolTable::add(pRecord); }                 \
+    Acad::ErrorStatus TABLE::add(AcDbObjectId& recordId, RECORD* pRecord)                                    \
+    {                                                                                                        \
+        return AcDbSymbolTable::add(recordId, pRecord);                                                      \
+    }                                                                                                        \
+    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) const     \
+    {                                                                                                        \
+        pIterator = new ITERATOR(AcDbObjectAccess::records(this));                                           \
+        pIterator->start(atBeginning, skipDeleted);                                                          \
+        return Acad::eOk;                                                                                    \
+    }                                                                                                        \
+    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode openMode, bool openErasedRec) const \
+    {                                                                                                        \
+        pRecord = nullptr;                                                                                   \
+        if (done())                                                                                          \
+            return Acad::eInvalidIndex;                                                                      \
+        return acdbOpenObject(pRecord, mRecords[mPos], openMode, openErasedRec);                             \
+    }
+
+TYPED_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
+TYPED_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator)
+TYPED_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator)
+
+// --- Iterators ------------------------------------------------------------
+
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records) : mRecords(records), mPos(0) {}
+
+bool AcDbSymbolTableIterator::isSkipped(int i, bool skipDeleted) const
+{
+    if (!skipDeleted)
+        return false;
+    AcDbObject* p = acdbPeekObject(mRecords[i]);
+    return p == nullptr || p->isErased();
+}
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
+{
+    if (atBeginning) {
+        mPos = 0;
+        while (mPos < mRecords.length() && isSkipped(mPos, skipDeleted))
+            ++mPos;
+    } else {
+        mPos = mRecords.length() - 1;
+        while (mPos >= 0 && isSkipped(mPos, skipDeleted))
+            --mPos;
+    }
+}
+
+bool AcDbSymbolTableIterator::done() const { return mPos < 0 || mPos >= mRecords.length(); }
+
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted)
+{
+    do {
+        mPos += forward ? 1 : -1;
+    } while (!done() && isSkipped(mPos, skipDeleted));
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
+{
+    if (done())
+        return Acad::eInvalidIndex;
+    id = mRecords[mPos];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode openMode,
+                                                     bool openErasedRec) const
+{
+    pRecord = nullptr;
+    if (done())
+        return Acad::eInvalidIndex;
+    return acdbOpenObject(pRecord, mRecords[mPos], openMode, openErasedRec);
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id)
+{
+    int i = -1;
+    if (!mRecords.find(id, i))
+        return Acad::eKeyNotFound;
+    mPos = i;
+    return Acad::eOk;
+}
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* pRecord,
+                                                           const AcDbObjectIdArray& ids)
+    : mpRecord(pRecord), mIds(ids), mPos(0) {}
+
+bool AcDbBlockTableRecordIterator::isSkipped(int i, bool skipDeleted) const
+{
+    if (!skipDeleted)
+        return false;
+    AcDbObject* p = acdbPeekObject(mIds[i]);
+    return p == nullptr || p->isErased();
+}
+
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
+{
+    if (atBeginning) {
+        mPos = 0;
+        while (mPos < mIds.length() && isSkipped(mPos, skipDeleted))
+            ++mPos;
+    } else {
+        mPos = mIds.length() - 1;
+        while (mPos >= 0 && isSkipped(mPos, skipDeleted))
+            --mPos;
+    }
+}
+
+bool AcDbBlockTableRecordIterator::done() const { return mPos < 0 || mPos >= mIds.length(); }
+
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted)
+{
+    do {
+        mPos += forward ? 1 : -1;
+    } while (!done() && isSkipped(mPos, skipDeleted));
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const
+{
+    if (done())
+        return Acad::eInvalidIndex;
+    entityId = mIds[mPos];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, AcDb::OpenMode openMode,
+                                                          bool openErasedEntity) const
+{
+    pEntity = nullptr;
+    if (done())
+        return Acad::eInvalidIndex;
+    return acdbOpenAcDbEntity(pEntity, mIds[mPos], openMode, openErasedEntity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id)
+{
+    int i = -1;
+    if (!mIds.find(id, i))
+        return Acad::eKeyNotFound;
+    mPos = i;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity)
+{
+    if (pEntity == nullptr)
+        return Acad::eNullEntityPointer;
+    return seek(pEntity->objectId());
+}
