@@ -1,0 +1,393 @@
+// Selected objects to meshes for export: faces and meshes through the
+// readers, 3D solids and bodies through the host's STL output.
+#include <gtest/gtest.h>
+
+// windows.h first: its MessageBox macro must rename the UI kind consistently.
+#include <windows.h>
+#include <acdbhostdb.h>
+#include <acrxhost.h>
+
+#include <dbapserv.h>
+#include <dbents.h>
+#include <dbsymtb.h>
+#include <winplat/strconv.h>
+
+#include "AcadErrors.h"
+#include "AcadSolidConvert.h"
+#include "HalvexSTL.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Set by a test to damage the temporary file after the host has written it
+// and before the mesh-file library reads it.
+bool g_bDamageTempFile = false;
+
+}  // namespace
+
+// This definition comes before the library's (the test program's own symbols
+// win), so the unit's read goes through here and on to the library.
+int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh)
+{
+    typedef int (*Reader)(CString, ON_Mesh&);
+    static Reader pRead = reinterpret_cast<Reader>(
+        dlsym(RTLD_NEXT, "_ZN9HalvexSTL9STLToMeshE8CStringWR7ON_Mesh"));
+    if (g_bDamageTempFile)
+        EXPECT_EQ(0, truncate(winplat::ToNativePath(path.GetString()).c_str(), 100));
+    return pRead ? pRead(path, mesh) : 0;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+class SolidConvert : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AcHost::instance().reset();
+        char tmpl[] = "/tmp/solidconvert.XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(tmpl));
+        m_temp = tmpl;
+        SetTemp(m_temp);
+        g_bDamageTempFile = false;
+    }
+
+    void TearDown() override
+    {
+        g_bDamageTempFile = false;
+        EXPECT_EQ(0, acdbHostOpenObjectCount()) << "objects left open";
+        acdbHostForceCloseAll();
+        AcHost::instance().clearInput();
+        std::error_code ec;
+        fs::remove_all(m_temp, ec);
+    }
+
+    static void SetTemp(const std::string& folder)
+    {
+        std::wstring entry = L"TEMP=" + winplat::FromUtf8(folder);
+        ASSERT_EQ(0, _wputenv(entry.c_str()));
+    }
+
+    std::string TempStl() const { return m_temp + "/ZYVTemp.stl"; }
+
+    // Appends to model space with the given colour index, closes it.
+    static AcDbObjectId Post(AcDbEntity* pEntity, int nColorIndex = 256)
+    {
+        pEntity->setColorIndex(static_cast<Adesk::UInt16>(nColorIndex));
+        AcDbBlockTableRecord* pSpace = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForWrite));
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eOk, pSpace->appendAcDbEntity(id, pEntity));
+        pSpace->close();
+        pEntity->close();
+        return id;
+    }
+
+    // A box of the given size with its minimum corner at `min`.
+    static AcDbObjectId PostBox(const AcGePoint3d& min, double x, double y, double z,
+                                int nColorIndex = 256)
+    {
+        AcDb3dSolid* pSolid = new AcDb3dSolid;
+        EXPECT_EQ(Acad::eOk, pSolid->createBox(x, y, z));
+        pSolid->transformBy(AcGeMatrix3d::translation(min.asVector() + AcGeVector3d(x, y, z) / 2));
+        return Post(pSolid, nColorIndex);
+    }
+
+    static AcDbObjectId PostSphere(double radius)
+    {
+        AcDb3dSolid* pSolid = new AcDb3dSolid;
+        EXPECT_EQ(Acad::eOk, pSolid->createSphere(radius));
+        return Post(pSolid);
+    }
+
+    // Model-space entities, erased ones included.
+    static int SpaceCount(bool bErasedToo)
+    {
+        AcDbBlockTableRecord* pSpace = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForRead));
+        AcDbBlockTableRecordIterator* pIter = nullptr;
+        pSpace->newIterator(pIter, true, !bErasedToo);
+        int n = 0;
+        for (; !pIter->done(); pIter->step(true, !bErasedToo))
+            ++n;
+        delete pIter;
+        pSpace->close();
+        return n;
+    }
+
+    static double FacetRes()
+    {
+        resbuf rb{};
+        EXPECT_EQ(RTNORM, acedGetVar(L"FACETRES", &rb));
+        return rb.resval.rreal;
+    }
+
+    static void SetFacetRes(double value)
+    {
+        resbuf rb{};
+        rb.restype = RTREAL;
+        rb.resval.rreal = value;
+        ASSERT_EQ(RTNORM, acedSetVar(L"FACETRES", &rb));
+    }
+
+    static int MeshOf(const AcDbObjectId& id, ON_Mesh& mesh, const double* facetRes)
+    {
+        return AcadSolidConvert::ObjectIdToMesh(id, mesh, facetRes);
+    }
+
+    static void ExpectBox(const ON_Mesh& mesh, const AcGePoint3d& min, const AcGePoint3d& max)
+    {
+        double lo[3], hi[3];
+        ASSERT_TRUE(mesh.GetBBox(lo, hi));
+        EXPECT_NEAR(min.x, lo[0], 1e-5);
+        EXPECT_NEAR(min.y, lo[1], 1e-5);
+        EXPECT_NEAR(min.z, lo[2], 1e-5);
+        EXPECT_NEAR(max.x, hi[0], 1e-5);
+        EXPECT_NEAR(max.y, hi[1], 1e-5);
+        EXPECT_NEAR(max.z, hi[2], 1e-5);
+    }
+
+    std::string m_temp;
+};
+
+AcDbObjectId PostPolyFace(int nColorIndex)
+{
+    // Two triangles over the unit square.
+    AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
+    const AcGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (const AcGePoint3d& p : corners) {
+        AcDbPolyFaceMeshVertex* pVertex = new AcDbPolyFaceMeshVertex(p);
+        EXPECT_EQ(Acad::eOk, pMesh->appendVertex(pVertex));
+        pVertex->close();
+    }
+    const Adesk::Int16 faces[2][4] = {{1, 2, 3, 0}, {1, 3, 4, 0}};
+    for (const auto& f : faces) {
+        AcDbFaceRecord* pFace = new AcDbFaceRecord(f[0], f[1], f[2], f[3]);
+        EXPECT_EQ(Acad::eOk, pMesh->appendFaceRecord(pFace));
+        pFace->close();
+    }
+    pMesh->setColorIndex(static_cast<Adesk::UInt16>(nColorIndex));
+    AcDbBlockTableRecord* pSpace = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForWrite));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, pSpace->appendAcDbEntity(id, pMesh));
+    pSpace->close();
+    pMesh->close();
+    return id;
+}
+
+void ExpectColor(const ON_Mesh& mesh, int red, int green, int blue)
+{
+    ASSERT_EQ(1, mesh.m_C.Count());
+    EXPECT_EQ(red, mesh.m_C[0].Red());
+    EXPECT_EQ(green, mesh.m_C[0].Green());
+    EXPECT_EQ(blue, mesh.m_C[0].Blue());
+}
+
+// One mesh an object, in the order of the ids, each with its colour once.
+TEST_F(SolidConvert, FacePolyFaceAndSolidGiveThreeMeshesInOrder)
+{
+    AcDbObjectIdArray ids;
+    ids.append(Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 1));
+    ids.append(PostPolyFace(3));
+    ids.append(PostBox({1, 1, 1}, 1, 2, 3, 5));
+    ON_ClassArray<ON_Mesh> meshes;
+    const double facetRes = 0.5;
+    EXPECT_EQ(1, AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, &facetRes));
+    ASSERT_EQ(3, meshes.Count());
+    EXPECT_EQ(1, meshes[0].FaceCount());
+    EXPECT_EQ(2, meshes[1].FaceCount());
+    EXPECT_EQ(12, meshes[2].FaceCount());
+    EXPECT_EQ(8, meshes[2].VertexCount());
+    ExpectColor(meshes[0], 255, 0, 0);
+    ExpectColor(meshes[1], 0, 255, 0);
+    ExpectColor(meshes[2], 0, 0, 255);
+    ExpectBox(meshes[2], {1, 1, 1}, {2, 3, 4});
+}
+
+TEST_F(SolidConvert, EmptyIdListEmptiesTheMeshList)
+{
+    ON_ClassArray<ON_Mesh> meshes;
+    meshes.AppendNew();
+    meshes.AppendNew();
+    AcDbObjectIdArray ids;
+    EXPECT_EQ(1, AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, nullptr));
+    EXPECT_EQ(0, meshes.Count());
+}
+
+// Objects that give no mesh leave no entry and no message; the rest go on.
+TEST_F(SolidConvert, UnconvertibleObjectsAreSkipped)
+{
+    AcDbObjectId line = Post(new AcDbLine({0, 0, 0}, {1, 1, 1}));
+    AcDbObjectId erased = Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    AcDbEntity* pEntity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, erased, AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, pEntity->erase());
+    pEntity->close();
+
+    ON_Mesh mesh;
+    EXPECT_EQ(0, MeshOf(line, mesh, nullptr));
+    EXPECT_STREQ(L"Entity is not a 3D Face, PolyFace Mesh, Polygon Mesh, Body or 3D Solid",
+                 AcadSolidConvert::GetError().GetString());
+    EXPECT_EQ(0, mesh.VertexCount());
+    EXPECT_EQ(0, MeshOf(erased, mesh, nullptr));
+    EXPECT_STREQ(L"Unable to read object", AcadSolidConvert::GetError().GetString());
+
+    AcDbObjectIdArray ids;
+    ids.append(line);
+    ids.append(erased);
+    ids.append(PostBox({0, 0, 0}, 1, 1, 1));
+    ON_ClassArray<ON_Mesh> meshes;
+    EXPECT_EQ(1, AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, nullptr));
+    ASSERT_EQ(1, meshes.Count());
+    EXPECT_EQ(12, meshes[0].FaceCount());
+    EXPECT_EQ(L"", AcHost::instance().transcript());
+}
+
+// A solid already in positive space is written as it is: no copy is made.
+TEST_F(SolidConvert, SolidInPositiveSpaceIsWrittenWithoutACopy)
+{
+    AcDbObjectId id = PostBox({0, 5, 2}, 2, 2, 2);
+    ON_Mesh mesh;
+    ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
+    ExpectBox(mesh, {0, 5, 2}, {2, 7, 4});
+    EXPECT_EQ(1, SpaceCount(true));
+}
+
+// A solid below the origin is written from a copy moved onto the axes; the
+// copy is erased and the mesh comes back where the solid is.
+TEST_F(SolidConvert, SolidBelowTheOriginIsCopiedMovedAndErased)
+{
+    AcDbObjectId id = PostBox({-3, 5, -1}, 2, 2, 2);
+    ON_Mesh mesh;
+    ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
+    ExpectBox(mesh, {-3, 5, -1}, {-1, 7, 1});
+
+    EXPECT_EQ(1, SpaceCount(false));
+    ASSERT_EQ(2, SpaceCount(true));
+    // The erased copy sits where the shift put it: (3, 0, 1) further on.
+    AcDbBlockTableRecord* pSpace = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForRead));
+    AcDbBlockTableRecordIterator* pIter = nullptr;
+    pSpace->newIterator(pIter, true, false);
+    pIter->step(true, false);
+    AcDbEntity* pCopy = nullptr;
+    ASSERT_EQ(Acad::eOk, pIter->getEntity(pCopy, AcDb::kForRead, true));
+    EXPECT_TRUE(pCopy->isErased());
+    EXPECT_STREQ(L"AcDb3dSolid", pCopy->isA()->name());
+    AcDbExtents extents;
+    ASSERT_EQ(Acad::eOk, pCopy->getGeomExtents(extents));
+    EXPECT_NEAR(0, extents.minPoint().x, 1e-9);
+    EXPECT_NEAR(5, extents.minPoint().y, 1e-9);
+    EXPECT_NEAR(0, extents.minPoint().z, 1e-9);
+    pCopy->close();
+    delete pIter;
+    pSpace->close();
+
+    // The solid itself did not move.
+    AcDbEntity* pSolid = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pSolid, id, AcDb::kForRead));
+    ASSERT_EQ(Acad::eOk, pSolid->getGeomExtents(extents));
+    EXPECT_NEAR(-3, extents.minPoint().x, 1e-9);
+    pSolid->close();
+}
+
+// The chosen resolution faces the solid; the user's FACETRES comes back.
+TEST_F(SolidConvert, FacetResIsAppliedAndRestored)
+{
+    AcDbObjectId id = PostSphere(3);
+    SetFacetRes(2.0);
+    int faces[3] = {};
+    const double resolutions[3] = {0.01, 2.0, 10.0};
+    for (int i = 0; i < 3; ++i) {
+        ON_Mesh mesh;
+        ASSERT_EQ(1, MeshOf(id, mesh, &resolutions[i]));
+        EXPECT_EQ(2.0, FacetRes());
+        faces[i] = mesh.FaceCount();
+    }
+    EXPECT_LT(faces[0], faces[1]);
+    EXPECT_LT(faces[1], faces[2]);
+
+    // No resolution: the user's FACETRES is used and left alone.
+    ON_Mesh mesh;
+    ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
+    EXPECT_EQ(faces[1], mesh.FaceCount());
+    EXPECT_EQ(2.0, FacetRes());
+}
+
+// When the host cannot write the temporary file the unit says so, restores
+// FACETRES and leaves no copy in the drawing.
+TEST_F(SolidConvert, UnwritableTempFolderFailsCleanly)
+{
+    SetTemp(m_temp + "/missing");
+    SetFacetRes(2.0);
+    const double facetRes = 0.5;
+    const AcGePoint3d minima[] = {{1, 1, 1}, {-1, -1, -1}};
+    for (const AcGePoint3d& min : minima) {
+        AcDbObjectId id = PostBox(min, 1, 1, 1);
+        ON_Mesh mesh;
+        EXPECT_EQ(0, MeshOf(id, mesh, &facetRes));
+        EXPECT_STREQ(L"Unable to write temporary file", AcadSolidConvert::GetError().GetString());
+        EXPECT_EQ(2.0, FacetRes());
+        EXPECT_EQ(0, mesh.VertexCount());
+    }
+    EXPECT_EQ(2, SpaceCount(false));
+}
+
+// The temporary file goes after a good read and stays after a failed one.
+TEST_F(SolidConvert, TempFileRemovedAfterReadKeptAfterFailedRead)
+{
+    AcDbObjectId id = PostBox({0, 0, 0}, 1, 1, 1);
+    ON_Mesh mesh;
+    ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
+    EXPECT_FALSE(fs::exists(TempStl()));
+
+    SetFacetRes(2.0);
+    const double facetRes = 0.5;
+    g_bDamageTempFile = true;
+    EXPECT_EQ(0, MeshOf(id, mesh, &facetRes));
+    EXPECT_TRUE(fs::exists(TempStl()));
+    EXPECT_STREQ(HalvexSTL::GetError().GetString(), AcadSolidConvert::GetError().GetString());
+    EXPECT_FALSE(AcadSolidConvert::GetError().IsEmpty());
+    EXPECT_EQ(2.0, FacetRes());
+}
+
+TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus)
+{
+    AcDbObjectId id = Post(new AcDb3dSolid);
+    ON_Mesh mesh;
+    EXPECT_EQ(0, MeshOf(id, mesh, nullptr));
+    EXPECT_STREQ(AcadErrors::ErrorStatusText(Acad::eNullExtents).GetString(),
+                 AcadSolidConvert::GetError().GetString());
+}
+
+// A body is faceted through a solid made from its modeler body; a body with
+// none gives no mesh and no new error text.
+TEST_F(SolidConvert, BodiesGoThroughASolid)
+{
+    AcDb3dSolid box;
+    ASSERT_EQ(Acad::eOk, box.createBox(2, 2, 2));
+    AcDbBody* pBody = new AcDbBody;
+    ASSERT_EQ(Acad::eOk, pBody->setBody(box.body()));
+    AcDbObjectId id = Post(pBody, 2);
+    ON_Mesh mesh;
+    ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
+    ExpectBox(mesh, {-1, -1, -1}, {1, 1, 1});
+    ExpectColor(mesh, 255, 255, 0);
+
+    AcDbObjectId empty = Post(new AcDbBody);
+    AcadSolidConvert::SetError(L"earlier");
+    EXPECT_EQ(0, MeshOf(empty, mesh, nullptr));
+    EXPECT_STREQ(L"earlier", AcadSolidConvert::GetError().GetString());
+}
+
+}  // namespace
