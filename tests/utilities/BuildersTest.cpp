@@ -65,10 +65,11 @@ class PolygonMeshToPolyFaceTest : public BuildersTest, public testing::WithParam
 TEST_P(PolygonMeshToPolyFaceTest, ThreeByFourGrid)
 {
     const GridCase& c = GetParam();
-    AcDbPolygonMesh* pSource = NewGrid(3, 4, c.bClosedM, c.bClosedN);
+    AcDbPolygonMesh* pSource = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pSource, Post(NewGrid(3, 4, c.bClosedM, c.bClosedN)), AcDb::kForRead));
     AcDbPolyFaceMesh target;
     EXPECT_EQ(1, AcadUtils::PolygonMeshToPolyFace(pSource, &target));
-    delete pSource;
+    pSource->close();
 
     std::vector<AcGePoint3d> vertices;
     std::vector<Face> faces;
@@ -96,12 +97,31 @@ INSTANTIATE_TEST_SUITE_P(Closure, PolygonMeshToPolyFaceTest,
 TEST_F(BuildersTest, GridBeyondSixteenBitIndicesIsRefusedWhole)
 {
     // 200 x 200 vertices cannot be numbered by a face record.
-    AcDbPolygonMesh* pSource = NewGrid(200, 200, false, false);
+    AcDbPolygonMesh* pSource = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pSource, Post(NewGrid(200, 200, false, false)), AcDb::kForRead));
     AcDbPolyFaceMesh target;
     EXPECT_EQ(0, AcadUtils::PolygonMeshToPolyFace(pSource, &target));
-    delete pSource;
+    pSource->close();
     EXPECT_EQ(0, target.numVertices());
     EXPECT_EQ(0, target.numFaces());
+}
+
+TEST_F(BuildersTest, GridWithAVertexThatCannotBeOpenedIsRefusedWhole)
+{
+    const AcDbObjectId meshId = Post(NewGrid(2, 2, false, false));
+    AcDbPolygonMesh* pSource = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pSource, meshId, AcDb::kForRead));
+    AcDbObjectIterator* pIter = pSource->vertexIterator();
+    pIter->step();
+    AcDbPolygonMeshVertex* pHeld = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pHeld, pIter->objectId(), AcDb::kForWrite));
+    delete pIter;
+
+    AcDbPolyFaceMesh target;
+    EXPECT_EQ(0, AcadUtils::PolygonMeshToPolyFace(pSource, &target));
+    EXPECT_EQ(0, target.numVertices());
+    pHeld->close();
+    pSource->close();
 }
 
 // ---- Vertex and face builders -----------------------------------------------

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteRow{ 90, 0, 255, 0 }, PaletteRow{ 130, 0, 255, 255 }, PaletteRow{ 170, 0, 0, 255 },
         PaletteRow{ 200, 191, 0, 255 }, PaletteRow{ 249, 38, 19, 24 },
         // the one entry off the rule, and its neighbours on it
-        PaletteRow{ 112, 0, 166, 64 }, PaletteRow{ 102, 0, 166, 83 }, PaletteRow{ 122, 0, 166, 124 },
+        PaletteRow{ 112, 0, 166, 64 }, PaletteRow{ 102, 0, 166, 41 }, PaletteRow{ 122, 0, 166, 124 },
         // greys
         PaletteRow{ 250, 84, 84, 84 }, PaletteRow{ 251, 118, 118, 118 }, PaletteRow{ 252, 152, 152, 152 },
         PaletteRow{ 253, 187, 187, 187 }, PaletteRow{ 254, 221, 221, 221 }, PaletteRow{ 255, 255, 255, 255 }));

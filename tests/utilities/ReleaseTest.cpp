@@ -59,7 +59,7 @@ TEST_F(CheckReleaseTest, OtherReleaseShowsTheWarning)
     EXPECT_EQ(0, AcadUtils::CheckAcadRelease(8));
     const auto& log = host().uiLog();
     ASSERT_EQ(1u, log.size());
-    EXPECT_EQ(AcHost::UiKind::MessageBox, log[0].kind);
+    EXPECT_EQ(AcHost::UiKind::Message, log[0].kind);
     EXPECT_EQ(L"Incompatible AutoCAD Version", log[0].caption);
     EXPECT_EQ(L"This plug-in is designed to work with AutoCAD 2008 based products only", log[0].text);
 }

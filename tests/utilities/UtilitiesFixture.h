@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-// windows.h first: its MessageBox macro must rename the UI kind consistently.
-#include <windows.h>
 #include <acdbhostdb.h>
 #include <acrxhost.h>
 
