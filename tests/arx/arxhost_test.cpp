@@ -10,17 +10,17 @@
 
 namespace {
 
-struct Run {
+struct HostRun {
     int status;
     std::string out;
 };
 
-Run runHost(const std::string& args, const std::string& stdinText = "")
+HostRun runHost(const std::string& args, const std::string& stdinText = "")
 {
     std::string input = testing::TempDir() + "arxhost_test.in";
     std::ofstream(input, std::ios::binary) << stdinText;
     std::string command = std::string(ARXHOST_EXE) + " " + args + " < " + input + " 2>/dev/null";
-    Run run{-1, ""};
+    HostRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
@@ -34,7 +34,7 @@ Run runHost(const std::string& args, const std::string& stdinText = "")
     return run;
 }
 
-bool has(const Run& run, const std::string& text)
+bool has(const HostRun& run, const std::string& text)
 {
     return run.out.find(text) != std::string::npos;
 }
@@ -45,7 +45,7 @@ TEST(ArxHost, RunsAScriptAgainstTheLoadedModule)
 {
     std::string script = testing::TempDir() + "arxhost_test.scr";
     std::ofstream(script, std::ios::binary) << "; say hello\nHello\nAsk\nforty two\nnosuch\n";
-    Run run = runHost(kModule + " -s " + script);
+    HostRun run = runHost(kModule + " -s " + script);
     std::remove(script.c_str());
     EXPECT_EQ(0, run.status);
     EXPECT_TRUE(has(run, "[testapp] DllMain attach\n[testapp] kInitAppMsg\n")) << run.out;
@@ -58,7 +58,7 @@ TEST(ArxHost, RunsAScriptAgainstTheLoadedModule)
 
 TEST(ArxHost, APipeIsReadAsAScriptAndItsEndCancelsAPrompt)
 {
-    Run run = runHost(kModule, "Ask\n");
+    HostRun run = runHost(kModule, "Ask\n");
     EXPECT_EQ(0, run.status);
     EXPECT_TRUE(has(run, "Answer: *Cancel*\nAsk got -5002 []\n")) << run.out;
 }

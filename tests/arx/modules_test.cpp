@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "ArxTest.h"
+#include "acdocman.h"
 #include "aced.h"
 
 namespace {

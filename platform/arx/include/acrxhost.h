@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ public:
 
     // Answers that a test queues; they are read before any script or terminal.
     void queueInput(const std::vector<std::wstring>& lines);
+    void queueInput(std::initializer_list<std::wstring> lines);
     void queueInput(const std::wstring& line);
     // Reads the rest of the input from a script file: one answer a line, an
     // empty line is Enter, "^C" cancels, a line starting with ';' is a comment.

@@ -12,6 +12,11 @@ void AcHost::queueInput(const std::vector<std::wstring>& lines)
     m_state->inputEnded = false;
 }
 
+void AcHost::queueInput(std::initializer_list<std::wstring> lines)
+{
+    queueInput(std::vector<std::wstring>(lines));
+}
+
 void AcHost::queueInput(const std::wstring& line)
 {
     m_state->queued.push_back(line);
