@@ -1,0 +1,232 @@
+// The default drawing's tables, adding records, names, and the layer and
+// linetype an entity gets.
+#include <gtest/gtest.h>
+
+#include "HostTest.h"
+#include "acutads.h"
+#include "dbents.h"
+#include "dbsymtb.h"
+
+namespace {
+
+class SymbolTables : public HostTest {
+protected:
+    // Adds a layer of that name; returns the status of add().
+    Acad::ErrorStatus addLayer(const ACHAR* name, AcDbObjectId* pId = nullptr)
+    {
+        AcDbLayerTable* pTable = nullptr;
+        EXPECT_EQ(Acad::eOk, db()->getLayerTable(pTable, AcDb::kForWrite));
+        AcDbLayerTableRecord* pRec = new AcDbLayerTableRecord;
+        Acad::ErrorStatus es = pRec->setName(name);
+        AcDbObjectId id;
+        if (es == Acad::eOk)
+            es = pTable->add(id, pRec);
+        pTable->close();
+        if (es == Acad::eOk)
+            pRec->close();
+        else
+            delete pRec;
+        if (pId)
+            *pId = id;
+        return es;
+    }
+
+    static std::wstring takeName(ACHAR* name)
+    {
+        std::wstring s = name ? name : L"(null)";
+        acutDelString(name);
+        return s;
+    }
+};
+
+TEST_F(SymbolTables, DefaultDrawingHasLayerZeroWhiteAndContinuous)
+{
+    AcDbLayerTableRecord* pLayer = nullptr;
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"0", pLayer, AcDb::kForRead));
+    pTable->close();
+    EXPECT_TRUE(pLayer->color().isByACI());
+    EXPECT_EQ(7, pLayer->color().colorIndex());
+    EXPECT_FALSE(pLayer->isFrozen());
+    EXPECT_FALSE(pLayer->isOff());
+    EXPECT_FALSE(pLayer->isLocked());
+    EXPECT_EQ(db()->continuousLinetype(), pLayer->linetypeObjectId());
+    EXPECT_EQ(db()->layerZero(), pLayer->objectId());
+    pLayer->close();
+}
+
+TEST_F(SymbolTables, DefaultTablesHoldTheirStandardRecords)
+{
+    AcDbLinetypeTable* pLt = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLinetypeTable(pLt));
+    for (const ACHAR* name : {L"ByLayer", L"ByBlock", L"Continuous", L"BYLAYER", L"continuous"})
+        EXPECT_TRUE(pLt->has(name)) << std::wstring(name).c_str();
+    EXPECT_FALSE(pLt->has(L"Dashed"));
+    pLt->close();
+
+    AcDbBlockTable* pBt = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getBlockTable(pBt));
+    AcDbObjectId ms, ps;
+    EXPECT_EQ(Acad::eOk, pBt->getAt(ACDB_MODEL_SPACE, ms));
+    EXPECT_EQ(Acad::eOk, pBt->getAt(ACDB_PAPER_SPACE, ps));
+    EXPECT_EQ(db()->currentSpaceId(), ms);
+    AcDbBlockTableRecord* pMs = nullptr;
+    ASSERT_EQ(Acad::eOk, pBt->getAt(ACDB_MODEL_SPACE, pMs, AcDb::kForRead));
+    pBt->close();
+    ACHAR* name = nullptr;
+    ASSERT_EQ(Acad::eOk, pMs->getName(name));
+    EXPECT_EQ(L"*Model_Space", takeName(name));
+    EXPECT_TRUE(pMs->isLayout());
+    pMs->close();
+}
+
+TEST_F(SymbolTables, AddNamesTheRecordAndRefusesDuplicatesAndBadNames)
+{
+    struct Case {
+        const ACHAR* name;
+        Acad::ErrorStatus expected;
+    };
+    const Case cases[] = {
+        {L"Walls", Acad::eOk},
+        {L"walls", Acad::eDuplicateRecordName},  // names compare without case
+        {L"0", Acad::eDuplicateRecordName},
+        {L"", Acad::eInvalidSymbolTableName},
+        {L"a*b", Acad::eInvalidSymbolTableName},
+        {L"*Walls", Acad::eInvalidSymbolTableName},
+        {L"x/y", Acad::eInvalidSymbolTableName},
+        {L"with space", Acad::eOk},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, addLayer(c.name)) << std::wstring(c.name).c_str();
+
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, pTable->getAt(L"WALLS", id));
+    EXPECT_EQ(Acad::eKeyNotFound, pTable->getAt(L"Roof", id));
+    EXPECT_TRUE(id.isNull());
+    pTable->close();
+}
+
+TEST_F(SymbolTables, AddNeedsTheTableOpenForWrite)
+{
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable, AcDb::kForRead));
+    AcDbLayerTableRecord* pRec = new AcDbLayerTableRecord;
+    pRec->setName(L"Doors");
+    EXPECT_EQ(Acad::eNotOpenForWrite, pTable->add(pRec));
+    pTable->close();
+    delete pRec;
+}
+
+TEST_F(SymbolTables, RenamingToAnotherRecordsNameIsRefused)
+{
+    AcDbObjectId id;
+    ASSERT_EQ(Acad::eOk, addLayer(L"Doors", &id));
+    AcDbLayerTableRecord* pRec = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, id, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eDuplicateRecordName, pRec->setName(L"0"));
+    EXPECT_EQ(Acad::eOk, pRec->setName(L"DOORS"));  // its own name, other case
+    pRec->close();
+}
+
+TEST_F(SymbolTables, ErasedRecordIsFoundOnlyWhenAskedFor)
+{
+    AcDbObjectId id;
+    ASSERT_EQ(Acad::eOk, addLayer(L"Old", &id));
+    AcDbLayerTableRecord* pRec = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, id, AcDb::kForWrite));
+    pRec->erase();
+    pRec->close();
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eKeyNotFound, pTable->getAt(L"Old", found));
+    EXPECT_EQ(Acad::eOk, pTable->getAt(L"Old", found, true));
+    EXPECT_EQ(id, found);
+    EXPECT_FALSE(pTable->has(L"Old"));
+    pTable->close();
+    // The name is free again.
+    EXPECT_EQ(Acad::eOk, addLayer(L"Old"));
+}
+
+TEST_F(SymbolTables, LayerFlagsAndColourPersist)
+{
+    AcDbObjectId id;
+    ASSERT_EQ(Acad::eOk, addLayer(L"Hidden", &id));
+    AcDbLayerTableRecord* pRec = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, id, AcDb::kForWrite));
+    pRec->setIsFrozen(true);
+    pRec->setIsOff(true);
+    pRec->setIsLocked(true);
+    AcCmColor c;
+    c.setColorIndex(3);
+    pRec->setColor(c);
+    pRec->close();
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, id, AcDb::kForRead));
+    EXPECT_TRUE(pRec->isFrozen());
+    EXPECT_TRUE(pRec->isOff());
+    EXPECT_TRUE(pRec->isLocked());
+    EXPECT_EQ(3, pRec->color().colorIndex());
+    pRec->close();
+}
+
+TEST_F(SymbolTables, AppendedEntityTakesCurrentLayerAndByLayerLinetype)
+{
+    AcDbObjectId id = post(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    AcDbEntity* p = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, id, AcDb::kForWrite));
+    EXPECT_EQ(db()->layerZero(), p->layerId());
+    EXPECT_EQ(L"0", takeName(p->layer()));
+    EXPECT_EQ(L"ByLayer", takeName(p->linetype()));
+    EXPECT_TRUE(p->color().isByLayer());
+    EXPECT_EQ(256, p->colorIndex());
+    EXPECT_EQ(db()->currentSpaceId(), p->blockId());
+
+    EXPECT_EQ(Acad::eKeyNotFound, p->setLayer(L"NoSuchLayer"));
+    EXPECT_EQ(db()->layerZero(), p->layerId());
+    EXPECT_EQ(Acad::eWrongObjectType, p->setLayer(db()->continuousLinetype()));
+    p->close();
+}
+
+TEST_F(SymbolTables, AppendRefusesAnEntityAlreadyInTheDatabase)
+{
+    AcDbObjectId id = post(new AcDbPoint(AcGePoint3d(1, 2, 3)));
+    AcDbEntity* pEnt = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, id, AcDb::kForWrite));
+    AcDbBlockTableRecord* pMs = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pMs, db()->currentSpaceId(), AcDb::kForWrite));
+    AcDbObjectId again;
+    EXPECT_EQ(Acad::eAlreadyInDb, pMs->appendAcDbEntity(again, pEnt));
+    EXPECT_EQ(Acad::eNullEntityPointer, pMs->appendAcDbEntity(again, nullptr));
+    pMs->close();
+    pEnt->close();
+}
+
+TEST_F(SymbolTables, BlockIteratorWalksDrawingOrderSkippingErased)
+{
+    AcDbObjectId a = post(new AcDbPoint(AcGePoint3d(1, 0, 0)));
+    AcDbObjectId b = post(new AcDbPoint(AcGePoint3d(2, 0, 0)));
+    AcDbObjectId c = post(new AcDbPoint(AcGePoint3d(3, 0, 0)));
+    AcDbEntity* p = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, b, AcDb::kForWrite));
+    p->erase();
+    p->close();
+
+    AcDbBlockTableRecord* pMs = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pMs, db()->currentSpaceId(), AcDb::kForRead));
+    AcDbBlockTableRecordIterator* pIter = nullptr;
+    ASSERT_EQ(Acad::eOk, pMs->newIterator(pIter));
+    std::vector<AcDbObjectId> seen;
+    for (; !pIter->done(); pIter->step()) {
+        AcDbObjectId id;
+        pIter->getEntityId(id);
+        seen.push_back(id);
+    }
+    delete pIter;
+    pMs->close();
+    EXPECT_EQ((std::vector<AcDbObjectId>{a, c}), seen);
+}
+
+}  // namespace
