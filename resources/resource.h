@@ -1,0 +1,7 @@
+//{{NO_DEPENDENCIES}}
+// Resource ids of Trivane.rc.
+#define IDS_PROJNAME 100
+#define IDD_TRIVANE_OPTIONS 200
+#define IDC_RADIO_ASCII 200
+#define IDC_RADIO_BINARY 201
+#define IDC_SLIDER_RESOLUTION 1022
