@@ -10,6 +10,9 @@
 
 namespace {
 
+static_assert(sizeof(ON_3fPoint) == 3 * sizeof(float),
+              "the welder reads vertices as packed float triples");
+
 class MeshSink : public halvex::StlMeshSink {
  public:
   explicit MeshSink(ON_Mesh& mesh)
@@ -29,7 +32,10 @@ class MeshSink : public halvex::StlMeshSink {
     return &m_mesh.m_V.Array()[m_v0 + i].x;
   }
   int AppendVertex(const float* xyz) override {
-    m_mesh.m_V.Append(ON_3fPoint(xyz[0], xyz[1], xyz[2]));
+    // Grow by a quarter: doubling would leave up to half the block unused.
+    ON_3fPointArray& v = m_mesh.m_V;
+    if (v.Count() == v.Capacity()) v.Reserve(Clamp(v.Capacity() + v.Capacity() / 4 + 64));
+    v.Append(ON_3fPoint(xyz[0], xyz[1], xyz[2]));
     return m_mesh.m_V.Count() - 1 - m_v0;
   }
   void AppendTriangle(int a, int b, int c) override {

@@ -49,19 +49,34 @@ ssize_t ReadFull(int fd, char* p, std::size_t n) {
   return static_cast<ssize_t>(got);
 }
 
+// The welder's view of the sink's vertices, without a virtual call per probe.
 struct SinkVertices {
   StlMeshSink& sink;
-  VertexKey KeyAt(int i) const { return KeyOf(sink.VertexAt(i)); }
-  int Append(const float* xyz) { return sink.AppendVertex(xyz); }
+  const float* base = nullptr;
+  VertexKey KeyAt(int i) const { return KeyOf(base + 3 * static_cast<std::size_t>(i)); }
+  int Append(const float* xyz) {
+    int index = sink.AppendVertex(xyz);
+    base = sink.VertexAt(0);
+    return index;
+  }
 };
 
-inline float GetFloatLE(const char* p) {
-  const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-  std::uint32_t bits = u[0] | (u[1] << 8) | (u[2] << 16) |
-                       (static_cast<std::uint32_t>(u[3]) << 24);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "binary STL floats are read in place as little-endian");
+
+constexpr std::size_t kAhead = 8;
+
+// The bits of the three floats of one corner, straight from the file.
+inline VertexKey KeyAt(const char* p) {
+  VertexKey k;
+  std::memcpy(k.b, p, sizeof k.b);
+  return k;
+}
+
+inline bool Finite(const VertexKey& k) {
+  for (std::uint32_t b : k.b)
+    if ((b & 0x7F800000u) == 0x7F800000u) return false;
+  return true;
 }
 
 class Reader {
@@ -83,8 +98,9 @@ class Reader {
   }
   bool SyntaxError(const char* expected, const char* b, const char* e);
   bool Token(const char* b, const char* e);
-  bool Number(const char* b, const char* e, float& value, bool finite);
+  const char* Coordinate(const char* b, const char* stop);
   bool AddFacet();
+  void WeldOne();
 
   enum State {
     kSolid, kFacetOrEnd, kNormal, kNormalValue, kOuter, kLoop, kVertexOrEnd,
@@ -106,6 +122,12 @@ class Reader {
   std::uint64_t m_nLine = 1;
   std::uint64_t m_nFacets = 0;
   float m_corner[3][3];
+  struct PendingFacet {
+    VertexKey key[3];
+  };
+  PendingFacet m_queue[kAhead];
+  std::uint64_t m_nQueued = 0;
+  std::uint64_t m_nWelded = 0;
 };
 
 bool Reader::ReadBinary(std::uint32_t count) {
@@ -123,17 +145,17 @@ bool Reader::ReadBinary(std::uint32_t count) {
       return Fail("The file " + m_shown + " was truncated while it was read");
     const char* p = buffer.get();
     for (std::size_t i = 0; i < n; ++i, p += kBinaryFacetSize) {
+      // Lookups wait on memory; start fetching those of a later facet now.
+      if (i + kAhead < n)
+        for (int c = 0; c < 3; ++c)
+          m_welder->Prefetch(KeyAt(p + kAhead * kBinaryFacetSize + 12 + 12 * c));
       int index[3];
       for (int c = 0; c < 3; ++c) {
-        float xyz[3];
-        for (int k = 0; k < 3; ++k) {
-          xyz[k] = GetFloatLE(p + 12 + 12 * c + 4 * k);
-          if (!std::isfinite(xyz[k]))
-            return Fail("The file " + m_shown +
-                        " has a non-finite coordinate in facet " +
-                        std::to_string(done + i + 1));
-        }
-        index[c] = m_welder->IndexOf(xyz);
+        VertexKey key = KeyAt(p + 12 + 12 * c);
+        if (!Finite(key))
+          return Fail("The file " + m_shown + " has a non-finite coordinate in facet " +
+                      std::to_string(done + i + 1));
+        index[c] = m_welder->IndexOf(key);
       }
       m_sink.AppendTriangle(index[0], index[1], index[2]);
     }
@@ -142,10 +164,15 @@ bool Reader::ReadBinary(std::uint32_t count) {
   return true;
 }
 
-inline bool IsSpace(char c) {
-  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' ||
-         c == '\v';
-}
+struct SpaceTable {
+  bool space[256] = {};
+  SpaceTable() {
+    for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\v'}) space[c] = true;
+  }
+};
+const SpaceTable kSpace;
+
+inline bool IsSpace(char c) { return kSpace.space[static_cast<unsigned char>(c)]; }
 
 // Keywords compare without regard to case; "kw" is lower case.
 inline bool Is(const char* b, const char* e, const char* kw, std::size_t n) {
@@ -160,6 +187,16 @@ inline bool Is(const char* b, const char* e, const char* kw, std::size_t n) {
 }
 #define HALVEX_IS(kw) Is(b, e, kw, sizeof kw - 1)
 
+// The keyword each state usually sees, in the case that writers use.
+struct Keyword {
+  const char* text;
+  std::size_t len;
+};
+const Keyword kExpected[] = {
+    {"solid", 5},  {"facet", 5}, {"normal", 6}, {nullptr, 0}, {"outer", 5},
+    {"loop", 4},   {"vertex", 6}, {nullptr, 0}, {"endfacet", 8}, {"solid", 5},
+};
+
 bool Reader::SyntaxError(const char* expected, const char* b, const char* e) {
   std::string found(b, std::min<std::size_t>(e - b, 40));
   for (char& c : found)
@@ -169,25 +206,48 @@ bool Reader::SyntaxError(const char* expected, const char* b, const char* e) {
               " but found \"" + found + "\"");
 }
 
-bool Reader::Number(const char* b, const char* e, float& value, bool finite) {
+const char* Reader::Coordinate(const char* b, const char* stop) {
+  float& value = m_corner[m_nCorner][m_nValue];
   const char* p = b;
-  if (p < e && *p == '+') ++p;
-  auto r = std::from_chars(p, e, value);
-  if (r.ptr != e || p == e || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
-    return SyntaxError("a number", b, e);
-  if (finite && (r.ec == std::errc::result_out_of_range || !std::isfinite(value)))
-    return Fail("The file " + m_shown + " has a non-finite coordinate at line " +
-                std::to_string(m_nLine));
-  return true;
+  if (*p == '+') ++p;
+  auto r = std::from_chars(p, stop, value);
+  if (r.ec == std::errc::invalid_argument || (r.ptr < stop && !IsSpace(*r.ptr)) || p == stop) {
+    const char* e = b;
+    while (e < stop && !IsSpace(*e)) ++e;
+    SyntaxError("a number", b, e);
+    return nullptr;
+  }
+  if (r.ec == std::errc::result_out_of_range || !std::isfinite(value)) {
+    Fail("The file " + m_shown + " has a non-finite coordinate at line " +
+         std::to_string(m_nLine));
+    return nullptr;
+  }
+  if (++m_nValue == 3) {
+    ++m_nCorner;
+    m_state = kVertexOrEnd;
+  }
+  return r.ptr;
 }
 
+// Facets wait in a short queue before they are welded, so that the table
+// slots of their corners can be fetched meanwhile.
 bool Reader::AddFacet() {
   if (++m_nFacets > kMaxFacets)
     return Fail("The file " + m_shown + " has too many facets");
-  int index[3];
-  for (int c = 0; c < 3; ++c) index[c] = m_welder->IndexOf(m_corner[c]);
-  m_sink.AppendTriangle(index[0], index[1], index[2]);
+  if (m_nQueued - m_nWelded == kAhead) WeldOne();
+  PendingFacet& f = m_queue[m_nQueued++ % kAhead];
+  for (int c = 0; c < 3; ++c) {
+    f.key[c] = KeyOf(m_corner[c]);
+    m_welder->Prefetch(f.key[c]);
+  }
   return true;
+}
+
+void Reader::WeldOne() {
+  const PendingFacet& f = m_queue[m_nWelded++ % kAhead];
+  int index[3];
+  for (int c = 0; c < 3; ++c) index[c] = m_welder->IndexOf(f.key[c]);
+  m_sink.AppendTriangle(index[0], index[1], index[2]);
 }
 
 bool Reader::Token(const char* b, const char* e) {
@@ -214,13 +274,11 @@ bool Reader::Token(const char* b, const char* e) {
       m_state = kNormalValue;
       m_nValue = 0;
       return true;
-    case kNormalValue: {
-      // The stored normal is not used; the corners define the facet.
-      float ignored;
-      if (!Number(b, e, ignored, false)) return false;
+    case kNormalValue:
+      // The stored normal is not used (the corners define the facet), so
+      // its three values are not even parsed.
       if (++m_nValue == 3) m_state = kOuter;
       return true;
-    }
     case kOuter:
       if (!HALVEX_IS("outer")) return SyntaxError("\"outer\"", b, e);
       m_state = kLoop;
@@ -249,12 +307,7 @@ bool Reader::Token(const char* b, const char* e) {
       }
       return SyntaxError("\"vertex\" or \"endloop\"", b, e);
     case kVertexValue:
-      if (!Number(b, e, m_corner[m_nCorner][m_nValue], true)) return false;
-      if (++m_nValue == 3) {
-        ++m_nCorner;
-        m_state = kVertexOrEnd;
-      }
-      return true;
+      return Coordinate(b, e) != nullptr;
     case kEndFacet:
       if (!HALVEX_IS("endfacet")) return SyntaxError("\"endfacet\"", b, e);
       m_state = kFacetOrEnd;
@@ -291,6 +344,10 @@ bool Reader::ReadAscii() {
     const char* stop = p + end;
     while (p < stop) {
       char c = *p;
+      if (c == ' ') {
+        ++p;
+        continue;
+      }
       if (IsSpace(c)) {
         if (c == '\n') {
           ++m_nLine;
@@ -300,18 +357,34 @@ bool Reader::ReadAscii() {
         continue;
       }
       if (m_bSkipLine) {
-        while (p < stop && *p != '\n') ++p;
+        const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(stop - p));
+        p = nl ? static_cast<const char*>(nl) : stop;
         continue;
       }
-      const char* b = p;
-      while (p < stop && !IsSpace(*p)) ++p;
-      if (!Token(b, p)) return false;
+      // Coordinates are most of the text: parse them where they stand,
+      // without first looking for the end of the token.
+      if (m_state == kVertexValue) {
+        p = Coordinate(p, stop);
+        if (!p) return false;
+        continue;
+      }
+      const char* e = p;
+      const Keyword& k = kExpected[m_state];
+      if (k.len && static_cast<std::size_t>(stop - p) > k.len &&
+          std::memcmp(p, k.text, k.len) == 0 && IsSpace(p[k.len])) {
+        e = p + k.len;  // the keyword that usually comes next
+      } else {
+        while (e < stop && !IsSpace(*e)) ++e;
+      }
+      if (!Token(p, e)) return false;
+      p = e;
     }
     kept = filled - end;
     std::memmove(buffer.get(), buffer.get() + end, kept);
   }
   switch (m_state) {
     case kSolidOrEof:
+      while (m_nWelded < m_nQueued) WeldOne();
       return true;
     case kSolid:
       return Fail("The file " + m_shown + " has no \"solid\"");

@@ -19,6 +19,10 @@ inline VertexKey KeyOf(const float* xyz) {
   return k;
 }
 
+inline bool SameKey(const VertexKey& a, const VertexKey& b) {
+  return a.b[0] == b.b[0] && a.b[1] == b.b[1] && a.b[2] == b.b[2];
+}
+
 inline std::uint32_t HashKey(const VertexKey& k) {
   std::uint64_t h = k.b[0] * 0x9E3779B97F4A7C15ull;
   h ^= k.b[1] * 0xC2B2AE3D27D4EB4Full;
@@ -29,43 +33,62 @@ inline std::uint32_t HashKey(const VertexKey& k) {
   return static_cast<std::uint32_t>(h);
 }
 
-// Vertices: a type with Count() and KeyAt(i) (the bits of vertex i), plus
+// Vertices: a type with KeyAt(i) (the bits of vertex i) and
 // Append(const float*) that adds one and returns its index.
 template <class Vertices>
 class VertexWelder {
  public:
   // expected: the number of distinct vertices expected; the table grows when
   // it is wrong.
-  explicit VertexWelder(Vertices& vertices, std::size_t expected)
-      : m_vertices(vertices) {
-    std::size_t cap = 16;
+  VertexWelder(Vertices& vertices, std::size_t expected) : m_vertices(vertices) {
+    std::size_t cap = 1024;
     while (cap < expected * 2) cap <<= 1;
     m_slots.assign(cap, 0);
     m_mask = cap - 1;
   }
 
-  int IndexOf(const float* xyz) {
-    VertexKey key = KeyOf(xyz);
-    std::size_t i = HashKey(key) & m_mask;
+  int IndexOf(const VertexKey& key) {
+    std::uint32_t hash = HashKey(key);
+    // Facets that share a corner mostly lie close together in a file, so a
+    // small cache answers most lookups without touching the large table.
+    Recent& recent = m_recent[hash >> (32 - kRecentBits)];
+    if (recent.index >= 0 && SameKey(recent.key, key)) return recent.index;
+    int index = Find(key, hash);
+    recent.key = key;
+    recent.index = index;
+    return index;
+  }
+
+  // A hint that key will be looked up soon: the table is far larger than the
+  // caches, so its slot is fetched ahead.
+  void Prefetch(const VertexKey& key) const {
+    __builtin_prefetch(&m_slots[HashKey(key) & m_mask]);
+  }
+
+ private:
+  static constexpr int kRecentBits = 12;
+  struct Recent {
+    VertexKey key;
+    int index = -1;
+  };
+
+  int Find(const VertexKey& key, std::uint32_t hash) {
+    std::size_t i = hash & m_mask;
     for (;;) {
       std::uint32_t s = m_slots[i];
       if (s == 0) break;
-      VertexKey other = m_vertices.KeyAt(static_cast<int>(s - 1));
-      if (other.b[0] == key.b[0] && other.b[1] == key.b[1] &&
-          other.b[2] == key.b[2])
+      if (SameKey(m_vertices.KeyAt(static_cast<int>(s - 1)), key))
         return static_cast<int>(s - 1);
       i = (i + 1) & m_mask;
     }
+    float xyz[3];
+    std::memcpy(xyz, key.b, sizeof xyz);
     int index = m_vertices.Append(xyz);
     m_slots[i] = static_cast<std::uint32_t>(index) + 1;
     if (++m_nUsed * 2 > m_slots.size()) Grow();
     return index;
   }
 
-  // Gives the table's memory back before the caller copies its results.
-  void Release() { std::vector<std::uint32_t>().swap(m_slots); }
-
- private:
   void Grow() {
     std::vector<std::uint32_t> old;
     old.swap(m_slots);
@@ -83,6 +106,7 @@ class VertexWelder {
   std::vector<std::uint32_t> m_slots;
   std::size_t m_mask = 0;
   std::size_t m_nUsed = 0;
+  std::vector<Recent> m_recent = std::vector<Recent>(1u << kRecentBits);
 };
 
 }  // namespace halvex
