@@ -3,65 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "DxfCorpusTable.h"
 #include "DxfTestUtil.h"
 
 namespace {
 
 using dxf::Kind;
-
-struct CorpusCase {
-  const char* file;
-  std::map<Kind, int> modelSpace;  // entities by kind after block expansion
-  int paperSpace;
-  int skipped;  // entities not imported where they appear, as placed
-};
-
-// Counts follow each file's own ENTITIES and BLOCKS lists: for instance wuson
-// and cross hold a single polyface mesh inside a block placed by one INSERT,
-// gh109_1 keeps its 3D faces in blocks that only proxy entities use.
-const CorpusCase kCorpus[] = {
-    {"assimp__PinkEggFromLW.dxf", {{Kind::Face, 288}}, 0, 0},
-    {"assimp__issue_2229.dxf", {{Kind::PolyFaceMesh, 4}}, 0, 1},
-    {"assimp__lineTest.dxf", {{Kind::Face, 2}, {Kind::Line, 1}}, 0, 0},
-    {"assimp__rifle.dxf", {{Kind::Face, 572}}, 0, 0},
-    {"assimp__wuson.dxf", {{Kind::PolyFaceMesh, 1}}, 0, 0},
-    {"avnerus__cross.dxf", {{Kind::PolyFaceMesh, 1}}, 0, 0},
-    {"avnerus__test.dxf", {{Kind::Polyline, 376}}, 0, 0},
-    {"ezdxf__3_us_main.dxf", {{Kind::Line, 10052}}, 0, 1},
-    {"ezdxf__3dface.dxf", {{Kind::Face, 44}, {Kind::Polyline, 5}}, 0, 22},
-    {"ezdxf__POLI-ALL210_12.dxf", {{Kind::Face, 1}, {Kind::Polyline, 30}}, 0, 0},
-    {"ezdxf__torus_r2000.dxf", {}, 0, 1},
-    {"ezdxf__uncommon.dxf",
-     {{Kind::Solid, 1}, {Kind::Point, 6}, {Kind::Line, 19}, {Kind::Polyline, 7}, {Kind::PolyFaceMesh, 2}},
-     0, 51},
-    {"ezdxf__usa.dxf", {{Kind::Polyline, 59}}, 0, 0},
-    {"gdsestimating__api-cw750-details.dxf", {{Kind::Line, 654}, {Kind::Polyline, 296}}, 22, 781},
-    {"libredwg__example_2000.dxf",
-     {{Kind::Face, 2}, {Kind::Solid, 1}, {Kind::Point, 97}, {Kind::Line, 16}, {Kind::Polyline, 11},
-      {Kind::Polyline3d, 1}, {Kind::PolyFaceMesh, 1}},
-     0, 46},
-    {"libredwg__example_r12.dxf",
-     {{Kind::Face, 2}, {Kind::Solid, 4}, {Kind::Point, 97}, {Kind::Line, 1402}, {Kind::Polyline, 12},
-      {Kind::Polyline3d, 4}, {Kind::PolyFaceMesh, 1}},
-     0, 43},
-    {"libredwg__gh109_1.dxf", {{Kind::Line, 5}}, 0, 46},
-    {"libredwg__r2.6_entities.dxf",
-     {{Kind::Face, 1}, {Kind::Solid, 1}, {Kind::Point, 1}, {Kind::Line, 3}, {Kind::Polyline, 1}}, 0, 9},
-    {"trimesh__1002_tray_bottom.dxf", {{Kind::Line, 12}}, 0, 34},
-};
-
-void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.file; }
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using dxftest::CorpusCase;
+using dxftest::kCorpus;
 
 class DxfCorpus : public ::testing::TestWithParam<CorpusCase> {};
 
@@ -69,7 +20,7 @@ TEST_P(DxfCorpus, ReadsWithTheFilesOwnEntityCounts) {
   const CorpusCase& c = GetParam();
   std::filesystem::path path = std::filesystem::path(DXF_CORPUS_DIR) / c.file;
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent: " << path;
-  DXF_READ_OK(r, Slurp(path));
+  DXF_READ_OK(r, dxftest::Slurp(path));
   std::map<Kind, int> kinds;
   for (const dxf::Entity& e : r.flat.modelSpace) ++kinds[e.kind];
   EXPECT_EQ(kinds, c.modelSpace);
@@ -94,7 +45,7 @@ TEST(DxfCorpusDetail, MeshesInsideBlocksKeepTheirSize) {
     std::size_t vertices, faces;
   } meshes[] = {{"assimp__wuson.dxf", 3205, 3732}, {"avnerus__cross.dxf", 48, 32}};
   for (const auto& m : meshes) {
-    DXF_READ_OK(r, Slurp(dir / m.file));
+    DXF_READ_OK(r, dxftest::Slurp(dir / m.file));
     ASSERT_EQ(r.flat.modelSpace.size(), 1u);
     EXPECT_EQ(r.flat.modelSpace[0].points.size(), m.vertices) << m.file;
     EXPECT_EQ(r.flat.modelSpace[0].faces.size(), m.faces) << m.file;

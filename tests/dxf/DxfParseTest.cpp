@@ -173,6 +173,8 @@ TEST(DxfFile, MalformedInputIsRefusedWithLineAndGroupCode) {
        71, "out of range"},
       {"face index beyond the vertices", Entities(pf + "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n-4\n0\nSEQEND\n"),
        48, 73, "index -4 beyond the 3 vertices"},
+      {"face without a first vertex", Entities(pf + "0\nVERTEX\n70\n128\n72\n1\n73\n2\n0\nSEQEND\n"),
+       40, 71, "without a first vertex"},
       {"face count", Entities(pf + "0\nSEQEND\n"), 14, 72, "states 1 faces but has 0"},
       {"polygon mesh size", Entities("0\nPOLYLINE\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n70\n64\n0\nSEQEND\n"), 6,
        0, "polygon mesh of 2 x 2 has 1 vertices"},

@@ -182,6 +182,7 @@ class Parser {
 
   bool addLayer(const std::vector<Group>& groups, int line) {
     Layer layer;
+    layer.line = line;
     bool named = false;
     for (const Group& g : groups) {
       switch (g.code) {
@@ -533,6 +534,9 @@ class Parser {
                                   std::to_string(faces.size()));
     const std::int64_t count = static_cast<std::int64_t>(e.points.size());
     for (const RawVertex* f : faces) {
+      // The host keeps no face without its first corner.
+      if (f->index[0] == 0)
+        return fail(f->indexLine[0] ? f->indexLine[0] : f->line, 71, "face record without a first vertex");
       std::array<std::int16_t, 4> rec{};
       for (int k = 0; k < 4; ++k) {
         std::int64_t i = f->index[k];

@@ -26,6 +26,7 @@ struct Color {
 
 struct Layer {
   std::wstring name;
+  int line = 0;  // line of the record's LAYER
   int aci = 7;  // always 1..255; a negative 62 in the file means off
   bool hasRgb = false;
   std::uint32_t rgb = 0;

@@ -1,0 +1,398 @@
+// The in-memory drawing into a database. Every entity is built before the
+// first one is appended, and what was added is taken back if an append fails,
+// so a drawing comes in whole or not at all.
+#include "DxfImport.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "DxfGroups.h"
+#include "DxfReader.h"
+#include "dbents.h"
+#include "dbmain.h"
+#include "dbpl.h"
+#include "dbsymtb.h"
+#include "winplat/strconv.h"
+
+namespace dxf {
+
+const wchar_t kDiscardedMessage[] = L"Invalid or incomplete DXF input -- drawing discarded.";
+
+namespace {
+
+// Larger files are refused before they are read into memory.
+constexpr std::uintmax_t kMaxFileBytes = 1024u * 1024u * 1024u;
+
+std::wstring Widen(const std::string& s) { return winplat::FromUtf8(s); }
+
+AcGePoint3d Pt(const Vec3& v) { return AcGePoint3d(v.x, v.y, v.z); }
+AcGeVector3d Vec(const Vec3& v) { return AcGeVector3d(v.x, v.y, v.z); }
+
+AcCmColor CmColor(const Color& c) {
+  AcCmColor cm;
+  if (c.hasRgb)
+    cm.setRGB(static_cast<Adesk::UInt8>(c.rgb >> 16), static_cast<Adesk::UInt8>(c.rgb >> 8),
+              static_cast<Adesk::UInt8>(c.rgb));
+  else
+    cm.setColorIndex(static_cast<Adesk::UInt16>(c.aci));
+  return cm;
+}
+
+AcCmColor LayerColor(const Layer& l) {
+  Color c;
+  c.aci = l.aci;
+  c.hasRgb = l.hasRgb;
+  c.rgb = l.rgb;
+  return CmColor(c);
+}
+
+std::wstring Refused(const Entity& e, const char* what, Acad::ErrorStatus es) {
+  return Widen(Describe({e.line, -1, std::string("the host refused the ") + what + " (status " +
+                                         std::to_string(static_cast<int>(es)) + ")"}));
+}
+
+// Builds the host entity for `e`, not yet in any database.
+Acad::ErrorStatus Build(const Entity& e, AcDbEntity*& out, std::wstring& why) {
+  out = nullptr;
+  Acad::ErrorStatus es = Acad::eOk;
+  switch (e.kind) {
+    case Kind::Face: {
+      const auto& p = e.points;
+      auto* f = new AcDbFace(Pt(p[0]), Pt(p[1]), Pt(p[2]), Pt(p[3]), (e.invisibleEdges & 1) == 0,
+                             (e.invisibleEdges & 2) == 0, (e.invisibleEdges & 4) == 0,
+                             (e.invisibleEdges & 8) == 0);
+      out = f;
+      break;
+    }
+    case Kind::Solid: {
+      const auto& p = e.points;
+      auto* s = new AcDbSolid(Pt(p[0]), Pt(p[1]), Pt(p[2]), Pt(p[3]));
+      s->setNormal(Vec(e.normal));
+      s->setThickness(e.thickness);
+      out = s;
+      break;
+    }
+    case Kind::Point: {
+      auto* pt = new AcDbPoint(Pt(e.points[0]));
+      pt->setNormal(Vec(e.normal));
+      pt->setThickness(e.thickness);
+      out = pt;
+      break;
+    }
+    case Kind::Line: {
+      auto* l = new AcDbLine(Pt(e.points[0]), Pt(e.points[1]));
+      l->setNormal(Vec(e.normal));
+      l->setThickness(e.thickness);
+      out = l;
+      break;
+    }
+    case Kind::Polyline: {
+      // The host's PLINETYPE default: old-style 2D polylines load as lightweight ones.
+      auto* pl = new AcDbPolyline();
+      out = pl;
+      for (std::size_t i = 0; i < e.points.size() && es == Acad::eOk; ++i)
+        es = pl->addVertexAt(static_cast<unsigned int>(i), AcGePoint2d(e.points[i].x, e.points[i].y),
+                             e.bulges[i], e.startWidths[i], e.endWidths[i]);
+      if (es != Acad::eOk) {
+        why = Refused(e, "polyline", es);
+        break;
+      }
+      pl->setClosed(e.closed);
+      pl->setElevation(e.elevation);
+      pl->setNormal(Vec(e.normal));
+      pl->setThickness(e.thickness);
+      break;
+    }
+    case Kind::Polyline3d: {
+      AcGePoint3dArray pts;
+      for (const Vec3& p : e.points) pts.append(Pt(p));
+      out = new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, e.closed);
+      break;
+    }
+    case Kind::PolygonMesh: {
+      AcGePoint3dArray pts;
+      for (const Vec3& p : e.points) pts.append(Pt(p));
+      out = new AcDbPolygonMesh(AcDb::kSimpleMesh, static_cast<Adesk::Int16>(e.m),
+                                static_cast<Adesk::Int16>(e.n), pts, e.mClosed, e.nClosed);
+      break;
+    }
+    case Kind::PolyFaceMesh: {
+      auto* mesh = new AcDbPolyFaceMesh();
+      out = mesh;
+      for (const Vec3& p : e.points) {
+        auto* v = new AcDbPolyFaceMeshVertex(Pt(p));
+        es = mesh->appendVertex(v);
+        if (es != Acad::eOk) {
+          delete v;
+          why = Refused(e, "polyface mesh vertex", es);
+          break;
+        }
+        v->close();
+      }
+      for (std::size_t i = 0; i < e.faces.size() && es == Acad::eOk; ++i) {
+        const auto& f = e.faces[i];
+        auto* r = new AcDbFaceRecord(f[0], f[1], f[2], f[3]);
+        es = mesh->appendFaceRecord(r);
+        if (es != Acad::eOk) {
+          delete r;
+          why = Refused(e, "polyface mesh face record", es);
+          break;
+        }
+        r->close();
+      }
+      break;
+    }
+    case Kind::Insert:
+      why = Widen(Describe({e.line, -1, "unexpanded block reference"}));
+      return Acad::eInvalidInput;
+  }
+  if (es != Acad::eOk) {
+    delete out;
+    out = nullptr;
+    return es;
+  }
+  out->setColor(CmColor(e.color));
+  return Acad::eOk;
+}
+
+// Layers and linetypes that the drawing needs, found or created in the database.
+class SymbolMaker {
+ public:
+  SymbolMaker(AcDbDatabase* db, const Drawing& d) : m_db(db), m_d(d) {}
+
+  ~SymbolMaker() {
+    if (m_layers) m_layers->close();
+    if (m_linetypes) m_linetypes->close();
+  }
+
+  Acad::ErrorStatus open() {
+    Acad::ErrorStatus es = m_db->getLayerTable(m_layers, AcDb::kForWrite);
+    if (es != Acad::eOk) return es;
+    return m_db->getLinetypeTable(m_linetypes, AcDb::kForWrite);
+  }
+
+  // An existing layer is reused as it stands; a new one takes the file's record.
+  Acad::ErrorStatus layer(const std::wstring& name, int line, AcDbObjectId& id, std::wstring& why) {
+    if (m_layers->getAt(name.c_str(), id) == Acad::eOk) return Acad::eOk;
+    const Layer* def = nullptr;
+    for (const Layer& l : m_d.layers)
+      if (SameName(l.name, name)) def = &l;
+    Layer fallback;
+    if (!def) def = &fallback;
+    auto* rec = new AcDbLayerTableRecord();
+    Acad::ErrorStatus es = rec->setName(name.c_str());
+    if (es == Acad::eOk) {
+      rec->setColor(LayerColor(*def));
+      rec->setIsOff(def->off);
+      rec->setIsFrozen(def->frozen);
+      rec->setIsLocked(def->locked);
+      AcDbObjectId lt = m_db->continuousLinetype();
+      if (!def->linetype.empty()) {
+        es = linetype(def->linetype, lt);
+        if (es != Acad::eOk) lt = m_db->continuousLinetype();
+      }
+      rec->setLinetypeObjectId(lt);
+      es = m_layers->add(id, rec);
+    }
+    if (es != Acad::eOk) {
+      delete rec;
+      const bool fromTable = def != &fallback;
+      why = Widen(Describe({fromTable ? def->line : line, fromTable ? 2 : 8,
+                            "layer name \"" + ToUtf8(name) + "\" refused by the host (status " +
+                                std::to_string(static_cast<int>(es)) + ")"}));
+      return es;
+    }
+    rec->close();
+    m_created.push_back(id);
+    return Acad::eOk;
+  }
+
+  // A linetype that the database has, or that the file's LTYPE table defines.
+  Acad::ErrorStatus linetype(const std::wstring& name, AcDbObjectId& id) {
+    if (SameName(name, L"BYLAYER")) { id = m_db->byLayerLinetype(); return Acad::eOk; }
+    if (SameName(name, L"BYBLOCK")) { id = m_db->byBlockLinetype(); return Acad::eOk; }
+    if (m_linetypes->getAt(name.c_str(), id) == Acad::eOk) return Acad::eOk;
+    bool defined = false;
+    for (const std::wstring& l : m_d.linetypes) defined = defined || SameName(l, name);
+    if (!defined) return Acad::eKeyNotFound;
+    auto* rec = new AcDbLinetypeTableRecord();
+    Acad::ErrorStatus es = rec->setName(name.c_str());
+    if (es == Acad::eOk) es = m_linetypes->add(rec);
+    if (es != Acad::eOk) {
+      delete rec;
+      return es;
+    }
+    id = rec->objectId();
+    rec->close();
+    m_created.push_back(id);
+    return Acad::eOk;
+  }
+
+  const std::vector<AcDbObjectId>& created() const { return m_created; }
+
+ private:
+  AcDbDatabase* m_db;
+  const Drawing& m_d;
+  AcDbLayerTable* m_layers = nullptr;
+  AcDbLinetypeTable* m_linetypes = nullptr;
+  std::vector<AcDbObjectId> m_created;
+};
+
+void EraseAll(const std::vector<AcDbObjectId>& ids) {
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, *it, AcDb::kForWrite) == Acad::eOk) {
+      obj->erase();
+      obj->close();
+    }
+  }
+}
+
+struct Pending {
+  AcDbEntity* entity;
+  bool paperSpace;
+};
+
+void DeleteAll(std::vector<Pending>& pending, std::size_t from) {
+  for (std::size_t i = from; i < pending.size(); ++i) delete pending[i].entity;
+  pending.clear();
+}
+
+Acad::ErrorStatus Fail(ImportReport& report, const std::wstring& why, Acad::ErrorStatus es) {
+  report.error = why;
+  report.modelSpace = report.paperSpace = report.layersCreated = 0;
+  return es;
+}
+
+Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flattened& flat,
+                                ImportReport& report) {
+  // 1. Every entity built, nothing touched yet.
+  std::vector<Pending> pending;
+  std::vector<const Entity*> sources;
+  std::wstring why;
+  for (const auto* space : {&flat.modelSpace, &flat.paperSpace}) {
+    for (const Entity& e : *space) {
+      AcDbEntity* ent = nullptr;
+      Acad::ErrorStatus es = Build(e, ent, why);
+      if (es != Acad::eOk) {
+        DeleteAll(pending, 0);
+        return Fail(report, why, Acad::eDxfReadAborted);
+      }
+      pending.push_back({ent, space == &flat.paperSpace});
+      sources.push_back(&e);
+    }
+  }
+
+  // 2. Layers and linetypes: the file's own, then those only entities name.
+  SymbolMaker symbols(db, d);
+  std::vector<AcDbObjectId> added;
+  auto undo = [&](const std::wstring& text, std::size_t notAppendedFrom) {
+    DeleteAll(pending, notAppendedFrom);
+    EraseAll(added);
+    EraseAll(symbols.created());
+    return Fail(report, text, Acad::eDxfReadAborted);
+  };
+  Acad::ErrorStatus es = symbols.open();
+  if (es != Acad::eOk)
+    return undo(L"The drawing's symbol tables cannot be opened (status " + std::to_wstring(static_cast<int>(es)) + L").", 0);
+  AcDbObjectId id;
+  for (const Layer& l : d.layers)
+    if (symbols.layer(l.name, l.line, id, why) != Acad::eOk) return undo(why, 0);
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const Entity& e = *sources[i];
+    if (symbols.layer(e.layer, e.line, id, why) != Acad::eOk) return undo(why, 0);
+    pending[i].entity->setLayer(id);
+    AcDbObjectId lt;
+    if (!e.linetype.empty() && symbols.linetype(e.linetype, lt) == Acad::eOk)
+      pending[i].entity->setLinetype(lt);
+  }
+  std::size_t createdCount = symbols.created().size();
+
+  // 3. Appended in file order.
+  AcDbBlockTable* table = nullptr;
+  es = db->getBlockTable(table, AcDb::kForRead);
+  if (es != Acad::eOk) return undo(L"The block table cannot be opened.", 0);
+  AcDbBlockTableRecord* model = nullptr;
+  AcDbBlockTableRecord* paper = nullptr;
+  es = table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
+  if (es == Acad::eOk && !flat.paperSpace.empty()) es = table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite);
+  table->close();
+  if (es != Acad::eOk) {
+    if (model) model->close();
+    return undo(L"Model or paper space cannot be opened.", 0);
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    AcDbObjectId eid;
+    es = (pending[i].paperSpace ? paper : model)->appendAcDbEntity(eid, pending[i].entity);
+    if (es != Acad::eOk) {
+      model->close();
+      if (paper) paper->close();
+      return undo(Refused(*sources[i], "entity", es), i);
+    }
+    pending[i].entity->close();
+    added.push_back(eid);
+    ++(pending[i].paperSpace ? report.paperSpace : report.modelSpace);
+  }
+  model->close();
+  if (paper) paper->close();
+  pending.clear();
+  report.skipped = flat.skipped;
+  report.layersCreated = static_cast<int>(createdCount);
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus ImportText(AcDbDatabase* db, std::string_view text, ImportReport& report) {
+  report = ImportReport();
+  if (!db) return Fail(report, L"No drawing to import into.", Acad::eNoDatabase);
+  Drawing drawing;
+  Flattened flat;
+  Error err;
+  if (!Read(text, drawing, flat, err)) return Fail(report, Widen(Describe(err)), Acad::eDxfReadAborted);
+  return AddToDatabase(db, drawing, flat, report);
+}
+
+Acad::ErrorStatus ImportFile(AcDbDatabase* db, const std::wstring& path, ImportReport& report) {
+  report = ImportReport();
+  const std::string native = winplat::ToNativePath(path);
+  struct stat st;
+  if (native.empty() || ::stat(native.c_str(), &st) != 0)
+    return Fail(report, L"Cannot find file \"" + path + L"\".", Acad::eFileNotFound);
+  if (!S_ISREG(st.st_mode))
+    return Fail(report, L"\"" + path + L"\" is not a file.", Acad::eFileAccessErr);
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+    return Fail(report, L"File \"" + path + L"\" is too large.", Acad::eFileAccessErr);
+  std::ifstream in(native, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad())
+    return Fail(report, L"Cannot read file \"" + path + L"\".", Acad::eFileAccessErr);
+  return ImportText(db, text.str(), report);
+}
+
+std::wstring Summary(const ImportReport& report) {
+  std::wstring s = L"DXF import: " + std::to_wstring(report.modelSpace) + L" entities added to model space";
+  if (report.paperSpace) s += L", " + std::to_wstring(report.paperSpace) + L" to paper space";
+  s += L", " + std::to_wstring(report.skipped) + L" skipped.";
+  return s;
+}
+
+}  // namespace dxf
+
+Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* dxfFilename, const ACHAR* logFilename) {
+  if (!dxfFilename) return Acad::eInvalidInput;
+  dxf::ImportReport report;
+  Acad::ErrorStatus es = dxf::ImportFile(this, dxfFilename, report);
+  if (logFilename) {
+    std::ofstream log(winplat::ToNativePath(logFilename), std::ios::binary | std::ios::trunc);
+    std::wstring text = es == Acad::eOk ? dxf::Summary(report) : report.error;
+    if (es == Acad::eDxfReadAborted) text += L"\n" + std::wstring(dxf::kDiscardedMessage);
+    log << winplat::ToUtf8(text) << "\n";
+  }
+  return es;
+}

@@ -1,0 +1,72 @@
+// What each drawing of the shared corpus holds, from its own entity lists.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "DxfReader.h"
+
+namespace dxftest {
+
+using dxf::Kind;
+
+struct CorpusCase {
+  const char* file;
+  std::map<Kind, int> modelSpace;  // entities by kind after block expansion
+  int paperSpace;
+  int skipped;  // entities not imported where they appear, as placed
+};
+
+// Counts follow each file's own ENTITIES and BLOCKS lists: for instance wuson
+// and cross hold a single polyface mesh inside a block placed by one INSERT,
+// gh109_1 keeps its 3D faces in blocks that only proxy entities use.
+inline const CorpusCase kCorpus[] = {
+    {"assimp__PinkEggFromLW.dxf", {{Kind::Face, 288}}, 0, 0},
+    {"assimp__issue_2229.dxf", {{Kind::PolyFaceMesh, 4}}, 0, 1},
+    {"assimp__lineTest.dxf", {{Kind::Face, 2}, {Kind::Line, 1}}, 0, 0},
+    {"assimp__rifle.dxf", {{Kind::Face, 572}}, 0, 0},
+    {"assimp__wuson.dxf", {{Kind::PolyFaceMesh, 1}}, 0, 0},
+    {"avnerus__cross.dxf", {{Kind::PolyFaceMesh, 1}}, 0, 0},
+    {"avnerus__test.dxf", {{Kind::Polyline, 376}}, 0, 0},
+    {"ezdxf__3_us_main.dxf", {{Kind::Line, 10052}}, 0, 1},
+    {"ezdxf__3dface.dxf", {{Kind::Face, 44}, {Kind::Polyline, 5}}, 0, 22},
+    {"ezdxf__POLI-ALL210_12.dxf", {{Kind::Face, 1}, {Kind::Polyline, 30}}, 0, 0},
+    {"ezdxf__torus_r2000.dxf", {}, 0, 1},
+    {"ezdxf__uncommon.dxf",
+     {{Kind::Solid, 1}, {Kind::Point, 6}, {Kind::Line, 19}, {Kind::Polyline, 7}, {Kind::PolyFaceMesh, 2}},
+     0, 51},
+    {"ezdxf__usa.dxf", {{Kind::Polyline, 59}}, 0, 0},
+    {"gdsestimating__api-cw750-details.dxf", {{Kind::Line, 654}, {Kind::Polyline, 296}}, 22, 781},
+    {"libredwg__example_2000.dxf",
+     {{Kind::Face, 2}, {Kind::Solid, 1}, {Kind::Point, 97}, {Kind::Line, 16}, {Kind::Polyline, 11},
+      {Kind::Polyline3d, 1}, {Kind::PolyFaceMesh, 1}},
+     0, 46},
+    {"libredwg__example_r12.dxf",
+     {{Kind::Face, 2}, {Kind::Solid, 4}, {Kind::Point, 97}, {Kind::Line, 1402}, {Kind::Polyline, 12},
+      {Kind::Polyline3d, 4}, {Kind::PolyFaceMesh, 1}},
+     0, 43},
+    {"libredwg__gh109_1.dxf", {{Kind::Line, 5}}, 0, 46},
+    {"libredwg__r2.6_entities.dxf",
+     {{Kind::Face, 1}, {Kind::Solid, 1}, {Kind::Point, 1}, {Kind::Line, 3}, {Kind::Polyline, 1}}, 0, 9},
+    {"trimesh__1002_tray_bottom.dxf", {{Kind::Line, 12}}, 0, 34},
+};
+
+inline int Total(const std::map<Kind, int>& kinds) {
+  int n = 0;
+  for (const auto& kv : kinds) n += kv.second;
+  return n;
+}
+
+inline std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+inline void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.file; }
+
+}  // namespace dxftest
