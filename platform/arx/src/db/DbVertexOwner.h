@@ -11,7 +11,7 @@ public:
     ~AcDbVertexOwner()
     {
         for (int i = 0; i < mItems.length(); ++i)
-            if (mItems[i]->database() == nullptr)
+            if (AcDbObjectAccess::stub(mItems[i]) == nullptr)
                 delete mItems[i];
     }
 
@@ -62,7 +62,7 @@ public:
     void getOwned(AcArray<AcDbObject*>& owned) const
     {
         for (int i = 0; i < mItems.length(); ++i)
-            if (mItems[i]->database() == nullptr)
+            if (AcDbObjectAccess::stub(mItems[i]) == nullptr)
                 owned.append(mItems[i]);
     }
 
