@@ -174,3 +174,21 @@ TEST_F(CommandTest, CmdActiveTellsWhetherACommandRuns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandTest, CommandsSentByProgramsAreEchoedWhileCmdEchoIsOn)
+{
+    acedCommand(RTSTR, L"_zoom", RTSTR, L"_e", RTNONE);
+    EXPECT_EQ(0u, transcript().find(L"Command: _zoom\nSpecify corner of window"));
+
+    host().clearTranscript();
+    resbuf off{};
+    off.restype = RTSHORT;
+    off.resval.rint = 0;
+    ASSERT_EQ(RTNORM, acedSetVar(L"CMDECHO", &off));
+    acedCommand(RTSTR, L"_zoom", RTSTR, L"_e", RTNONE);
+    EXPECT_EQ(0u, transcript().find(L"Specify corner of window"));
+}
+
+}  // namespace

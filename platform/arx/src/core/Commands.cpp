@@ -87,6 +87,13 @@ int runTokens(std::deque<std::wstring> tokens)
         s.commandFrames[frame].pop_front();
         if (name.empty())
             continue;
+        // The command line shows the command that a program sends, as if typed.
+        resbuf echo{};
+        if (acedGetVar(L"CMDECHO", &echo) == RTNORM && echo.resval.rint != 0) {
+            const std::wstring& text = host.transcript();
+            host.print((text.empty() || text.back() == L'\n' ? L"" : L"\n") + std::wstring(L"Command: ") +
+                       name + L"\n");
+        }
         result = host.runCommand(name);
         if (result != RTNORM)
             break;
