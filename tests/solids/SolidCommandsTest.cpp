@@ -121,7 +121,10 @@ TEST_F(SolidCommands, BadAnswersAreAskedAgain) {
 // ^C or the end of the input ends the command with nothing made.
 TEST_F(SolidCommands, CancelMakesNothing) {
     EXPECT_TRUE(Run(L"_BOX", {L"0,0", L"1,1", L"^C"}, RTCAN).isNull());
-    EXPECT_TRUE(Said(L"*Cancel*"));
+    const std::wstring& text = AcHost::instance().transcript();
+    const size_t first = text.find(L"*Cancel*");
+    ASSERT_NE(std::wstring::npos, first);
+    EXPECT_EQ(std::wstring::npos, text.find(L"*Cancel*", first + 1)) << "said twice";
     EXPECT_TRUE(Run(L"_TORUS", {L"0,0,0"}, RTCAN).isNull());
     EXPECT_TRUE(ModelSpaceIds().empty());
 }

@@ -83,10 +83,7 @@ Got Read(const std::wstring& prompt, std::wstring& answer) {
 
 void Print(const std::wstring& text) { AcHost::instance().print(text); }
 
-int Cancelled() {
-    Print(L"*Cancel*\n");
-    return RTCAN;
-}
+int Cancelled() { return RTCAN; }
 
 std::wstring MatchKeyword(const std::wstring& answer, const std::vector<std::wstring>& keywords) {
     std::wstring typed = Lower(Trim(answer));

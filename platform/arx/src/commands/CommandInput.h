@@ -42,7 +42,8 @@ bool ParseRgb(const std::wstring& text, AcCmColor& color);
 std::wstring ColorText(const AcCmColor& color);
 
 void Print(const std::wstring& text);
-// Prints "*Cancel*" and gives the command's status.
+// The status of a command that a prompt cancelled (the prompt has already
+// said "*Cancel*").
 int Cancelled();
 
 // Appends to model space of the working database on the current layer with
