@@ -91,6 +91,23 @@ TEST_F(StlOut, BinaryFileIsAClosedOutwardShell) {
     }
 }
 
+// The wedge stands tall at its -X end and slopes down to +X: its top edge
+// lies over the minimum X, as the host builds it.
+TEST_F(StlOut, WedgeSlopesDownAlongX) {
+    auto solid = MakeAtMinimum(kPrimitives[6], 0, 0, 0);
+    ASSERT_EQ(Acad::eOk, solid->stlOut(m_dir.wfile("w.stl").c_str(), Adesk::kFalse));
+    stlcheck::StlFile file = stlcheck::Read(m_dir.file("w.stl"));
+    ASSERT_EQ(8u, file.facets.size());
+    int topCorners = 0;
+    for (const auto& f : file.facets)
+        for (const auto& v : f.v)
+            if (v[2] == 4.0f) {
+                EXPECT_EQ(0.0f, v[0]);
+                ++topCorners;
+            }
+    EXPECT_GT(topCorners, 0);
+}
+
 // An independent reader sees one part with every facet connected.
 TEST_F(StlOut, AdmeshReadsOnePart) {
     auto solid = MakeAtMinimum(kPrimitives[5], 0, 0, 0);  // torus: seams both ways
