@@ -4,6 +4,7 @@
 
 #include "dbextent.h"
 #include "dbhandle.h"
+#include "dbsubeid.h"
 
 AcDbHandle::AcDbHandle(const ACHAR* hexStr) : mValue(0)
 {
@@ -93,3 +94,6 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& mat)
         addPoint(mat * c);
     }
 }
+
+const AcDbSubentId AcDbSubentId::kNull;
+const AcDbFullSubentPath AcDbFullSubentPath::kNull;

@@ -146,8 +146,10 @@ std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePo
 AcedSelFilter::AcedSelFilter(const resbuf* filter)
 {
     for (const resbuf* rb = filter; rb != nullptr; rb = rb->rbnext) {
-        if ((rb->restype == 0 || rb->restype == 8) && rb->resval.rstring != nullptr) {
-            (rb->restype == 0 ? mTypes : mLayers).push_back(acedUpper(rb->resval.rstring));
+        // RTDXF0 stands for group 0 where a list builder left it.
+        const bool type = rb->restype == 0 || rb->restype == RTDXF0;
+        if ((type || rb->restype == 8) && rb->resval.rstring != nullptr) {
+            (type ? mTypes : mLayers).push_back(acedUpper(rb->resval.rstring));
         } else {
             mValid = false;
         }
