@@ -81,6 +81,18 @@ TEST(DxfBlocks, AttributesAfterAnInsertAreSkipped) {
   EXPECT_EQ(r.drawing.skipped.at("ATTRIB"), 1);
 }
 
+TEST(DxfBlocks, PlacementsBeyondTheCoordinateRangeAreRefused) {
+  const char* inserts[] = {"0\nINSERT\n2\nTRI\n41\n1e308\n42\n1e308\n",
+                           "0\nINSERT\n2\nTRI\n70\n3\n44\n1e308\n"};
+  for (const char* insert : inserts) {
+    const std::string text = Blocks(kTri, std::string("0\nPOINT\n") + insert);
+    dxftest::Result r = dxftest::Read(text);
+    EXPECT_FALSE(r.ok) << insert;
+    EXPECT_EQ(r.error.line, dxftest::LineOf(text, "INSERT")) << insert;
+    EXPECT_NE(r.error.message.find("beyond the range"), std::string::npos) << dxf::Describe(r.error);
+  }
+}
+
 TEST(DxfBlocks, ExpansionBeyondTheLimitIsRefused) {
   // Four levels of 100 x 100 arrays would place 10^16 copies.
   std::string blocks = "0\nBLOCK\n2\nB0\n0\nPOINT\n0\nENDBLK\n";

@@ -157,6 +157,9 @@ TEST(DxfFile, MalformedInputIsRefusedWithLineAndGroupCode) {
       {"section without a name", "0\nSECTION\n8\nX\n0\nENDSEC\n0\nEOF\n", 4, 8, "without a name"},
       {"colour out of range", Entities("0\nPOINT\n62\n300\n"), 8, 62, "out of range"},
       {"zero extrusion", Entities("0\nPOINT\n210\n0\n220\n0\n230\n0\n"), 8, 210, "zero length"},
+      {"huge extrusion overflowing the corners",
+       Entities("0\nSOLID\n10\n1.7e308\n20\n1.7e308\n210\n1\n220\n1\n230\n1\n"), 6, -1,
+       "beyond the range"},
       {"vertex without polyline", Entities("0\nVERTEX\n10\n0\n"), 6, 0, "outside a POLYLINE"},
       {"block in ENTITIES", Entities("0\nBLOCK\n2\nB\n"), 6, 0, "block definition"},
       {"layer without a name", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n62\n1\n0\nENDTAB\n"

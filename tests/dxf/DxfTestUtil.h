@@ -19,6 +19,20 @@ inline std::string Blocks(const std::string& blocks, const std::string& entities
          "0\nENDSEC\n0\nEOF\n";
 }
 
+// The 1-based line on which `value` first stands alone.
+inline int LineOf(const std::string& text, const std::string& value) {
+  int line = 1;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(start, end - start, value) == 0) return line;
+    start = end + 1;
+    ++line;
+  }
+  return -1;
+}
+
 struct Result {
   bool ok = false;
   dxf::Drawing drawing;

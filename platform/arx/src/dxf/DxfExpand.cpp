@@ -32,6 +32,15 @@ void Transform(const Xform& x, Entity& e) {
   e.normal = x.applyToNormal(e.normal);
 }
 
+bool Finite(const Entity& e) {
+  for (const Vec3& p : e.points)
+    if (!IsFinite(p)) return false;
+  for (const auto* v : {&e.bulges, &e.startWidths, &e.endWidths})
+    for (double d : *v)
+      if (!std::isfinite(d)) return false;
+  return IsFinite(e.normal) && std::isfinite(e.elevation) && std::isfinite(e.thickness);
+}
+
 class Expander {
  public:
   Expander(const Drawing& d, Flattened& out, Error& err) : m_d(d), m_out(out), m_err(err) {}
@@ -82,6 +91,8 @@ class Expander {
       if (!spend(e.points.size() + e.faces.size() + 1, topLine)) return false;
       Transform(x, e);
     }
+    if (!Finite(e))
+      return fail(from ? topLine : e.line, -1, "coordinates beyond the range of the drawing");
     (e.paperSpace ? m_out.paperSpace : m_out.modelSpace).push_back(std::move(e));
     return true;
   }

@@ -16,9 +16,13 @@ inline Vec3 Cross(const Vec3& a, const Vec3& b) {
 }
 inline double Length(const Vec3& a) { return std::sqrt(Dot(a, a)); }
 inline Vec3 Normalized(const Vec3& a) {
-  double l = Length(a);
-  return l > 0.0 ? (1.0 / l) * a : a;
+  // Scaled first, so that huge components do not overflow the length.
+  double m = std::fmax(std::fabs(a.x), std::fmax(std::fabs(a.y), std::fabs(a.z)));
+  if (!(m > 0.0) || !std::isfinite(m)) return a;
+  Vec3 s = (1.0 / m) * a;
+  return (1.0 / Length(s)) * s;
 }
+inline bool IsFinite(const Vec3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
 // The arbitrary-axis rule: the OCS x axis that a normal alone fixes.
 inline void OcsAxes(const Vec3& normal, Vec3& ax, Vec3& ay) {
