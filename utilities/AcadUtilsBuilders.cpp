@@ -32,12 +32,16 @@ Acad::ErrorStatus AppendNew(TObject* pObject, TAppend append)
 
 Acad::ErrorStatus AcadUtils::Add3dPolylineVertex(AcDb3dPolyline* pPolyline, const AcGePoint3d& point)
 {
+    if (pPolyline == NULL)
+        return Acad::eNullEntityPointer;
     return AppendNew(new AcDb3dPolylineVertex(point),
                      [pPolyline](AcDb3dPolylineVertex* p) { return pPolyline->appendVertex(p); });
 }
 
 Acad::ErrorStatus AcadUtils::AddPolyFaceVertex(AcDbPolyFaceMesh* pMesh, const AcGePoint3d& point)
 {
+    if (pMesh == NULL)
+        return Acad::eNullEntityPointer;
     return AppendNew(new AcDbPolyFaceMeshVertex(point),
                      [pMesh](AcDbPolyFaceMeshVertex* p) { return pMesh->appendVertex(p); });
 }
@@ -46,6 +50,8 @@ Acad::ErrorStatus AcadUtils::AddPolyFaceFace(AcDbPolyFaceMesh* pMesh, Adesk::Int
                                              Adesk::Int16 nVertex2, Adesk::Int16 nVertex3,
                                              Adesk::Int16 nVertex4)
 {
+    if (pMesh == NULL)
+        return Acad::eNullEntityPointer;
     return AppendNew(new AcDbFaceRecord(nVertex1, nVertex2, nVertex3, nVertex4),
                      [pMesh](AcDbFaceRecord* p) { return pMesh->appendFaceRecord(p); });
 }
@@ -64,6 +70,8 @@ int AcadUtils::DeleteEntities(const AcDbObjectIdArray& ids)
 
 int AcadUtils::PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFaceMesh* pTarget)
 {
+    if (pSource == NULL || pTarget == NULL)
+        return 0;
     const int M = pSource->mSize();
     const int N = pSource->nSize();
     const bool bClosedM = pSource->isMClosed() == 1;
@@ -116,6 +124,8 @@ int AcadUtils::PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFac
 
 int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArray& points)
 {
+    if (pCurve == NULL)
+        return 0;
     double dStart = 0.0;
     double dEnd = 0.0;
     double dLength = 0.0;

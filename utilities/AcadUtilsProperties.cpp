@@ -213,6 +213,8 @@ PackedRgb AcadUtils::GetEntityRgb(const AcDbObjectId& id)
 
 Acad::ErrorStatus AcadUtils::SetEntityColor(AcDbEntity* pEntity, const PackedRgb& rgb)
 {
+    if (pEntity == NULL)
+        return Acad::eNullEntityPointer;
     // Black stands for "no colour given": it becomes the foreground, index 7.
     if (rgb == 0)
         return pEntity->setColorIndex(7, true);

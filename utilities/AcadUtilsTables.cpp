@@ -162,6 +162,8 @@ Acad::ErrorStatus AcadUtils::CreateLayer(const CString& strName, PackedRgb rgb,
 
 Acad::ErrorStatus AcadUtils::SetEntityLayer(AcDbEntity* pEntity, const CString& strLayer)
 {
+    if (pEntity == NULL)
+        return Acad::eNullEntityPointer;
     if (strLayer == L"")
         return Acad::eOk;
     AcDbObjectId layerId;
@@ -192,6 +194,8 @@ Acad::ErrorStatus AcadUtils::SetEntityLayerAndColor(AcDbEntity* pEntity, const C
 Acad::ErrorStatus AcadUtils::AppendEntity(AcDbEntity* pEntity, AcDbObjectId& id,
                                           AcDbBlockTableRecord* pOwner)
 {
+    if (pEntity == NULL)
+        return Acad::eNullEntityPointer;
     if (pOwner != NULL)
         return pOwner->appendAcDbEntity(id, pEntity);
 

@@ -159,6 +159,22 @@ TEST_F(BuildersTest, PolylineVerticesGoToADrawingPolyline)
     pPolyline->close();
 }
 
+TEST_F(BuildersTest, NullTargetsAreRefused)
+{
+    AcGePoint3dArray points;
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::SetEntityColor(nullptr, 0xFF));
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::SetEntityLayer(nullptr, L"NEVER"));
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::AddEntityWithRgb(nullptr, L"NEVER", 0xFF));
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::AppendEntity(nullptr));
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::Add3dPolylineVertex(nullptr, AcGePoint3d()));
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::AddPolyFaceVertex(nullptr, AcGePoint3d()));
+    EXPECT_EQ(Acad::eNullEntityPointer, AcadUtils::AddPolyFaceFace(nullptr, 1, 2, 3, 0));
+    EXPECT_EQ(0, AcadUtils::PolygonMeshToPolyFace(nullptr, nullptr));
+    EXPECT_EQ(0, AcadUtils::DivideCurve(nullptr, 1.0, points));
+    EXPECT_EQ(0, points.length());
+    EXPECT_TRUE(AcadUtils::GetLayer(L"NEVER", FALSE).isNull());
+}
+
 // ---- Erasing a list -----------------------------------------------------------
 
 TEST_F(BuildersTest, DeleteEntitiesErasesEachListedEntityOnce)
