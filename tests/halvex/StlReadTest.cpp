@@ -261,6 +261,63 @@ TEST(StlRead, WeldsOnlyIdenticalVertices) {
   }
 }
 
+// Every number in an ASCII file reads as the float nearest to its decimal
+// value, whichever way another program printed it; strtof is the reference.
+TEST(StlRead, AsciiNumbersReadAsTheNearestFloat) {
+  std::vector<std::string> texts = {
+      "16777217", "-16777219", "33554434", "0.1", "-0", "1E-5", "1.5e+02", "+2.5",
+      "3.4028235e38", "3.4028236e38", "1e-45", "1.17549435e-38", "12345678901234567890",
+      "0.000000000000000000000000000001", "0.100000001490116119384765625",
+      "1.000000059604644775390625", "9007199254740993", "1e22", "1e23", "123456789e-30",
+      "1e-50", "-1e-400", "7.0064923216240854e-46",
+  };
+  std::uint32_t state = 2463534242u;
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  char buf[64];
+  for (int i = 0; i < 20000; ++i) {
+    std::uint32_t bits = next();
+    float any;
+    std::memcpy(&any, &bits, 4);
+    if (std::isfinite(any)) {  // also the extremes: subnormals, huge exponents
+      std::snprintf(buf, sizeof buf, "%.9g", any);
+      texts.push_back(buf);
+    }
+    double typical = (static_cast<double>(next()) / 4294967296.0 - 0.5) * 2000.0;
+    const char* formats[] = {"%.17g", "%.6e", "%.3f", "%.8g", "%.12g"};
+    std::snprintf(buf, sizeof buf, formats[i % 5], typical);
+    texts.push_back(buf);
+  }
+  // Texts beyond float's range are the reader's errors, tested elsewhere.
+  texts.erase(std::remove_if(texts.begin(), texts.end(),
+                             [](const std::string& t) { return !std::isfinite(std::strtof(t.c_str(), nullptr)); }),
+              texts.end());
+  while (texts.size() % 9) texts.push_back("0");
+
+  std::string file = "solid numbers\n";
+  for (std::size_t i = 0; i < texts.size(); i += 9) {
+    file += "facet normal 0 0 0\nouter loop\n";
+    for (int c = 0; c < 3; ++c)
+      file += "vertex " + texts[i + 3 * c] + " " + texts[i + 3 * c + 1] + " " + texts[i + 3 * c + 2] + "\n";
+    file += "endloop\nendfacet\n";
+  }
+  file += "endsolid numbers\n";
+  TempDir dir;
+  WriteBytes(dir.File("n.stl"), file);
+  ON_Mesh mesh;
+  ASSERT_EQ(1, HalvexSTL::STLToMesh(Wide(dir.File("n.stl")), mesh)) << Narrow(HalvexSTL::GetError());
+  ASSERT_EQ(static_cast<int>(texts.size() / 9), mesh.FaceCount());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const ON_3fPoint& v = mesh.m_V[mesh.m_F[static_cast<int>(i / 9)].vi[(i % 9) / 3]];
+    float expected = std::strtof(texts[i].c_str(), nullptr);
+    ASSERT_EQ(Bits(expected), Bits(v[static_cast<int>(i % 3)])) << texts[i];
+  }
+}
+
 TEST(StlRead, SuccessKeepsTheLastErrorText) {
   TempDir dir;
   ON_Mesh mesh;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "StlFacet.h"
+#include "StlNumber.h"
 #include "StlWeld.h"
 
 namespace halvex {
@@ -65,6 +66,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "binary STL floats are read in place as little-endian");
 
 constexpr std::size_t kAhead = 8;
+constexpr std::size_t kQueue = 32;
 
 // The bits of the three floats of one corner, straight from the file.
 inline VertexKey KeyAt(const char* p) {
@@ -125,7 +127,7 @@ class Reader {
   struct PendingFacet {
     VertexKey key[3];
   };
-  PendingFacet m_queue[kAhead];
+  PendingFacet m_queue[kQueue];
   std::uint64_t m_nQueued = 0;
   std::uint64_t m_nWelded = 0;
 };
@@ -187,6 +189,12 @@ inline bool Is(const char* b, const char* e, const char* kw, std::size_t n) {
 }
 #define HALVEX_IS(kw) Is(b, e, kw, sizeof kw - 1)
 
+inline bool SameText(const char* p, const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] != text[i]) return false;
+  return true;
+}
+
 // The keyword each state usually sees, in the case that writers use.
 struct Keyword {
   const char* text;
@@ -210,14 +218,15 @@ const char* Reader::Coordinate(const char* b, const char* stop) {
   float& value = m_corner[m_nCorner][m_nValue];
   const char* p = b;
   if (*p == '+') ++p;
-  auto r = std::from_chars(p, stop, value);
-  if (r.ec == std::errc::invalid_argument || (r.ptr < stop && !IsSpace(*r.ptr)) || p == stop) {
+  bool outOfRange = false;
+  const char* q = p < stop ? ParseFloat(p, stop, value, outOfRange) : nullptr;
+  if (!q || (q < stop && !IsSpace(*q))) {
     const char* e = b;
     while (e < stop && !IsSpace(*e)) ++e;
     SyntaxError("a number", b, e);
     return nullptr;
   }
-  if (r.ec == std::errc::result_out_of_range || !std::isfinite(value)) {
+  if (outOfRange || !std::isfinite(value)) {
     Fail("The file " + m_shown + " has a non-finite coordinate at line " +
          std::to_string(m_nLine));
     return nullptr;
@@ -226,7 +235,7 @@ const char* Reader::Coordinate(const char* b, const char* stop) {
     ++m_nCorner;
     m_state = kVertexOrEnd;
   }
-  return r.ptr;
+  return q;
 }
 
 // Facets wait in a short queue before they are welded, so that the table
@@ -234,8 +243,8 @@ const char* Reader::Coordinate(const char* b, const char* stop) {
 bool Reader::AddFacet() {
   if (++m_nFacets > kMaxFacets)
     return Fail("The file " + m_shown + " has too many facets");
-  if (m_nQueued - m_nWelded == kAhead) WeldOne();
-  PendingFacet& f = m_queue[m_nQueued++ % kAhead];
+  if (m_nQueued - m_nWelded == kQueue) WeldOne();
+  PendingFacet& f = m_queue[m_nQueued++ % kQueue];
   for (int c = 0; c < 3; ++c) {
     f.key[c] = KeyOf(m_corner[c]);
     m_welder->Prefetch(f.key[c]);
@@ -244,7 +253,7 @@ bool Reader::AddFacet() {
 }
 
 void Reader::WeldOne() {
-  const PendingFacet& f = m_queue[m_nWelded++ % kAhead];
+  const PendingFacet& f = m_queue[m_nWelded++ % kQueue];
   int index[3];
   for (int c = 0; c < 3; ++c) index[c] = m_welder->IndexOf(f.key[c]);
   m_sink.AppendTriangle(index[0], index[1], index[2]);
@@ -371,7 +380,7 @@ bool Reader::ReadAscii() {
       const char* e = p;
       const Keyword& k = kExpected[m_state];
       if (k.len && static_cast<std::size_t>(stop - p) > k.len &&
-          std::memcmp(p, k.text, k.len) == 0 && IsSpace(p[k.len])) {
+          SameText(p, k.text, k.len) && IsSpace(p[k.len])) {
         e = p + k.len;  // the keyword that usually comes next
       } else {
         while (e < stop && !IsSpace(*e)) ++e;

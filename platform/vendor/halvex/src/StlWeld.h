@@ -66,7 +66,7 @@ class VertexWelder {
   }
 
  private:
-  static constexpr int kRecentBits = 12;
+  static constexpr int kRecentBits = 14;
   struct Recent {
     VertexKey key;
     int index = -1;
