@@ -42,11 +42,11 @@ TEST_F(MenuTest, LoadRecordsTheGroupAndInsertPlacesThePopup)
     EXPECT_EQ(RTNORM, acedMenuCmd(L"P10=+Trivane.pop1"));
     std::vector<std::wstring> bar = host().menuBar();
     ASSERT_GE(bar.size(), 10u);
-    EXPECT_EQ(L"Trivane.POP1", bar[9]);
+    EXPECT_EQ(L"Trivane.pop1", bar[9]);
 
     EXPECT_EQ(RTNORM, acedMenuCmd(L"P10=-"));
     bar = host().menuBar();
-    EXPECT_EQ(0, std::count(bar.begin(), bar.end(), L"Trivane.POP1"));
+    EXPECT_EQ(0, std::count(bar.begin(), bar.end(), L"Trivane.pop1"));
 }
 
 TEST_F(MenuTest, MenuCmdRefusesUnknownGroupsPopupsAndSyntax)

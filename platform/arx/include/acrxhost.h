@@ -123,7 +123,7 @@ public:
 
     // ---- Menus ----------------------------------------------------------
     // Menu groups loaded with "_menuload" (group name -> file), and the menu
-    // bar as acedMenuCmd arranged it ("Group.pop" entries, in order).
+    // bar as acedMenuCmd arranged it ("Group.pop" entries as acedMenuCmd named them, in order).
     std::vector<std::wstring> menuGroups() const;
     std::wstring menuGroupFile(const std::wstring& group) const;
     std::vector<std::wstring> menuBar() const;

@@ -110,7 +110,8 @@ void acHostResetMenus(AcHost::State& state)
 }
 
 // "Pn=+group.menu" inserts pop-up `menu` of a loaded group at position n of
-// the menu bar; "Pn=-" removes the pop-up at position n.
+// the menu bar (listed as the group's name and the pop-up as the command
+// wrote it); "Pn=-" removes the pop-up at position n.
 int acedMenuCmd(const ACHAR* str)
 {
     if (str == nullptr)
@@ -141,14 +142,15 @@ int acedMenuCmd(const ACHAR* str)
     if (dot == std::wstring::npos)
         return RTERROR;
     std::wstring groupName = acHostUpper(target.substr(0, dot));
-    std::wstring popName = acHostUpper(target.substr(dot + 1));
+    std::wstring popAsWritten = target.substr(dot + 1);
+    std::wstring popName = acHostUpper(popAsWritten);
     for (const MenuGroup& group : s.menuGroups) {
         if (acHostUpper(group.name) != groupName)
             continue;
         for (const std::wstring& pop : group.pops) {
             if (pop == popName) {
                 size_t index = position < 1 ? 0 : std::min(position - 1, s.menuBar.size());
-                s.menuBar.insert(s.menuBar.begin() + index, group.name + L"." + pop);
+                s.menuBar.insert(s.menuBar.begin() + index, group.name + L"." + popAsWritten);
                 return RTNORM;
             }
         }
