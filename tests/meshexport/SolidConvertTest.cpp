@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,8 +37,12 @@ bool g_bDamageTempFile = false;
 int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh)
 {
     typedef int (*Reader)(CString, ON_Mesh&);
-    static Reader pRead = reinterpret_cast<Reader>(
-        dlsym(RTLD_NEXT, "_ZN9HalvexSTL9STLToMeshE8CStringWR7ON_Mesh"));
+    static Reader pRead = [] {
+        Reader p = nullptr;
+        void* pSymbol = dlsym(RTLD_NEXT, "_ZN9HalvexSTL9STLToMeshE8CStringWR7ON_Mesh");
+        std::memcpy(&p, &pSymbol, sizeof p);
+        return p;
+    }();
     if (g_bDamageTempFile)
         EXPECT_EQ(0, truncate(winplat::ToNativePath(path.GetString()).c_str(), 100));
     return pRead ? pRead(path, mesh) : 0;
@@ -341,6 +346,26 @@ TEST_F(SolidConvert, UnwritableTempFolderFailsCleanly)
         EXPECT_EQ(0, mesh.VertexCount());
     }
     EXPECT_EQ(2, SpaceCount(false));
+}
+
+// A copy that model space will not take (here: it is open for read
+// elsewhere) is deleted, and the unit says it could not process the solid.
+TEST_F(SolidConvert, CopyThatCannotBeAppendedIsDeleted)
+{
+    AcDbObjectId id = PostBox({-1, 0, 0}, 1, 1, 1);
+    SetFacetRes(2.0);
+    const double facetRes = 0.5;
+    AcDbBlockTableRecord* pSpace = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForRead));
+    const int nOpenBefore = acdbHostOpenObjectCount();
+    ON_Mesh mesh;
+    EXPECT_EQ(0, MeshOf(id, mesh, &facetRes));
+    EXPECT_EQ(nOpenBefore, acdbHostOpenObjectCount());
+    pSpace->close();
+    EXPECT_STREQ(L"Error processing solid", AcadSolidConvert::GetError().GetString());
+    EXPECT_EQ(2.0, FacetRes());
+    EXPECT_EQ(1, SpaceCount(true));
+    EXPECT_FALSE(fs::exists(TempStl()));
 }
 
 // The temporary file goes after a good read and stays after a failed one.
