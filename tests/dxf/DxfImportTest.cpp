@@ -19,15 +19,16 @@
 
 namespace {
 
-// Layers Red (1) and Blue (5, locked); a face on Red by layer, a polyface mesh
+// Layers Red (1) and Blue (5, locked, off, dashed); a face on Red by layer, a polyface mesh
 // on Blue with face records of one, two and four indices, a polygon mesh
-// closed in M on a layer the table does not list, a true-colour face, and a
+// closed in M and dashed on a layer the table does not list, a true-colour face, and a
 // ByBlock point in paper space.
 const char kDrawing[] =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
-    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASHED\n3\n__ __ __\n0\nENDTAB\n"
+    "0\nTABLE\n2\nLAYER\n70\n2\n"
     "0\nLAYER\n2\nRed\n70\n0\n62\n1\n6\nCONTINUOUS\n"
-    "0\nLAYER\n2\nBlue\n70\n4\n62\n-5\n6\nCONTINUOUS\n"
+    "0\nLAYER\n2\nBlue\n70\n4\n62\n-5\n6\nDASHED\n"
     "0\nENDTAB\n0\nENDSEC\n"
     "0\nSECTION\n2\nENTITIES\n"
     "0\n3DFACE\n8\nRed\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n70\n2\n"
@@ -38,7 +39,7 @@ const char kDrawing[] =
     "0\nVERTEX\n8\nBlue\n70\n128\n71\n2\n"
     "0\nVERTEX\n8\nBlue\n70\n128\n71\n3\n72\n4\n"
     "0\nSEQEND\n8\nBlue\n"
-    "0\nPOLYLINE\n8\nGrid\n66\n1\n70\n17\n71\n3\n72\n2\n"
+    "0\nPOLYLINE\n8\nGrid\n6\nDASHED\n66\n1\n70\n17\n71\n3\n72\n2\n"
     "0\nVERTEX\n10\n0\n20\n0\n70\n64\n0\nVERTEX\n10\n0\n20\n1\n70\n64\n"
     "0\nVERTEX\n10\n1\n20\n0\n70\n64\n0\nVERTEX\n10\n1\n20\n1\n70\n64\n"
     "0\nVERTEX\n10\n2\n20\n0\n70\n64\n0\nVERTEX\n10\n2\n20\n1\n70\n64\n"
@@ -150,7 +151,10 @@ TEST_F(DxfImport, LayersComeWithTheirColoursAndFlags) {
     const wchar_t* name;
     int aci;
     bool off, locked;
-  } expected[] = {{L"Red", 1, false, false}, {L"Blue", 5, true, true}, {L"Grid", 7, false, false}};
+    const wchar_t* linetype;
+  } expected[] = {{L"Red", 1, false, false, L"Continuous"},
+                  {L"Blue", 5, true, true, L"DASHED"},
+                  {L"Grid", 7, false, false, L"Continuous"}};
   for (const auto& x : expected) {
     AcDbLayerTableRecord* rec = nullptr;
     ASSERT_EQ(table->getAt(x.name, rec, AcDb::kForRead), Acad::eOk) << winplat::ToUtf8(x.name);
@@ -158,6 +162,12 @@ TEST_F(DxfImport, LayersComeWithTheirColoursAndFlags) {
     EXPECT_EQ(rec->isOff(), x.off) << winplat::ToUtf8(x.name);
     EXPECT_EQ(rec->isLocked(), x.locked) << winplat::ToUtf8(x.name);
     EXPECT_FALSE(rec->isFrozen());
+    AcDbLinetypeTableRecord* lt = nullptr;
+    ASSERT_EQ(acdbOpenObject(lt, rec->linetypeObjectId(), AcDb::kForRead), Acad::eOk);
+    const ACHAR* ltName = nullptr;
+    lt->getName(ltName);
+    EXPECT_STREQ(ltName, x.linetype);
+    lt->close();
     rec->close();
   }
   table->close();
@@ -207,6 +217,9 @@ TEST_F(DxfImport, EntitiesKeepColoursEdgesAndMeshTopology) {
   }
   {
     Opened<AcDbPolygonMesh> grid(ms[2]);
+    ACHAR* linetype = grid->linetype();
+    EXPECT_STREQ(linetype, L"DASHED");
+    acutDelString(linetype);
     EXPECT_EQ(grid->mSize(), 3);
     EXPECT_EQ(grid->nSize(), 2);
     EXPECT_TRUE(grid->isMClosed());
@@ -271,6 +284,13 @@ TEST_F(DxfImport, MalformedDrawingsAddNothingAndSayWhy) {
     EXPECT_EQ(space(ACDB_MODEL_SPACE), before) << c.name;
     EXPECT_EQ(layerNames(), layersBefore) << c.name;
   }
+  // The layer taken back does not stand in the way of a later import.
+  EXPECT_EQ(dxfin(write("good.dxf", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nNew\n62\n2\n"
+                                    "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nNew\n"
+                                    "0\nENDSEC\n0\nEOF\n")),
+            RTNORM)
+      << winplat::ToUtf8(transcript());
+  EXPECT_EQ(space(ACDB_MODEL_SPACE).size(), before.size() + 1);
 }
 
 TEST_F(DxfImport, FilesThatCannotBeReadAreReported) {
