@@ -1,5 +1,4 @@
-// A fresh host for each test, and a test fails that leaves an object or a
-// selection set open.
+// The shared host fixture, and drawing set-up for the utility tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,34 +6,17 @@
 #include <string>
 #include <vector>
 
-#include <acdbhostdb.h>
-#include <acrxhost.h>
-
-class UtilitiesTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        AcHost::instance().reset();
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(0, acdbHostOpenObjectCount()) << "objects left open";
-        EXPECT_EQ(0, acedHostOpenSelectionSetCount()) << "selection sets left unfreed";
-        acdbHostForceCloseAll();
-        AcHost::instance().clearInput();
-    }
-
-    static AcHost& host() { return AcHost::instance(); }
-    // The user's answers, one a line: "" is Enter, "^C" cancels.
-    static void Queue(const std::vector<std::wstring>& lines) { AcHost::instance().queueInput(lines); }
-    static std::wstring transcript() { return AcHost::instance().transcript(); }
-};
-
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbsymtb.h>
+
+#include "HostTest.h"
+
+class UtilitiesTest : public HostTest
+{
+protected:
+    static void Queue(const std::vector<std::wstring>& lines) { queue(lines); }
+};
 
 // Drawing set-up through the host's own calls, not through the unit under test.
 namespace fixture {
