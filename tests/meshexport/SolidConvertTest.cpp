@@ -1,11 +1,6 @@
 // Selected objects to meshes for export: faces and meshes through the
 // readers, 3D solids and bodies through the host's STL output.
-#include <gtest/gtest.h>
-
-// windows.h first: its MessageBox macro must rename the UI kind consistently.
-#include <windows.h>
-#include <acdbhostdb.h>
-#include <acrxhost.h>
+#include "HostTest.h"
 
 #include <dbapserv.h>
 #include <dbents.h>
@@ -54,26 +49,19 @@ namespace fs = std::filesystem;
 
 AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
 
-class SolidConvert : public testing::Test {
+class SolidConvert : public HostTest {
 protected:
     void SetUp() override
     {
-        AcHost::instance().reset();
-        char tmpl[] = "/tmp/solidconvert.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        m_temp = tmpl;
-        SetTemp(m_temp);
+        HostTest::SetUp();
+        m_temp = tempDir() + "/temp";  // the folder that TEMP names
         g_bDamageTempFile = false;
     }
 
     void TearDown() override
     {
         g_bDamageTempFile = false;
-        EXPECT_EQ(0, acdbHostOpenObjectCount()) << "objects left open";
-        acdbHostForceCloseAll();
-        AcHost::instance().clearInput();
-        std::error_code ec;
-        fs::remove_all(m_temp, ec);
+        HostTest::TearDown();
     }
 
     static void SetTemp(const std::string& folder)
