@@ -7,6 +7,7 @@
 #include <map>
 
 #include "DxfCorpusTable.h"
+#include "DxfImport.h"
 #include "HostTest.h"
 #include "acedads.h"
 #include "acedsel.h"
@@ -144,7 +145,9 @@ TEST_F(DxfImport, DrawingLoadsAndSelectsInDrawingOrder) {
 }
 
 TEST_F(DxfImport, LayersComeWithTheirColoursAndFlags) {
-  ASSERT_EQ(dxfin(write("mix.dxf", kDrawing)), RTNORM);
+  dxf::ImportReport report;
+  ASSERT_EQ(dxf::ImportText(db(), kDrawing, report), Acad::eOk);
+  EXPECT_EQ(report.layersCreated, 3);
   AcDbLayerTable* table = nullptr;
   ASSERT_EQ(db()->getLayerTable(table, AcDb::kForRead), Acad::eOk);
   struct {

@@ -35,6 +35,18 @@ TEST(DxfFile, PaddedCodesAndNumbersAreTrimmedButNamesFromTheTable) {
   EXPECT_DOUBLE_EQ(r.flat.modelSpace[0].points[0].x, 1.5);
 }
 
+TEST(DxfFile, NumbersAsWritersSpellThem) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"1", 1}, {"1.", 1}, {".5", 0.5}, {"-0.5", -0.5}, {"+3", 3}, {"1e3", 1000},
+               {"1E+03", 1000}, {"-2.5e-1", -0.25}, {"  2.5  ", 2.5}, {"1700000.125", 1700000.125}};
+  for (const Case& c : cases) {
+    DXF_READ_OK(r, Entities(std::string("0\nPOINT\n10\n") + c.text + "\n"));
+    EXPECT_DOUBLE_EQ(r.flat.modelSpace[0].points[0].x, c.value) << c.text;
+  }
+}
+
 TEST(DxfFile, NoHeaderAndStrayEndseqAreAccepted) {
   // Files of other modelling programs: no HEADER, and ENDSEQ closing ENTITIES.
   DXF_READ_OK(r, std::string("0\nSECTION\n2\nENTITIES\n") + kPoint + "0\nENDSEQ\n0\nEOF\n");

@@ -208,6 +208,7 @@ class SymbolMaker {
     }
     rec->close();
     m_created.push_back(id);
+    ++m_layersCreated;
     return Acad::eOk;
   }
 
@@ -233,6 +234,7 @@ class SymbolMaker {
   }
 
   const std::vector<AcDbObjectId>& created() const { return m_created; }
+  int layersCreated() const { return m_layersCreated; }
 
  private:
   AcDbDatabase* m_db;
@@ -240,6 +242,7 @@ class SymbolMaker {
   AcDbLayerTable* m_layers = nullptr;
   AcDbLinetypeTable* m_linetypes = nullptr;
   std::vector<AcDbObjectId> m_created;
+  int m_layersCreated = 0;
 };
 
 void EraseAll(const std::vector<AcDbObjectId>& ids) {
@@ -310,7 +313,6 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     if (!e.linetype.empty() && symbols.linetype(e.linetype, lt) == Acad::eOk)
       pending[i].entity->setLinetype(lt);
   }
-  std::size_t createdCount = symbols.created().size();
 
   // 3. Appended in file order.
   AcDbBlockTable* table = nullptr;
@@ -341,7 +343,7 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
   if (paper) paper->close();
   pending.clear();
   report.skipped = flat.skipped;
-  report.layersCreated = static_cast<int>(createdCount);
+  report.layersCreated = symbols.layersCreated();
   return Acad::eOk;
 }
 

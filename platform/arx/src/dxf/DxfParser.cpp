@@ -1,6 +1,6 @@
 // Sections, tables, blocks and entities of an ASCII DXF file.
-#include <cmath>
-#include <cwctype>
+#include <algorithm>
+#include <cstdlib>
 
 #include "DxfGeometry.h"
 #include "DxfGroups.h"
