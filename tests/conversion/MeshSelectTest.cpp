@@ -80,4 +80,48 @@ TEST_F(MeshSelectTest, FailedSelectionPassesTheUtilityText)
     }
 }
 
+TEST_F(MeshSelectTest, PickConvertsThePickedMesh)
+{
+    const AcDbObjectId face = Add(new AcDbFace({ 0, 0, 0 }, { 4, 0, 0 }, { 4, 3, 0 }, { 0, 3, 0 }));
+    Add(new AcDbLine({ 0, 10, 0 }, { 10, 10, 0 }));
+    // The line is not offered: the pick is asked again.
+    queue({ L"5,10", L"4,0" });
+    ON_Mesh mesh = Sentinel();
+    AcDbObjectId id;
+    ASSERT_EQ(AcadOnConvert::SelectEntityToMesh(L"Pick a mesh: ", FALSE, mesh, id), 1);
+    EXPECT_EQ(id, face);
+    EXPECT_EQ(mesh.QuadCount(), 1);
+    EXPECT_EQ(mesh.VertexCount(), 4);
+
+    queue({ L"0,3" });
+    ON_Mesh other;
+    EXPECT_EQ(AcadOnConvert::SelectMesh(L"Pick a mesh: ", FALSE, other), 1);
+    EXPECT_EQ(other.QuadCount(), 1);
+}
+
+TEST_F(MeshSelectTest, PickThatFails)
+{
+    AcGePoint3dArray points;
+    for (int i = 0; i < 4; i++)
+        points.append(AcGePoint3d(20, 20, 0));
+    const AcDbObjectId flat = Add(new AcDbPolygonMesh(AcDb::kSimpleMesh, 2, 2, points, Adesk::kFalse, Adesk::kFalse));
+
+    // Cancelled: the utility unit's words.
+    queue({ L"^C" });
+    ON_Mesh mesh = Sentinel();
+    AcDbObjectId id;
+    AcadUtils::SetError(L"");
+    EXPECT_EQ(AcadOnConvert::SelectEntityToMesh(L"Pick a mesh: ", FALSE, mesh, id), 0);
+    EXPECT_FALSE(AcadUtils::GetError().IsEmpty());
+    EXPECT_EQ(AcadOnConvert::GetError(), AcadUtils::GetError());
+    ExpectSentinel(mesh);
+
+    // Picked, but it does not convert: the reader's words, and the id kept.
+    queue({ L"20,20" });
+    EXPECT_EQ(AcadOnConvert::SelectEntityToMesh(L"Pick a mesh: ", FALSE, mesh, id), 0);
+    EXPECT_EQ(AcadOnConvert::GetError(), CString(L"Invalid mesh"));
+    EXPECT_EQ(id, flat);
+    ExpectSentinel(mesh);
+}
+
 }  // namespace
