@@ -168,7 +168,8 @@ TEST_P(SliderTable, TrackbarPinsToItsDefaultRange)
     dlg.m_nInitPos = GetParam().value;
     int pos = -999, lo = -1, hi = -1;
     m_sink.script = [&](winplat::DialogDriver& d) {
-        const auto* t = Find(d.Controls(), IDC_TRACK);
+        const auto controls = d.Controls();
+        const auto* t = Find(controls, IDC_TRACK);
         pos = t->pos, lo = t->rangeMin, hi = t->rangeMax;
         d.PressButton(IDOK);
     };
@@ -314,7 +315,8 @@ TEST_F(Dialog, ControlsAreReachableWhileRunning)
     } dlg;
     int pos = -1;
     m_sink.script = [&](winplat::DialogDriver& d) {
-        pos = Find(d.Controls(), IDC_TRACK)->pos;
+        const auto controls = d.Controls();
+        pos = Find(controls, IDC_TRACK)->pos;
         d.PressButton(IDCANCEL);
     };
     dlg.DoModal();

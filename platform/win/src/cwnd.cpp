@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "afxcmn.h"
 #include "window.h"
 #include "winplat/strconv.h"
 
@@ -50,7 +51,18 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         if (w->wnd)
             return w->wnd;
         if (!w->wrapper) {
-            w->wrapper = std::make_unique<CWnd>();
+            // The wrapper has the control's own MFC class, so that the usual
+            // (CSliderCtrl*)GetDlgItem(id) cast is sound.
+            if (w->IsTrackbar())
+                w->wrapper = std::make_unique<CSliderCtrl>();
+            else if (w->IsButton())
+                w->wrapper = std::make_unique<CButton>();
+            else if (w->IsClass(L"STATIC"))
+                w->wrapper = std::make_unique<CStatic>();
+            else if (w->IsClass(L"EDIT"))
+                w->wrapper = std::make_unique<CEdit>();
+            else
+                w->wrapper = std::make_unique<CWnd>();
             w->wrapper->m_hWnd = hWnd;
         }
         return w->wrapper.get();
