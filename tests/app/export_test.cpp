@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "Drawing.h"
+#include "winplat/uisink.h"
 
 namespace fs = std::filesystem;
 using namespace trivane_test;
@@ -128,27 +130,80 @@ TEST_F(Export, ANameWithoutExtensionGetsStl)
     EXPECT_TRUE(fs::exists(m_dir / "noext.stl"));
 }
 
+// Passes everything to the host's own UI, but changes the file system while
+// the options dialog is open: the Save As dialog has accepted the path by then.
+class ChangeDuringOptions : public winplat::UiSink {
+public:
+    explicit ChangeDuringOptions(std::function<void()> change)
+        : m_inner(winplat::GetUiSink()), m_change(std::move(change))
+    {
+        winplat::SetUiSink(this);
+    }
+    ~ChangeDuringOptions() override { winplat::SetUiSink(m_inner); }
+
+    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                       UINT type) override
+    {
+        return m_inner->ShowMessageBox(owner, text, caption, type);
+    }
+    void RunModalDialog(winplat::DialogDriver& dialog) override
+    {
+        m_change();
+        m_inner->RunModalDialog(dialog);
+    }
+    bool ShowFileDialog(const winplat::FileDialogRequest& request, std::wstring& chosen) override
+    {
+        return m_inner->ShowFileDialog(request, chosen);
+    }
+    void NotifyShellOpen(const std::wstring& verb, const std::wstring& path) override
+    {
+        m_inner->NotifyShellOpen(verb, path);
+    }
+
+private:
+    winplat::UiSink* m_inner;
+    std::function<void()> m_change;
+};
+
 // A file the writer cannot make: its own text under the product title, the
 // command line silent, nothing left behind.
 TEST_F(Export, WriterFailuresShowTheWritersTextAndLoseNothing)
 {
     AcHost::instance().setVerNum(L"B.18.0 (UNICODE)");
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
-    std::ofstream(m_dir / "plainfile") << "not a folder";
+    const fs::path folder = m_dir / "sub";
+    const fs::path target = folder / "out.stl";
 
-    const fs::path targets[] = {m_dir / "missing" / "out.stl", m_dir / "plainfile" / "out.stl"};
-    for (const fs::path& target : targets) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"folder removed", [&] { fs::remove_all(folder); }},
+        {"folder replaced by a file", [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder) << "not a folder";
+         }},
+    };
+    for (const Case& c : cases) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        fs::create_directories(folder);
         AcHost::instance().clearUiLog();
         AcHost::instance().clearTranscript();
-        ExportAll(target);
+        {
+            ChangeDuringOptions sink(c.change);
+            ExportAll(target);
+        }
         const auto boxes = UiEvents(AcHost::UiKind::Message);
-        ASSERT_EQ(boxes.size(), 1u) << target;
-        EXPECT_EQ(boxes[0].caption, L"Trivane for AutoCAD 2008 version 1.0");
-        EXPECT_FALSE(boxes[0].text.empty());
-        EXPECT_FALSE(Said(L"Successfully")) << ToUtf8(Transcript());
-        EXPECT_FALSE(fs::exists(target));
+        ASSERT_EQ(boxes.size(), 1u) << c.what << "\n" << ToUtf8(Transcript());
+        EXPECT_EQ(boxes[0].caption, L"Trivane for AutoCAD 2008 version 1.0") << c.what;
+        EXPECT_NE(boxes[0].text.find(L"out.stl"), std::wstring::npos) << ToUtf8(boxes[0].text);
+        EXPECT_FALSE(Said(L"Successfully")) << c.what;
+        EXPECT_FALSE(Said(L"Failure")) << c.what;
+        EXPECT_FALSE(fs::exists(target)) << c.what;
     }
-    EXPECT_EQ(ReadAll(m_dir / "plainfile"), "not a folder");
+    EXPECT_EQ(ReadAll(folder), "not a folder");
 }
 
 TEST_F(Export, AFailedExportLeavesAnEarlierFileAsItWas)
@@ -166,16 +221,22 @@ TEST_F(Export, AFailedExportLeavesAnEarlierFileAsItWas)
     EXPECT_EQ(ReadAll(stl), before);
 }
 
+// The Save As dialog gives every name the extension "stl", so the device is
+// reached through a link that the user picked.
 TEST_F(Export, WritingToDevFullFailsAndLeavesTheDevice)
 {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
-    ExportAll("/dev/full", {L"Yes", L"Binary", L"OK"});
+    const fs::path link = m_dir / "full.stl";
+    fs::create_symlink("/dev/full", link);
+    ExportAll(link, {L"Yes", L"Binary", L"OK"});
     const auto boxes = UiEvents(AcHost::UiKind::Message);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u) << ToUtf8(Transcript());  // replace? and the failure
+    EXPECT_FALSE(boxes[1].text.empty());
     EXPECT_FALSE(Said(L"Successfully")) << ToUtf8(Transcript());
     struct stat st {};
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 }  // namespace

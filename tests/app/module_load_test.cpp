@@ -110,6 +110,9 @@ TEST_F(ModuleLoad, LoadsTheMenuBesideTheModuleAndInsertsItsPopup)
     fs::create_directories(elsewhere);
     const fs::path cwd = fs::current_path();
     fs::current_path(elsewhere);
+    // A menu group stays loaded after its module unloads: start from none.
+    UnloadModule();
+    AcHost::instance().reset();
 
     LoadModule(tools / "Trivane_VC80.arx");
     fs::current_path(cwd);
@@ -127,6 +130,8 @@ TEST_F(ModuleLoad, WithoutItsMenuTheModuleStillRegistersItsCommands)
     const fs::path bare = m_dir / "Bare";
     fs::create_directories(bare);
     fs::copy_file(TRIVANE_MODULE_PATH, bare / "Trivane_VC80.arx");
+    UnloadModule();
+    AcHost::instance().reset();
     LoadModule(bare / "Trivane_VC80.arx");
 
     const auto groups = AcHost::instance().menuGroups();
