@@ -79,6 +79,9 @@ TEST(DxfBlocks, AttributesAfterAnInsertAreSkipped) {
                               "0\nPOINT\n"));
   EXPECT_EQ(r.flat.modelSpace.size(), 3u);
   EXPECT_EQ(r.drawing.skipped.at("ATTRIB"), 1);
+  // Attributes announced (66) but none written: SEQEND alone closes the insert.
+  DXF_READ_OK(none, Blocks(kTri, "0\nINSERT\n66\n1\n2\nTRI\n0\nSEQEND\n0\nPOINT\n"));
+  EXPECT_EQ(none.flat.modelSpace.size(), 3u);
 }
 
 TEST(DxfBlocks, PlacementsBeyondTheCoordinateRangeAreRefused) {

@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -164,9 +164,13 @@ class SymbolMaker {
  public:
   SymbolMaker(AcDbDatabase* db, const Drawing& d) : m_db(db), m_d(d) {}
 
-  ~SymbolMaker() {
+  ~SymbolMaker() { close(); }
+
+  void close() {
     if (m_layers) m_layers->close();
     if (m_linetypes) m_linetypes->close();
+    m_layers = nullptr;
+    m_linetypes = nullptr;
   }
 
   Acad::ErrorStatus open() {
@@ -175,7 +179,8 @@ class SymbolMaker {
     return m_db->getLinetypeTable(m_linetypes, AcDb::kForWrite);
   }
 
-  // An existing layer is reused as it stands; a new one takes the file's record.
+  // An existing layer is reused as it stands; a new one takes the file's
+  // record, but stays unlocked until every entity is in (see lockNewLayers).
   Acad::ErrorStatus layer(const std::wstring& name, int line, AcDbObjectId& id, std::wstring& why) {
     if (m_layers->getAt(name.c_str(), id) == Acad::eOk) return Acad::eOk;
     const Layer* def = nullptr;
@@ -189,7 +194,6 @@ class SymbolMaker {
       rec->setColor(LayerColor(*def));
       rec->setIsOff(def->off);
       rec->setIsFrozen(def->frozen);
-      rec->setIsLocked(def->locked);
       AcDbObjectId lt = m_db->continuousLinetype();
       if (!def->linetype.empty()) {
         es = linetype(def->linetype, lt);
@@ -208,8 +212,18 @@ class SymbolMaker {
     }
     rec->close();
     m_created.push_back(id);
+    if (def->locked) m_toLock.push_back(id);
     ++m_layersCreated;
     return Acad::eOk;
+  }
+
+  void lockNewLayers() {
+    for (const AcDbObjectId& id : m_toLock) {
+      AcDbLayerTableRecord* rec = nullptr;
+      if (acdbOpenObject(rec, id, AcDb::kForWrite) != Acad::eOk) continue;
+      rec->setIsLocked(true);
+      rec->close();
+    }
   }
 
   // A linetype that the database has, or that the file's LTYPE table defines.
@@ -242,6 +256,7 @@ class SymbolMaker {
   AcDbLayerTable* m_layers = nullptr;
   AcDbLinetypeTable* m_linetypes = nullptr;
   std::vector<AcDbObjectId> m_created;
+  std::vector<AcDbObjectId> m_toLock;
   int m_layersCreated = 0;
 };
 
@@ -255,9 +270,33 @@ void EraseAll(const std::vector<AcDbObjectId>& ids) {
   }
 }
 
+// Entities taken back: a locked layer is unlocked for the moment, as the
+// host refuses to open its entities for write.
+void EraseEntities(const std::vector<AcDbObjectId>& ids, const std::vector<AcDbObjectId>& layers) {
+  std::vector<AcDbObjectId> unlocked;
+  for (const AcDbObjectId& id : layers) {
+    if (std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) continue;
+    AcDbLayerTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (rec->isLocked()) {
+      rec->setIsLocked(false);
+      unlocked.push_back(id);
+    }
+    rec->close();
+  }
+  EraseAll(ids);
+  for (const AcDbObjectId& id : unlocked) {
+    AcDbLayerTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, id, AcDb::kForWrite) != Acad::eOk) continue;
+    rec->setIsLocked(true);
+    rec->close();
+  }
+}
+
 struct Pending {
   AcDbEntity* entity;
   bool paperSpace;
+  AcDbObjectId layer;
 };
 
 void DeleteAll(std::vector<Pending>& pending, std::size_t from) {
@@ -285,23 +324,26 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
         DeleteAll(pending, 0);
         return Fail(report, why, Acad::eDxfReadAborted);
       }
-      pending.push_back({ent, space == &flat.paperSpace});
+      pending.push_back({ent, space == &flat.paperSpace, AcDbObjectId::kNull});
       sources.push_back(&e);
     }
   }
 
   // 2. Layers and linetypes: the file's own, then those only entities name.
   SymbolMaker symbols(db, d);
-  std::vector<AcDbObjectId> added;
+  std::vector<AcDbObjectId> added, addedLayers;
   auto undo = [&](const std::wstring& text, std::size_t notAppendedFrom) {
     DeleteAll(pending, notAppendedFrom);
-    EraseAll(added);
+    symbols.close();
+    EraseEntities(added, addedLayers);
     EraseAll(symbols.created());
     return Fail(report, text, Acad::eDxfReadAborted);
   };
   Acad::ErrorStatus es = symbols.open();
   if (es != Acad::eOk)
-    return undo(L"The drawing's symbol tables cannot be opened (status " + std::to_wstring(static_cast<int>(es)) + L").", 0);
+    return undo(L"The drawing's symbol tables cannot be opened (status " +
+                    std::to_wstring(static_cast<int>(es)) + L").",
+                0);
   AcDbObjectId id;
   for (const Layer& l : d.layers)
     if (symbols.layer(l.name, l.line, id, why) != Acad::eOk) return undo(why, 0);
@@ -309,10 +351,12 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     const Entity& e = *sources[i];
     if (symbols.layer(e.layer, e.line, id, why) != Acad::eOk) return undo(why, 0);
     pending[i].entity->setLayer(id);
+    pending[i].layer = id;
     AcDbObjectId lt;
     if (!e.linetype.empty() && symbols.linetype(e.linetype, lt) == Acad::eOk)
       pending[i].entity->setLinetype(lt);
   }
+  symbols.close();
 
   // 3. Appended in file order.
   AcDbBlockTable* table = nullptr;
@@ -337,11 +381,13 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     }
     pending[i].entity->close();
     added.push_back(eid);
+    addedLayers.push_back(pending[i].layer);
     ++(pending[i].paperSpace ? report.paperSpace : report.modelSpace);
   }
   model->close();
   if (paper) paper->close();
   pending.clear();
+  symbols.lockNewLayers();
   report.skipped = flat.skipped;
   report.layersCreated = symbols.layersCreated();
   return Acad::eOk;

@@ -598,7 +598,7 @@ class Parser {
     Group g;
     std::vector<Group> ag;
     if (!next(g)) return false;
-    if (g.code != 0 || g.text != "ATTRIB") {
+    if (g.code != 0 || (g.text != "ATTRIB" && g.text != "SEQEND")) {
       m_reader.pushBack(g);
       return true;
     }
