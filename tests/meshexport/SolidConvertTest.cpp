@@ -374,6 +374,31 @@ TEST_F(SolidConvert, TempFileRemovedAfterReadKeptAfterFailedRead)
     EXPECT_EQ(2.0, FacetRes());
 }
 
+// Without TEMP the file goes to the user's private temporary folder.
+TEST_F(SolidConvert, WithoutTempThePrivateFolderServes)
+{
+    const char* pszTmp = std::getenv("TMP");
+    const std::string oldTmp = pszTmp ? pszTmp : "";
+    unsetenv("TEMP");
+    unsetenv("TMP");
+    struct RestoreTmp {
+        const char* pszOld;
+        std::string value;
+        ~RestoreTmp() { if (pszOld) setenv("TMP", value.c_str(), 1); }
+    } restore{pszTmp, oldTmp};
+    const wchar_t* pszTemp = _wgetenv(L"temp");
+    ASSERT_NE(nullptr, pszTemp);
+    const std::string folder = winplat::ToNativePath(pszTemp);
+    EXPECT_EQ(fs::perms::owner_all,
+              fs::status(folder).permissions() & (fs::perms::all));
+
+    AcDbObjectId id = PostBox({-1, -1, -1}, 1, 1, 1);
+    ON_Mesh mesh;
+    ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
+    ExpectBox(mesh, {-1, -1, -1}, {0, 0, 0});
+    EXPECT_FALSE(fs::exists(folder + "/ZYVTemp.stl"));
+}
+
 TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus)
 {
     AcDbObjectId id = Post(new AcDb3dSolid);
