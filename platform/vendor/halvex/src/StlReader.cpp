@@ -54,7 +54,8 @@ ssize_t ReadFull(int fd, char* p, std::size_t n) {
 struct SinkVertices {
   StlMeshSink& sink;
   const float* base = nullptr;
-  VertexKey KeyAt(int i) const { return KeyOf(base + 3 * static_cast<std::size_t>(i)); }
+  VertexKey KeyAt(int i) const { return KeyOf(Address(i)); }
+  const float* Address(int i) const { return base + 3 * static_cast<std::size_t>(i); }
   int Append(const float* xyz) {
     int index = sink.AppendVertex(xyz);
     base = sink.VertexAt(0);
@@ -151,6 +152,9 @@ bool Reader::ReadBinary(std::uint32_t count) {
       if (i + kAhead < n)
         for (int c = 0; c < 3; ++c)
           m_welder->Prefetch(KeyAt(p + kAhead * kBinaryFacetSize + 12 + 12 * c));
+      if (i + kAhead / 2 < n)
+        for (int c = 0; c < 3; ++c)
+          m_welder->PrefetchVertex(KeyAt(p + kAhead / 2 * kBinaryFacetSize + 12 + 12 * c));
       int index[3];
       for (int c = 0; c < 3; ++c) {
         VertexKey key = KeyAt(p + 12 + 12 * c);

@@ -42,7 +42,7 @@ class VertexWelder {
   // it is wrong.
   VertexWelder(Vertices& vertices, std::size_t expected) : m_vertices(vertices) {
     std::size_t cap = 1024;
-    while (cap < expected * 2) cap <<= 1;
+    while (cap * 3 < expected * 4) cap <<= 1;
     m_slots.assign(cap, 0);
     m_mask = cap - 1;
   }
@@ -62,11 +62,30 @@ class VertexWelder {
   // A hint that key will be looked up soon: the table is far larger than the
   // caches, so its slot is fetched ahead.
   void Prefetch(const VertexKey& key) const {
-    __builtin_prefetch(&m_slots[HashKey(key) & m_mask]);
+    const std::uint32_t& slot = m_slots[HashKey(key) & m_mask];
+#if defined(__x86_64__) || defined(__i386__)
+    // GCC 12 drops a __builtin_prefetch whose address comes from a hash.
+    asm volatile("prefetcht0 %0" : : "m"(slot));
+#else
+    __builtin_prefetch(&slot);
+#endif
+  }
+
+  // The second step, once the slot has arrived: the vertex it names, which
+  // the lookup compares with.
+  void PrefetchVertex(const VertexKey& key) const {
+    std::uint32_t s = m_slots[HashKey(key) & m_mask];
+    if (s == 0) return;
+    const float* v = m_vertices.Address(static_cast<int>(s - 1));
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*v));
+#else
+    __builtin_prefetch(v);
+#endif
   }
 
  private:
-  static constexpr int kRecentBits = 14;
+  static constexpr int kRecentBits = 12;
   struct Recent {
     VertexKey key;
     int index = -1;
@@ -85,7 +104,9 @@ class VertexWelder {
     std::memcpy(xyz, key.b, sizeof xyz);
     int index = m_vertices.Append(xyz);
     m_slots[i] = static_cast<std::uint32_t>(index) + 1;
-    if (++m_nUsed * 2 > m_slots.size()) Grow();
+    // Up to three quarters full: a probe rarely leaves its cache line, and
+    // the table stays small beside the mesh it indexes.
+    if (++m_nUsed * 4 > m_slots.size() * 3) Grow();
     return index;
   }
 
