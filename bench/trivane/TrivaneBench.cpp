@@ -1,0 +1,196 @@
+// The "Trivane" command on drawings of 10,000 and 100,000 faces and meshes,
+// run through the host as a user runs it: time and peak heap per object, and
+// the peak against the size of the meshes the command holds.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HeapCounter.h"
+#include "acrxhost.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbsymtb.h"
+#include "opennurbs.h"
+#include "winplat/registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Of every ten objects: seven 3D faces, two polyface cubes, one 4 x 4 polygon mesh.
+enum Kind { Face, Cube, Grid };
+Kind KindOf(int i)
+{
+    const int k = i % 10;
+    return k < 7 ? Face : (k < 9 ? Cube : Grid);
+}
+
+// What the command's list holds for one object of a kind: the mesh object
+// and its vertex, face and colour arrays (a grid's corners are shared).
+size_t MeshBytesOf(Kind kind)
+{
+    size_t vertices = 0, faces = 0;
+    switch (kind) {
+    case Face: vertices = 4; faces = 1; break;
+    case Cube: vertices = 8; faces = 6; break;
+    case Grid: vertices = 16; faces = 9; break;
+    }
+    return sizeof(ON_Mesh) + vertices * sizeof(ON_3fPoint) + faces * sizeof(ON_MeshFace) +
+           sizeof(ON_Color);
+}
+
+void Append(AcDbBlockTableRecord* space, AcDbEntity* entity)
+{
+    AcDbObjectId id;
+    if (space->appendAcDbEntity(id, entity) == Acad::eOk)
+        entity->close();
+    else
+        delete entity;
+}
+
+void AddCube(AcDbBlockTableRecord* space, double x, double y)
+{
+    AcDbPolyFaceMesh* mesh = new AcDbPolyFaceMesh();
+    AcDbObjectId id;
+    if (space->appendAcDbEntity(id, mesh) != Acad::eOk) {
+        delete mesh;
+        return;
+    }
+    for (int k = 0; k < 8; ++k) {
+        auto* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(x + (k & 1), y + ((k >> 1) & 1), (k >> 2) & 1));
+        if (mesh->appendVertex(v) == Acad::eOk)
+            v->close();
+        else
+            delete v;
+    }
+    const Adesk::Int16 faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5},
+                                      {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+    for (const auto& f : faces) {
+        auto* r = new AcDbFaceRecord(f[0], f[1], f[2], f[3]);
+        if (mesh->appendFaceRecord(r) == Acad::eOk)
+            r->close();
+        else
+            delete r;
+    }
+    mesh->close();
+}
+
+// A fresh drawing of `objects` faces and meshes laid out on a grid; returns
+// the bytes of the meshes that the export of all of them makes.
+size_t BuildDrawing(int objects)
+{
+    AcHost::instance().reset();
+    AcDbBlockTable* table = nullptr;
+    acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+
+    size_t meshBytes = 0;
+    for (int i = 0; i < objects; ++i) {
+        const double x = 5.0 * (i % 1000), y = 5.0 * (i / 1000);
+        const Kind kind = KindOf(i);
+        meshBytes += MeshBytesOf(kind);
+        switch (kind) {
+        case Face:
+            Append(space, new AcDbFace(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0),
+                                       AcGePoint3d(x + 1, y + 1, 0.5), AcGePoint3d(x, y + 1, 0)));
+            break;
+        case Cube:
+            AddCube(space, x, y);
+            break;
+        case Grid: {
+            AcGePoint3dArray points;
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    points.append(AcGePoint3d(x + c, y + r, 0.1 * ((r + c) % 2)));
+            Append(space, new AcDbPolygonMesh(AcDb::kSimpleMesh, 4, 4, points, Adesk::kFalse,
+                                              Adesk::kFalse));
+            break;
+        }
+        }
+    }
+    space->close();
+    return meshBytes;
+}
+
+struct Session {
+    fs::path dir;
+    bool loaded = false;
+
+    Session()
+    {
+        char pattern[] = "/tmp/trivane-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        dir = pattern;
+        fs::create_directories(dir / "temp");
+        setenv("TEMP", (dir / "temp").c_str(), 1);
+        winplat::SetRegistryStorePath((dir / "registry").string());
+        loaded = AcHost::instance().loadModule(fs::path(TRIVANE_MODULE_PATH).wstring());
+    }
+    ~Session()
+    {
+        AcHost::instance().unloadAllModules();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+Session& TheSession()
+{
+    static Session session;
+    return session;
+}
+
+void BM_TrivaneCommand(benchmark::State& state)
+{
+    Session& session = TheSession();
+    if (!session.loaded) {
+        state.SkipWithError("the module did not load");
+        return;
+    }
+    const int objects = static_cast<int>(state.range(0));
+    const size_t meshBytes = BuildDrawing(objects);
+    const std::wstring stl = (session.dir / "bench.stl").wstring();
+
+    double seconds = 0;
+    size_t peak = 0;
+    for (auto _ : state) {
+        AcHost& host = AcHost::instance();
+        host.clearTranscript();
+        std::error_code ignored;
+        fs::remove(session.dir / "bench.stl", ignored);  // no replace question
+        host.queueInput({L"ALL", L"", stl, L"Binary", L"OK"});
+        const size_t before = heapcount::Live();
+        heapcount::ResetPeak();
+        const auto start = std::chrono::steady_clock::now();
+        host.runCommand(L"Trivane");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        peak = std::max(peak, heapcount::Peak() - before);
+        if (host.transcript().find(L"Successfully exported " + std::to_wstring(objects)) ==
+            std::wstring::npos) {
+            const std::wstring& t = host.transcript();
+            fprintf(stderr, "%ls\n", t.substr(t.size() > 600 ? t.size() - 600 : 0).c_str());
+            state.SkipWithError("the export did not write every object");
+            return;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["us_per_object"] = seconds / runs / objects * 1e6;
+    state.counters["peak_bytes_per_object"] = static_cast<double>(peak) / objects;
+    state.counters["mesh_bytes_per_object"] = static_cast<double>(meshBytes) / objects;
+    state.counters["peak_over_meshes"] = static_cast<double>(peak) / static_cast<double>(meshBytes);
+    AcHost::instance().reset();
+}
+
+BENCHMARK(BM_TrivaneCommand)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
