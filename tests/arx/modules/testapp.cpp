@@ -41,7 +41,7 @@ public:
     // transparently at its prompt.
     static void TEST_GROUP_Ask()
     {
-        ACHAR answer[133];
+        ACHAR answer[133] = L"";
         int status = acedGetString(1, L"Answer: ", answer);
         acutPrintf(L"Ask got %d [%s]\n", status, answer);
     }
