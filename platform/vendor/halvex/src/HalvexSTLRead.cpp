@@ -27,7 +27,6 @@ class MeshSink : public halvex::StlMeshSink {
     m_mesh.m_F.Reserve(Clamp(m_f0 + facets));
     m_mesh.m_V.Reserve(Clamp(m_v0 + facets / 2 + 16));
   }
-  int VertexCount() const override { return m_mesh.m_V.Count() - m_v0; }
   const float* VertexAt(int i) const override {
     return &m_mesh.m_V.Array()[m_v0 + i].x;
   }
@@ -39,7 +38,10 @@ class MeshSink : public halvex::StlMeshSink {
     return m_mesh.m_V.Count() - 1 - m_v0;
   }
   void AppendTriangle(int a, int b, int c) override {
-    ON_MeshFace& f = m_mesh.m_F.AppendNew();
+    ON_SimpleArray<ON_MeshFace>& faces = m_mesh.m_F;
+    if (faces.Count() == faces.Capacity())
+      faces.Reserve(Clamp(faces.Capacity() + faces.Capacity() / 4 + 64));
+    ON_MeshFace& f = faces.AppendNew();
     f.vi[0] = a;
     f.vi[1] = b;
     f.vi[2] = f.vi[3] = c;

@@ -17,7 +17,7 @@ class StlMeshSink {
   // Called once before the first vertex with the facet count (exact for a
   // binary file, an estimate for ASCII).
   virtual void Reserve(std::size_t facets) = 0;
-  virtual int VertexCount() const = 0;
+  // Vertex i as three packed floats.
   virtual const float* VertexAt(int i) const = 0;
   virtual int AppendVertex(const float* xyz) = 0;
   virtual void AppendTriangle(int a, int b, int c) = 0;
