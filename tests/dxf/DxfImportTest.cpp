@@ -288,12 +288,14 @@ TEST_F(DxfImport, MalformedDrawingsAddNothingAndSayWhy) {
     EXPECT_EQ(layerNames(), layersBefore) << c.name;
   }
   // The layer taken back does not stand in the way of a later import.
+  host().clearTranscript();
   EXPECT_EQ(dxfin(write("good.dxf", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nNew\n62\n2\n"
                                     "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nNew\n"
                                     "0\nENDSEC\n0\nEOF\n")),
             RTNORM)
       << winplat::ToUtf8(transcript());
   EXPECT_EQ(space(ACDB_MODEL_SPACE).size(), before.size() + 1);
+  EXPECT_TRUE(transcriptHas(L"DXF import: 1 entity added to model space, 0 skipped.\n"));
 }
 
 TEST_F(DxfImport, FilesThatCannotBeReadAreReported) {

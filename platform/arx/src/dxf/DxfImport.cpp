@@ -424,7 +424,8 @@ Acad::ErrorStatus ImportFile(AcDbDatabase* db, const std::wstring& path, ImportR
 }
 
 std::wstring Summary(const ImportReport& report) {
-  std::wstring s = L"DXF import: " + std::to_wstring(report.modelSpace) + L" entities added to model space";
+  std::wstring s = L"DXF import: " + std::to_wstring(report.modelSpace) +
+                  (report.modelSpace == 1 ? L" entity" : L" entities") + L" added to model space";
   if (report.paperSpace) s += L", " + std::to_wstring(report.paperSpace) + L" to paper space";
   s += L", " + std::to_wstring(report.skipped) + L" skipped.";
   return s;
