@@ -109,13 +109,14 @@ TEST_F(GetInputTest, NumbersAndTheirInitGetBits)
     ads_real real = 0;
     EXPECT_EQ(RTNORM, acedGetReal(L"Value: ", &real));
     EXPECT_DOUBLE_EQ(2.5, real);
-    EXPECT_TRUE(transcriptHas(L"Requires numeric value.\n"));
+    EXPECT_EQ(L"Value: abc\nRequires numeric value.\nValue: 2.5\n", transcript());
 
     host().queueInput({L"0", L"-3", L"4"});
     acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
     EXPECT_EQ(RTNORM, acedGetReal(L"Height: ", &real));
     EXPECT_DOUBLE_EQ(4.0, real);
-    EXPECT_TRUE(transcriptHas(L"Value must be positive and nonzero.\n"));
+    EXPECT_TRUE(transcriptHas(L"Height: 0\nValue must be positive and nonzero.\nHeight: -3\n"
+                              L"Value must be positive and nonzero.\nHeight: 4\n"));
 
     int value = 0;
     host().queueInput({L"1.5", L"40000", L"-12"});

@@ -222,7 +222,7 @@ int AcHost::runCommand(const std::wstring& nameAsTyped)
         return runBody(L"_" + key, body);
     }
 
-    print(L"Unknown command \"" + acHostUpper(nameAsTyped.empty() ? name : acHostTrim(nameAsTyped)) +
+    print(L"Unknown command \"" + acHostUpper(name) +
           L"\".  Press F1 for help.\n");
     return RTERROR;
 }

@@ -139,10 +139,14 @@ InitGet takeInitGet()
 
 enum class Got { Value, Keyword, None, Cancel };
 
-// Reads answers until `accept` takes one, a keyword matches, Enter is allowed,
-// or the user cancels. `accept` prints its own complaint and returns false to ask again.
-template <typename Accept>
-Got getLoop(const ACHAR* prompt, const InitGet& init, Accept accept, const wchar_t* invalidText)
+// What a get call makes of one answer: its value, not its kind of input (a
+// keyword may still match), or refused with a message already shown.
+enum class Verdict { Take, Other, Refused };
+
+// Reads answers until `judge` takes one, a keyword matches, Enter is allowed,
+// or the user cancels; anything else shows `invalidText` and asks again.
+template <typename Judge>
+Got getLoop(const ACHAR* prompt, const InitGet& init, Judge judge, const wchar_t* invalidText)
 {
     AcHost& host = AcHost::instance();
     std::wstring shown = prompt != nullptr ? prompt : L"";
@@ -156,15 +160,17 @@ Got getLoop(const ACHAR* prompt, const InitGet& init, Accept accept, const wchar
                 return Got::None;
             continue;
         }
-        if (accept(answer))
+        Verdict verdict = judge(answer);
+        if (verdict == Verdict::Take)
             return Got::Value;
+        if (verdict == Verdict::Refused)
+            continue;
         std::wstring keyword;
         if (!init.keywords.empty() && matchKeyword(init.keywords, answer, keyword)) {
             acHostState().lastKeyword = keyword;
             return Got::Keyword;
         }
-        if (invalidText != nullptr)
-            host.print(invalidText);
+        host.print(invalidText);
     }
 }
 
@@ -219,20 +225,18 @@ bool parsePoint(const std::wstring& text, const double* base, double* point, boo
     return true;
 }
 
-bool checkNumber(const InitGet& init, double value)
+Verdict checkNumber(const InitGet& init, double value)
 {
-    AcHost& host = AcHost::instance();
-    if ((init.bits & RSG_NOZERO) && value == 0.0) {
-        host.print((init.bits & RSG_NONEG) ? L"Value must be positive and nonzero.\n"
-                                           : L"Value must be nonzero.\n");
-        return false;
-    }
-    if ((init.bits & RSG_NONEG) && value < 0.0) {
-        host.print((init.bits & RSG_NOZERO) ? L"Value must be positive and nonzero.\n"
-                                            : L"Value must be positive.\n");
-        return false;
-    }
-    return true;
+    const wchar_t* complaint = nullptr;
+    bool noZero = (init.bits & RSG_NOZERO) != 0, noNeg = (init.bits & RSG_NONEG) != 0;
+    if ((noZero && value == 0.0) || (noNeg && value < 0.0))
+        complaint = noZero && noNeg ? L"Value must be positive and nonzero.\n"
+                    : noZero        ? L"Value must be nonzero.\n"
+                                    : L"Value must be positive.\n";
+    if (complaint == nullptr)
+        return Verdict::Take;
+    AcHost::instance().print(complaint);
+    return Verdict::Refused;
 }
 
 // Copies at most what the answer needs, within the documented buffer size.
@@ -267,7 +271,7 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result)
     InitGet init = takeInitGet();
     if (result == nullptr)
         return RTERROR;
-    Got got = getLoop(prompt, init, [](const std::wstring&) { return false; },
+    Got got = getLoop(prompt, init, [](const std::wstring&) { return Verdict::Other; },
                       L"Invalid option keyword.\n");
     if (got == Got::Keyword) {
         copyOut(result, acHostState().lastKeyword, kAnswerBuffer);
@@ -318,12 +322,7 @@ int acedGetReal(const ACHAR* prompt, ads_real* result)
     double value = 0;
     Got got = getLoop(prompt, init,
                       [&](const std::wstring& text) {
-                          if (!parseReal(text, value)) {
-                              if (init.keywords.empty())
-                                  AcHost::instance().print(L"Requires numeric value.\n");
-                              return false;
-                          }
-                          return checkNumber(init, value);
+                          return parseReal(text, value) ? checkNumber(init, value) : Verdict::Other;
                       },
                       L"Requires numeric value.\n");
     if (got == Got::Value)
@@ -341,15 +340,12 @@ int acedGetInt(const ACHAR* prompt, int* result)
                       [&](const std::wstring& text) {
                           wchar_t* end = nullptr;
                           value = std::wcstol(text.c_str(), &end, 10);
-                          if (text.empty() || end == nullptr || *end != L'\0') {
-                              if (init.keywords.empty())
-                                  AcHost::instance().print(L"Requires an integer value.\n");
-                              return false;
-                          }
+                          if (text.empty() || end == nullptr || *end != L'\0')
+                              return Verdict::Other;
                           if (value < -32768 || value > 32767) {
                               AcHost::instance().print(
                                   L"Requires an integer between -32768 and 32767.\n");
-                              return false;
+                              return Verdict::Refused;
                           }
                           return checkNumber(init, static_cast<double>(value));
                       },
@@ -368,14 +364,10 @@ int acedGetPoint(const ads_point pt, const ACHAR* prompt, ads_point result)
     Got got = getLoop(prompt, init,
                       [&](const std::wstring& text) {
                           bool hadZ = false;
-                          if (!parsePoint(text, pt, point, hadZ)) {
-                              if (init.keywords.empty())
-                                  AcHost::instance().print(L"Invalid point.\n");
-                              return false;
-                          }
-                          return true;
+                          return parsePoint(text, pt, point, hadZ) ? Verdict::Take : Verdict::Other;
                       },
-                      L"Point or option keyword required.\n");
+                      init.keywords.empty() ? L"Invalid point.\n"
+                                            : L"Point or option keyword required.\n");
     if (got == Got::Value)
         std::memcpy(result, point, sizeof point);
     return statusOf(got);
@@ -401,11 +393,8 @@ int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result)
                               return checkNumber(init, value);
                           double first[3];
                           bool hadZ = false;
-                          if (!parsePoint(text, pt, first, hadZ)) {
-                              if (init.keywords.empty())
-                                  AcHost::instance().print(L"Requires numeric distance or two points.\n");
-                              return false;
-                          }
+                          if (!parsePoint(text, pt, first, hadZ))
+                              return Verdict::Other;
                           double second[3];
                           if (pt != nullptr) {
                               std::memcpy(second, pt, sizeof second);
@@ -416,7 +405,7 @@ int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result)
                                       L"Specify second point: ", answer);
                                   if (a == AcHost::Answer::Cancel) {
                                       cancelled = true;
-                                      return true;
+                                      return Verdict::Take;
                                   }
                                   if (parsePoint(answer, first, second, hadZ))
                                       break;
@@ -426,7 +415,9 @@ int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result)
                           value = acutDistance(first, second);
                           return checkNumber(init, value);
                       },
-                      L"Requires numeric distance, two points, or option keyword.\n");
+                      init.keywords.empty()
+                          ? L"Requires numeric distance or two points.\n"
+                          : L"Requires numeric distance, two points, or option keyword.\n");
     if (cancelled)
         return RTCAN;
     if (got == Got::Value)
