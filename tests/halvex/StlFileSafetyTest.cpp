@@ -71,15 +71,22 @@ TEST_P(StlFileSafetyTest, PathErrorsNameThePathAndTheReason) {
   EXPECT_EQ("a file, not a folder", ReadBytes(m_dir.File("plain")));
 }
 
-TEST_P(StlFileSafetyTest, ReadOnlyFolderIsPermissionDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  std::string sub = m_dir.File("locked");
-  ::mkdir(sub.c_str(), 0755);
-  WriteBytes(sub + "/out.stl", "old");
-  ::chmod(sub.c_str(), 0555);
-  EXPECT_EQ(0, HalvexSTL::MeshToSTL(Meshes(1), Wide(sub + "/out.stl"), GetParam()));
-  EXPECT_EQ("Cannot write " + sub + "/out.stl: permission denied", Narrow(HalvexSTL::GetError()));
-  EXPECT_EQ("old", ReadBytes(sub + "/out.stl"));
+// Neither a read-only folder nor a read-only file in a writable folder is
+// replaced.
+TEST_P(StlFileSafetyTest, PermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+  std::string locked = m_dir.File("locked");
+  ::mkdir(locked.c_str(), 0755);
+  WriteBytes(locked + "/out.stl", "old");
+  ::chmod(locked.c_str(), 0555);
+  std::string readOnly = m_dir.File("readonly.stl");
+  WriteBytes(readOnly, "old");
+  ::chmod(readOnly.c_str(), 0444);
+  for (const std::string& path : {locked + "/out.stl", readOnly}) {
+    EXPECT_EQ(0, HalvexSTL::MeshToSTL(Meshes(1), Wide(path), GetParam()));
+    EXPECT_EQ("Cannot write " + path + ": permission denied", Narrow(HalvexSTL::GetError()));
+    EXPECT_EQ("old", ReadBytes(path));
+  }
 }
 
 // A device is written in place, never renamed over: /dev/full reports the

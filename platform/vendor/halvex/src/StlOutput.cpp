@@ -125,6 +125,13 @@ bool StlOutputFile::Open(const std::string& nativePath,
     return true;
   }
 
+  // A read-only file is the user's to protect: replacing it through the
+  // folder would get around that.
+  if (bExists && ::access(m_strTarget.c_str(), W_OK) != 0) {
+    Fail("write", errno);
+    return false;
+  }
+
   std::string folder = FolderOf(m_strTarget);
   std::string name = NameOf(m_strTarget);
   std::random_device rd;
