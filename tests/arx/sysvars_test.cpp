@@ -162,6 +162,19 @@ TEST_F(SysVarTest, BuildListMakesAChainThatRelRbReleasesWithItsStrings)
     EXPECT_EQ(RTNORM, acutRelRb(list));
 }
 
+TEST(AcutBuildList, Dxf0StandsForGroupZero)
+{
+    resbuf* filter = acutBuildList(RTDXF0, L"3DFACE,POLYLINE", 8, L"0", 0);
+    ASSERT_NE(nullptr, filter);
+    EXPECT_EQ(0, filter->restype);
+    EXPECT_STREQ(L"3DFACE,POLYLINE", filter->resval.rstring);
+    ASSERT_NE(nullptr, filter->rbnext);
+    EXPECT_EQ(8, filter->rbnext->restype);
+    EXPECT_STREQ(L"0", filter->rbnext->resval.rstring);
+    EXPECT_EQ(nullptr, filter->rbnext->rbnext);
+    acutRelRb(filter);
+}
+
 TEST(AcutWcMatch, MatchesTheHostsWildCards)
 {
     struct Case {

@@ -121,13 +121,14 @@ struct resbuf* acutBuildList(int rtype, ...)
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
     for (int type = rtype; type != 0; type = va_arg(args, int)) {
-        resbuf* rb = acutNewRb(type);
+        // RTDXF0 stands for group 0, which the list's terminator cannot be.
+        resbuf* rb = acutNewRb(type == RTDXF0 ? 0 : type);
         if (rb == nullptr) {
             acutRelRb(head);
             va_end(args);
             return nullptr;
         }
-        switch (payloadOf(type)) {
+        switch (type == RTDXF0 ? Payload::String : payloadOf(type)) {
         case Payload::String:
             rb->resval.rstring = duplicate(va_arg(args, const ACHAR*));
             break;
