@@ -68,10 +68,11 @@ std::vector<Keyword> parseKeywords(const std::wstring& list)
     return keywords;
 }
 
-// The host's rule: the capital letters are the abbreviation. With leading
-// capitals the answer is any prefix of the keyword at least that long; with
-// capitals inside the word, the capitals alone or the whole keyword; with no
-// capitals (or all), the whole keyword. "LTYPE,LT" gives the abbreviation.
+// The host's rule: the capital letters are the abbreviation. An answer is the
+// abbreviation alone, or any prefix of the keyword that takes in every
+// capital ("LType": lt, lty ... ltype; "eXit": x, ex ... exit). A keyword with
+// no capitals, or only capitals, must be typed whole; "LTYPE,LT" names its
+// abbreviation after the comma.
 bool matches(const std::wstring& keyword, const std::wstring& abbrev, const std::wstring& input)
 {
     std::wstring upperKey = acHostUpper(keyword);
@@ -83,20 +84,16 @@ bool matches(const std::wstring& keyword, const std::wstring& abbrev, const std:
         return isPrefix && upperIn.size() >= abbrev.size();
 
     std::wstring caps;
+    size_t lastCap = 0;
     bool anyLower = false;
-    for (wchar_t c : keyword) {
-        if (std::iswupper(c))
-            caps += c;
-        anyLower = anyLower || std::iswlower(c);
+    for (size_t i = 0; i < keyword.size(); ++i) {
+        if (std::iswupper(keyword[i]))
+            caps += keyword[i], lastCap = i;
+        anyLower = anyLower || std::iswlower(keyword[i]);
     }
     if (caps.empty() || !anyLower)
         return upperIn == upperKey;
-    size_t leading = 0;
-    while (leading < keyword.size() && !std::iswlower(keyword[leading]))
-        ++leading;
-    if (leading > 0)
-        return isPrefix && upperIn.size() >= leading;
-    return upperIn == caps || upperIn == upperKey;
+    return upperIn == caps || (isPrefix && upperIn.size() > lastCap);
 }
 
 bool matchKeyword(const std::wstring& list, const std::wstring& input, std::wstring& result)
