@@ -12,6 +12,12 @@ namespace {
 
 const std::wstring kTestApp = L"" ARX_TESTAPP;
 const std::wstring kTestApp16 = L"" ARX_TESTAPP16;
+const std::wstring kTestAppRefuse = L"" ARX_TESTAPP_REFUSE;
+
+std::wstring besideTestApp(const std::wstring& name)
+{
+    return kTestApp.substr(0, kTestApp.rfind(L'/') + 1) + name;
+}
 
 std::vector<std::wstring> appLines(const std::wstring& transcript)
 {
@@ -75,10 +81,24 @@ TEST_F(ModuleTest, ModuleOfAnotherApiVersionIsRefusedUntouched)
     EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(L"_Hello"));
 }
 
-TEST_F(ModuleTest, MissingFileAndDoubleLoadAreRefused)
+TEST_F(ModuleTest, ApplicationThatRefusesInitIsUnloadedWithNothingLeft)
+{
+    EXPECT_FALSE(host().loadModule(kTestAppRefuse));
+    EXPECT_EQ((std::vector<std::wstring>{L"DllMain attach", L"kInitAppMsg", L"kUnloadAppMsg",
+                                         L"DllMain detach"}),
+              appLines(transcript()));
+    EXPECT_TRUE(host().loadedModules().empty());
+    EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(L"_Hello"));
+    EXPECT_TRUE(host().faults().empty());
+}
+
+TEST_F(ModuleTest, MissingFileOtherLibrariesAndDoubleLoadAreRefused)
 {
     EXPECT_FALSE(host().loadModule(L"/nonexistent/nothing.arx"));
     EXPECT_TRUE(transcriptHas(L"AcRxDynamicLinker failed to load '/nonexistent/nothing.arx'"));
+    EXPECT_FALSE(host().loadModule(besideTestApp(L"libplatform_opennurbs.so")));
+    EXPECT_TRUE(transcriptHas(L"not an ObjectARX application"));
+    EXPECT_TRUE(host().loadedModules().empty());
     ASSERT_TRUE(host().loadModule(kTestApp));
     EXPECT_FALSE(host().loadModule(kTestApp));
     EXPECT_EQ(1u, host().loadedModules().size());

@@ -26,7 +26,11 @@ public:
     {
         Log(L"kInitAppMsg");
         m_pAppId = pkt;
-        return AcRxArxApp::On_kInitAppMsg(pkt);
+        AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
+#ifdef TESTAPP_REFUSE_INIT
+        result = AcRx::kRetError;
+#endif
+        return result;
     }
     AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override
     {

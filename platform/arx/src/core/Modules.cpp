@@ -198,6 +198,9 @@ bool AcHost::loadModule(const std::wstring& path)
     if (result != AcRx::kRetOK) {
         print(L"Application '" + path + L"' refused to load (kInitAppMsg returned " +
               std::to_wstring(static_cast<int>(result)) + L")\n");
+        // It may have done part of its set-up: let it undo that, and drop any
+        // command it left, before its code goes away.
+        sendMessage(*loaded, AcRx::kUnloadAppMsg);
         hostCommandStack().removeApp(loaded->appId.get());
         callDllMain(loaded->handle, loaded->hInstance, kProcessDetach);
         dlclose(loaded->handle);
