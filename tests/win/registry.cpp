@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -192,6 +193,45 @@ TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
     EXPECT_EQ(ReadFile(m_store + ".damaged"), damaged);
     EXPECT_EQ(GetDword(key, L"V", v), ERROR_SUCCESS);
     EXPECT_EQ(v, 3u);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate)
+{
+    const int kProcesses = 4, kWrites = 10;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            HKEY key = nullptr;
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                nullptr) != ERROR_SUCCESS)
+                _exit(1);
+            for (int i = 0; i < kWrites; ++i) {
+                const std::wstring name = L"p" + std::to_wstring(p) + L"_" + std::to_wstring(i);
+                failures += SetDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
+            }
+            RegCloseKey(key);
+            _exit(failures ? 1 : 0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Shared", 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kWrites; ++i) {
+            const std::wstring name = L"p" + std::to_wstring(p) + L"_" + std::to_wstring(i);
+            DWORD v = 99;
+            EXPECT_EQ(GetDword(key, name.c_str(), v), ERROR_SUCCESS) << p << "/" << i;
+            EXPECT_EQ(v, static_cast<DWORD>(i));
+        }
     RegCloseKey(key);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "winplat/resources.h"
@@ -135,6 +136,12 @@ extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, D
             return 0;
         }
         path = find.path;
+        // Windows always names the full path; dlopen keeps the name it was given.
+        if (!path.empty() && path[0] != '/') {
+            char full[PATH_MAX];
+            if (realpath(path.c_str(), full))
+                path = full;
+        }
     }
     const std::wstring wide = winplat::FromUtf8(path);
     if (!lpFilename || !nSize)

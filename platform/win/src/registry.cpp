@@ -8,6 +8,7 @@
 #include "winplat/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -379,6 +380,32 @@ bool LoadForWrite(const std::string& path, Store& store)
     return true;
 }
 
+// Serialises the read-modify-write of a change with other processes: the
+// store's folder is locked while the change is made.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path)
+    {
+        const auto slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        MakeParentDirs(path);
+        m_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0)
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);  // releases the lock
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 HKEY NewHandle(const std::wstring& path)
 {
     return reinterpret_cast<HKEY>(new OpenKey{path});
@@ -413,6 +440,7 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD
         return phkResult ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lock(g_mutex);
     const std::string file = StorePath();
+    StoreLock storeLock(file);
     Store store = Load(file);
     const bool exists = !store.damaged && store.keys.count(Lower(path));
     if (!exists) {
@@ -499,6 +527,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwTyp
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lock(g_mutex);
     const std::string file = StorePath();
+    StoreLock storeLock(file);
     Store store;
     if (!LoadForWrite(file, store))
         return ERROR_REGISTRY_CORRUPT;
@@ -522,6 +551,7 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> lock(g_mutex);
     const std::string file = StorePath();
+    StoreLock storeLock(file);
     Store store = Load(file);
     if (store.damaged)
         return ERROR_FILE_NOT_FOUND;
