@@ -102,6 +102,31 @@ TEST_P(StlFileSafetyTest, DevicesAreWrittenInPlace) {
   }
 }
 
+// A pipe is written in place too, and one that nobody reads is refused at
+// once rather than left to hang the command.
+TEST_P(StlFileSafetyTest, PipesAreWrittenInPlaceOrRefused) {
+  std::string fifo = m_dir.File("pipe.stl");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EQ(0, HalvexSTL::MeshToSTL(Meshes(1), Wide(fifo), GetParam()));
+  EXPECT_EQ("Cannot open " + fifo + ": no process is reading the pipe", Narrow(HalvexSTL::GetError()));
+
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(1, HalvexSTL::MeshToSTL(Meshes(1), Wide(fifo), GetParam())) << Narrow(HalvexSTL::GetError());
+  char buf[8192];
+  ssize_t got = ::read(reader, buf, sizeof buf);
+  ::close(reader);
+  ASSERT_GT(got, 0);
+  std::string bytes(buf, static_cast<std::size_t>(got));
+  if (GetParam() == HalvexSTL::kBinary)
+    EXPECT_EQ(84u + 4 * 50, bytes.size());
+  else
+    EXPECT_EQ(0u, bytes.find("solid HalvexSTL\n"));
+  struct stat st;
+  ASSERT_EQ(0, ::stat(fifo.c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // The module builds Windows paths; '\' separates folders as '/' does.
 TEST_P(StlFileSafetyTest, WindowsStylePath) {
   std::string windows = "C:" + m_dir.Path() + "\\sub\\out.stl";

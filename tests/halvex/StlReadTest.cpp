@@ -131,12 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NeitherForm", std::string(200, '\x01'), " is truncated: its header counts 16843009 facets"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
-TEST(StlRead, MissingFile) {
+// Paths that name no readable file; a pipe is refused without waiting for a
+// writer.
+TEST(StlRead, PathsThatAreNoFile) {
   TempDir dir;
-  ON_Mesh mesh = EarlierMesh();
-  EXPECT_EQ(0, HalvexSTL::STLToMesh(Wide(dir.File("none.stl")), mesh));
-  EXPECT_EQ("The file " + dir.File("none.stl") + " does not exist", Narrow(HalvexSTL::GetError()));
-  ExpectEarlierMesh(mesh);
+  ::mkfifo(dir.File("pipe.stl").c_str(), 0600);
+  ::mkdir(dir.File("folder.stl").c_str(), 0755);
+  struct Case {
+    std::string path, error;
+  };
+  const Case cases[] = {
+      {dir.File("none.stl"), "The file " + dir.File("none.stl") + " does not exist"},
+      {dir.File("pipe.stl"), "Cannot read " + dir.File("pipe.stl") + ": not a regular file"},
+      {dir.File("folder.stl"), "Cannot read " + dir.File("folder.stl") + ": the path is a folder"},
+  };
+  for (const Case& c : cases) {
+    ON_Mesh mesh = EarlierMesh();
+    EXPECT_EQ(0, HalvexSTL::STLToMesh(Wide(c.path), mesh));
+    EXPECT_EQ(c.error, Narrow(HalvexSTL::GetError()));
+    ExpectEarlierMesh(mesh);
+  }
 }
 
 // The forms that real files take; each must read as the same two triangles

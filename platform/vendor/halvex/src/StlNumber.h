@@ -24,7 +24,7 @@ namespace halvex {
 // value correctly to double. Rounding that double to float is then correct
 // unless it lies exactly halfway between two floats; only then, and for every
 // other form, std::from_chars decides.
-inline const char* ParseFloat(const char* p, const char* end, float& value,
+static inline const char* ParseFloat(const char* p, const char* end, float& value,
                               bool& outOfRange) {
   static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,

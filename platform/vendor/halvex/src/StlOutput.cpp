@@ -57,6 +57,7 @@ std::string Reason(int err) {
     case EROFS: return "the file system is read-only";
     case EISDIR: return "the path is a folder";
     case ENAMETOOLONG: return "the path is too long";
+    case ENXIO: return "no process is reading the pipe";
     default: return strerror(err);
   }
 }
@@ -116,11 +117,14 @@ bool StlOutputFile::Open(const std::string& nativePath,
   if (bExists && !S_ISREG(st.st_mode)) {
     // Devices and pipes are written in place; renaming over them would
     // destroy them.
-    m_fd = ::open(m_strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Without O_NONBLOCK a pipe that nobody reads would hang the caller.
+    m_fd = ::open(m_strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0) {
       Fail("open", errno);
       return false;
     }
+    int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
     m_bInPlace = true;
     return true;
   }

@@ -193,6 +193,19 @@ inline bool Is(const char* b, const char* e, const char* kw, std::size_t n) {
 }
 #define HALVEX_IS(kw) Is(b, e, kw, sizeof kw - 1)
 
+// Skips a run of ' ' eight bytes at a time (indentation is most of them).
+inline const char* SkipSpaces(const char* p, const char* stop) {
+  while (stop - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    word ^= 0x2020202020202020ull;
+    if (word != 0) return p + (__builtin_ctzll(word) >> 3);
+    p += 8;
+  }
+  while (p < stop && *p == ' ') ++p;
+  return p;
+}
+
 inline bool SameText(const char* p, const char* text, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
     if (p[i] != text[i]) return false;
@@ -252,6 +265,10 @@ bool Reader::AddFacet() {
   for (int c = 0; c < 3; ++c) {
     f.key[c] = KeyOf(m_corner[c]);
     m_welder->Prefetch(f.key[c]);
+  }
+  if (m_nQueued - m_nWelded > kQueue / 2) {
+    const PendingFacet& half = m_queue[(m_nQueued - 1 - kQueue / 2) % kQueue];
+    for (int c = 0; c < 3; ++c) m_welder->PrefetchVertex(half.key[c]);
   }
   return true;
 }
@@ -358,7 +375,7 @@ bool Reader::ReadAscii() {
     while (p < stop) {
       char c = *p;
       if (c == ' ') {
-        ++p;
+        p = SkipSpaces(p + 1, stop);
         continue;
       }
       if (IsSpace(c)) {
@@ -421,7 +438,8 @@ bool StartsWithSolid(const char* p, std::size_t n) {
 
 bool ReadStlFile(const std::string& nativePath, const std::string& shownPath,
                  StlMeshSink& sink, std::string& error) {
-  Fd fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below.
+  Fd fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     int err = errno;
     if (err == ENOENT) error = "The file " + shownPath + " does not exist";
@@ -442,6 +460,8 @@ bool ReadStlFile(const std::string& nativePath, const std::string& shownPath,
     error = "Cannot read " + shownPath + ": not a regular file";
     return false;
   }
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
   if (size == 0) {
     error = "The file " + shownPath + " is empty";
