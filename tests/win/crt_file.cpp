@@ -82,13 +82,28 @@ TEST_F(CrtFile, TempnamGivesUniqueNamesWithThePrefix)
         std::free(name);
         EXPECT_EQ(n.rfind(m_wdir + L"/ZYV", 0), 0u) << winplat::ToUtf8(n);
         EXPECT_EQ(n.find(L'.', m_wdir.size()), std::wstring::npos) << "no extension";
-        // The name is reserved, privately, until the caller uses it.
-        struct stat st{};
-        ASSERT_EQ(stat(winplat::ToNativePath(n).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // In a private folder the name is only a name, as on Windows.
+        EXPECT_NE(access(winplat::ToNativePath(n).c_str(), F_OK), 0);
+        FILE* f = _wfopen(n.c_str(), L"wb");  // as the caller then writes it
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
         names.insert(n);
     }
     EXPECT_EQ(names.size(), 20u);
+}
+
+TEST_F(CrtFile, TempnamReservesTheNameInASharedFolder)
+{
+    // A folder anyone may write to: the name is taken at once, privately.
+    ASSERT_EQ(chmod(m_dir.c_str(), 01777), 0);
+    wchar_t* name = _wtempnam(m_wdir.c_str(), L"ZYV");
+    ASSERT_NE(name, nullptr);
+    struct stat st{};
+    ASSERT_EQ(lstat(winplat::ToNativePath(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    std::free(name);
 }
 
 TEST_F(CrtFile, TempnamPrefersTmpThenDir)

@@ -85,9 +85,10 @@ int _wmkdir(const wchar_t* path)
     return mkdir(winplat::ToNativePath(path).c_str(), 0777);
 }
 
-// MSVC takes TMP first, then dir, then the temp folder. The name is reserved by
-// creating the file (empty, mode 0600, O_EXCL), so no one can slip a link in
-// between the naming and the use; the caller's writer replaces it.
+// MSVC takes TMP first, then dir, then the temp folder. Like MSVC it only names
+// a file that does not exist; in a folder that others may write to (/tmp) it
+// also reserves the name by creating the file (empty, mode 0600, O_EXCL), so
+// no one can slip a link in between the naming and the use.
 wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
 {
     std::wstring folder;
@@ -104,6 +105,8 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
     const bool windowsStyle = folder.find(L'\\') != std::wstring::npos || (folder.size() >= 2 && folder[1] == L':');
     if (folder.back() != L'\\' && folder.back() != L'/')
         folder += windowsStyle ? L'\\' : L'/';
+    struct stat fst{};
+    const bool shared = stat(winplat::ToNativePath(folder).c_str(), &fst) == 0 && (fst.st_mode & (S_IWGRP | S_IWOTH));
     const std::wstring stem = folder + (prefix ? prefix : L"");
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device rd;
@@ -113,16 +116,24 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
         std::wstring name = stem;
         for (int i = 0; i < 6; ++i)
             name += static_cast<wchar_t>(kChars[pick(gen)]);
-        const int fd = open(winplat::ToNativePath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
+        const std::string native = winplat::ToNativePath(name);
+        if (shared) {
+            const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return nullptr;
+            }
+            close(fd);
+        } else {
+            struct stat st{};
+            if (lstat(native.c_str(), &st) == 0)
                 continue;
-            return nullptr;
         }
-        close(fd);
         auto* out = static_cast<wchar_t*>(std::malloc((name.size() + 1) * sizeof(wchar_t)));
         if (!out) {
-            unlink(winplat::ToNativePath(name).c_str());
+            if (shared)
+                unlink(native.c_str());
             errno = ENOMEM;
             return nullptr;
         }
