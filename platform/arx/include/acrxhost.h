@@ -36,8 +36,9 @@ public:
     // Reads the rest of the input from a script file: one answer a line, an
     // empty line is Enter, "^C" cancels, a line starting with ';' is a comment.
     bool setScript(const std::wstring& path);
-    // Reads from standard input; `interactive` means a terminal, which gets
-    // the prompts as they are asked rather than through the transcript echo.
+    // Reads from standard input. A pipe is read as a script; an interactive
+    // terminal has shown what the user typed already, so answers are not
+    // echoed again, and a ';' there is an answer, not a comment.
     void setTerminal(bool interactive);
     // No more input: every prompt after this is cancelled.
     void clearInput();
