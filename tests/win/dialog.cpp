@@ -325,6 +325,38 @@ TEST_F(Dialog, ControlsAreReachableWhileRunning)
     EXPECT_STREQ(dlg.label, L"Label");
 }
 
+TEST_F(Dialog, TrackbarRangeChangesRepinThePosition)
+{
+    struct RangeDlg : TestDlg {
+        int pos[4] = {};
+        int lo = 0, hi = 0;
+        BOOL OnInitDialog() override
+        {
+            TestDlg::OnInitDialog();
+            auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_TRACK));
+            slider->SetPos(90);
+            slider->SetRange(10, 50);
+            pos[0] = slider->GetPos();
+            slider->SetRangeMin(70);  // above the maximum: the maximum follows
+            slider->GetRange(lo, hi);
+            pos[1] = slider->GetPos();
+            slider->SendMessageW(TBM_SETRANGE, FALSE, MAKELPARAM(-20, -40));
+            pos[2] = slider->GetPos();
+            slider->SetPos(-100);
+            pos[3] = slider->GetPos();
+            EndDialog(IDCANCEL);
+            return TRUE;
+        }
+    } dlg;
+    dlg.DoModal();
+    EXPECT_EQ(dlg.pos[0], 50);
+    EXPECT_EQ(dlg.lo, 70);
+    EXPECT_EQ(dlg.hi, 70);
+    EXPECT_EQ(dlg.pos[1], 70);
+    EXPECT_EQ(dlg.pos[2], -20);
+    EXPECT_EQ(dlg.pos[3], -40);
+}
+
 TEST(ExtensionModule, DynLinkLibrariesLeaveWithTheirModule)
 {
     AFX_EXTENSION_MODULE first = {}, second = {};

@@ -122,6 +122,17 @@ TEST_F(Environment, TempFolderIsNeverASymlink)
         rmdir(path.c_str());
 }
 
+TEST_F(Environment, TempPathEndsWithASeparator)
+{
+    ClearTemp();
+    setenv("TEMP", m_dir.c_str(), 1);
+    wchar_t buf[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, buf);
+    EXPECT_EQ(std::wstring(buf), winplat::FromUtf8(m_dir) + L"/");
+    EXPECT_EQ(n, std::wcslen(buf));
+    EXPECT_EQ(GetTempPathW(2, buf), n + 1) << "too small: the size needed";
+}
+
 TEST_F(Environment, PutenvSetsAndRemoves)
 {
     EXPECT_EQ(_wputenv(L"TrivaneProbe=x"), 0);

@@ -2,6 +2,7 @@
 #include "window.h"
 
 #include <mutex>
+#include <utility>
 #include <set>
 
 namespace winplat {
@@ -147,16 +148,24 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         w->pos = Clamp(static_cast<int>(lParam), w->rangeMin, w->rangeMax);
         return 0;
     case TBM_SETRANGE:
+        // The words are signed; a reversed range is taken the right way round.
         w->rangeMin = static_cast<short>(LOWORD(lParam));
         w->rangeMax = static_cast<short>(HIWORD(lParam));
+        if (w->rangeMin > w->rangeMax)
+            std::swap(w->rangeMin, w->rangeMax);
         w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
         return 0;
     case TBM_SETRANGEMIN:
+        // A minimum above the maximum drags the maximum along, and back.
         w->rangeMin = static_cast<int>(lParam);
+        if (w->rangeMax < w->rangeMin)
+            w->rangeMax = w->rangeMin;
         w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
         return 0;
     case TBM_SETRANGEMAX:
         w->rangeMax = static_cast<int>(lParam);
+        if (w->rangeMin > w->rangeMax)
+            w->rangeMin = w->rangeMax;
         w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
         return 0;
     case WM_SETTEXT:
