@@ -31,12 +31,14 @@ protected:
     std::string m_dir;
 };
 
-TEST_F(ZeridiRegistry, FirstUseGivesTheDefaults)
+TEST_F(ZeridiRegistry, FirstUseGivesTheDefaultsAndWritesNothing)
 {
     ZYVRegistry reg;
-    reg.SetKey(kKey, 1);
+    EXPECT_EQ(reg.SetKey(kKey, 1), 1);
     EXPECT_EQ(reg.ReadInt(L"Type", 1), 1);
     EXPECT_EQ(reg.ReadInt(L"Resolution", 50), 50);
+    // Opening the options and cancelling must leave the registry as it was.
+    EXPECT_NE(access((m_dir + "/registry").c_str(), F_OK), 0);
 }
 
 TEST_F(ZeridiRegistry, WrittenIntegersComeBackInANewAccessor)
@@ -60,6 +62,7 @@ TEST_F(ZeridiRegistry, WithoutAKeyReadsGiveDefaultsAndWritesFail)
     EXPECT_EQ(reg.WriteInt(L"Type", 1), 0);
     EXPECT_EQ(reg.SetKey(L"Software\\Absent", 0), 0);
     EXPECT_EQ(reg.ReadInt(L"Type", 8), 8);
+    EXPECT_EQ(reg.WriteInt(L"Type", 1), 0) << "not created without leave";
 }
 
 TEST_F(ZeridiRegistry, DamagedStoreGivesDefaults)

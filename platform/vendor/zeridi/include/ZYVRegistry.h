@@ -12,8 +12,10 @@ public:
     ZYVRegistry& operator=(const ZYVRegistry&) = delete;
 
     // Later reads and writes go to key (below HKEY_CURRENT_USER). With
-    // bCreate nonzero the key is created when absent. Returns 1, or 0 when the
-    // key cannot be opened (reads then give their defaults, writes fail).
+    // bCreate nonzero an absent key is created by the first write, so that
+    // reading alone never changes the registry. Returns 1, or 0 when the key
+    // is absent and may not be created (reads then give their defaults and
+    // writes fail).
     int SetKey(CString key, int bCreate);
     // The stored REG_DWORD, or nDefault when the value or key is absent or
     // holds another type.
@@ -24,6 +26,7 @@ public:
 private:
     HKEY m_hKey;
     CString m_strKey;
+    bool m_bCreate;
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "ZYVRegistry.h"
 
-ZYVRegistry::ZYVRegistry() : m_hKey(nullptr) {}
+ZYVRegistry::ZYVRegistry() : m_hKey(nullptr), m_bCreate(false) {}
 
 ZYVRegistry::~ZYVRegistry()
 {
@@ -15,17 +15,10 @@ int ZYVRegistry::SetKey(CString key, int bCreate)
         m_hKey = nullptr;
     }
     m_strKey = key;
-    LSTATUS rc;
-    if (bCreate) {
-        DWORD disposition = 0;
-        rc = RegCreateKeyExW(HKEY_CURRENT_USER, key.GetString(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_READ | KEY_WRITE, nullptr, &m_hKey, &disposition);
-    } else {
-        rc = RegOpenKeyExW(HKEY_CURRENT_USER, key.GetString(), 0, KEY_READ | KEY_WRITE, &m_hKey);
-    }
-    if (rc != ERROR_SUCCESS) {
+    m_bCreate = bCreate != 0;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.GetString(), 0, KEY_READ | KEY_WRITE, &m_hKey) != ERROR_SUCCESS) {
         m_hKey = nullptr;
-        return 0;
+        return m_bCreate ? 1 : 0;
     }
     return 1;
 }
@@ -46,6 +39,12 @@ int ZYVRegistry::ReadInt(CString name, int nDefault)
 
 int ZYVRegistry::WriteInt(CString name, int value)
 {
+    if (!m_hKey && m_bCreate && !m_strKey.IsEmpty()) {
+        DWORD disposition = 0;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, m_strKey.GetString(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_READ | KEY_WRITE, nullptr, &m_hKey, &disposition) != ERROR_SUCCESS)
+            m_hKey = nullptr;
+    }
     if (!m_hKey)
         return 0;
     const DWORD data = static_cast<DWORD>(value);
