@@ -45,6 +45,7 @@ struct Data {
 };
 
 std::map<std::string, double> g_seconds;
+Data* g_data = nullptr;  // its folder goes when the program ends
 
 // Corner coordinates with full-length decimals, as a tessellator gives them.
 float Jitter(std::uint32_t& state) {
@@ -122,6 +123,7 @@ Data& Shared() {
     };
     d->binaryBytes = slurp(d->binaryFile);
     d->asciiBytes = slurp(d->asciiFile);
+    g_data = d;
     return d;
   }();
   return *data;
@@ -130,9 +132,7 @@ Data& Shared() {
 struct Cleanup {
   ~Cleanup() {
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator("/tmp", ec))
-      if (e.path().filename().string().rfind("halvex-bench-", 0) == 0 && e.path() == Shared().folder)
-        std::filesystem::remove_all(e.path(), ec);
+    if (g_data) std::filesystem::remove_all(g_data->folder, ec);
   }
 };
 
