@@ -175,6 +175,18 @@ TEST(AcutBuildList, Dxf0StandsForGroupZero)
     acutRelRb(filter);
 }
 
+TEST(AcutWcMatch, ManyStarsAgainstALongText)
+{
+    std::wstring text(2000, L'A');
+    std::wstring pattern;
+    for (int i = 0; i < 30; ++i)
+        pattern += L"*A";
+    pattern += L"*B";
+    EXPECT_EQ(RTERROR, acutWcMatch(text.c_str(), pattern.c_str()));
+    text += L'B';
+    EXPECT_EQ(RTNORM, acutWcMatch(text.c_str(), pattern.c_str()));
+}
+
 TEST(AcutWcMatch, MatchesTheHostsWildCards)
 {
     struct Case {
@@ -189,7 +201,9 @@ TEST(AcutWcMatch, MatchesTheHostsWildCards)
         {L"LINE", L"~LINE", false},     {L"ARC", L"~LINE", true},
         {L"B", L"[ABC]", true},         {L"D", L"[A-C]", false},
         {L"D", L"[~A-C]", true},        {L"A,B", L"A`,B", true},
-        {L"", L"*", true},
+        {L"", L"*", true},              {L"A-B", L"A.B", true},
+        {L"AXB", L"A.B", false},        {L"ABC", L"A*C*", true},
+        {L"ABC", L"*B", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.match ? RTNORM : RTERROR, acutWcMatch(c.string, c.pattern))

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "acutads.h"
 
@@ -205,88 +206,102 @@ ads_real acutDistance(const ads_point pt1, const ads_point pt2)
 
 namespace {
 
-bool matchClass(const wchar_t*& p, wchar_t c)
+struct WcToken {
+    enum Kind { Star, Any, Digit, Alpha, NonAlnum, Class, Literal } kind;
+    wchar_t c;
+    bool negate;
+    std::wstring ranges;  // pairs lo,hi for a class
+};
+
+bool tokenMatches(const WcToken& t, wchar_t c)
 {
-    // p points after '['; on return after ']'.
-    bool negate = false;
-    if (*p == L'~') {
-        negate = true;
-        ++p;
+    switch (t.kind) {
+    case WcToken::Any: return true;
+    case WcToken::Digit: return std::iswdigit(c) != 0;
+    case WcToken::Alpha: return std::iswalpha(c) != 0;
+    case WcToken::NonAlnum: return std::iswalnum(c) == 0;
+    case WcToken::Literal: return c == t.c;
+    case WcToken::Class: {
+        bool found = false;
+        for (size_t i = 0; i + 1 < t.ranges.size(); i += 2)
+            found = found || (c >= t.ranges[i] && c <= t.ranges[i + 1]);
+        return found != t.negate;
     }
-    bool found = false;
-    bool first = true;
-    while (*p != L'\0' && (*p != L']' || first)) {
-        wchar_t lo = *p;
-        if (lo == L'`' && p[1] != L'\0')
-            lo = *++p;
-        if (p[1] == L'-' && p[2] != L'\0' && p[2] != L']') {
-            wchar_t hi = p[2];
-            if (c >= lo && c <= hi)
-                found = true;
-            p += 3;
-        } else {
-            if (c == lo)
-                found = true;
-            ++p;
-        }
-        first = false;
+    case WcToken::Star: break;
     }
-    if (*p == L']')
-        ++p;
-    return found != negate;
+    return false;
 }
 
-bool matchOne(const wchar_t* s, const wchar_t* p, const wchar_t* end)
+// One alternative of a pattern: # digit, @ letter, . neither, * any run,
+// ? any character, [...] and [~...] classes with ranges, ` quotes the next.
+std::vector<WcToken> tokenize(const wchar_t* p, const wchar_t* end)
 {
+    std::vector<WcToken> tokens;
     while (p < end) {
-        wchar_t pc = *p;
-        if (pc == L'*') {
-            ++p;
-            for (const wchar_t* t = s;; ++t) {
-                if (matchOne(t, p, end))
-                    return true;
-                if (*t == L'\0')
-                    return false;
-            }
-        }
-        if (*s == L'\0')
-            return false;
-        switch (pc) {
-        case L'?':
-            break;
-        case L'#':
-            if (!std::iswdigit(*s))
-                return false;
-            break;
-        case L'@':
-            if (!std::iswalpha(*s))
-                return false;
-            break;
-        case L'.':
-            if (std::iswalnum(*s))
-                return false;
-            break;
-        case L'[': {
-            ++p;
-            if (!matchClass(p, *s))
-                return false;
-            ++s;
-            continue;
-        }
+        WcToken t{WcToken::Literal, *p, false, {}};
+        switch (*p) {
+        case L'*': t.kind = WcToken::Star; break;
+        case L'?': t.kind = WcToken::Any; break;
+        case L'#': t.kind = WcToken::Digit; break;
+        case L'@': t.kind = WcToken::Alpha; break;
+        case L'.': t.kind = WcToken::NonAlnum; break;
         case L'`':
             if (p + 1 < end)
-                pc = *++p;
-            if (*s != pc)
-                return false;
+                t.c = *++p;
             break;
-        default:
-            if (*s != pc)
-                return false;
+        case L'[': {
+            t.kind = WcToken::Class;
+            ++p;
+            if (p < end && *p == L'~')
+                t.negate = true, ++p;
+            bool first = true;
+            while (p < end && (*p != L']' || first)) {
+                wchar_t lo = *p;
+                if (lo == L'`' && p + 1 < end)
+                    lo = *++p;
+                wchar_t hi = lo;
+                if (p + 2 < end && p[1] == L'-' && p[2] != L']')
+                    hi = p[2], p += 2;
+                t.ranges += lo;
+                t.ranges += hi;
+                ++p;
+                first = false;
+            }
+            break;  // p is on the ']' (or at the end)
         }
-        ++s;
+        default: break;
+        }
+        if (!(t.kind == WcToken::Star && !tokens.empty() && tokens.back().kind == WcToken::Star))
+            tokens.push_back(t);
         ++p;
     }
-    return *s == L'\0';
+    return tokens;
+}
+
+// Greedy matching that backs up to the last star only: no exponential search
+// whatever the pattern.
+bool matchTokens(const wchar_t* s, const std::vector<WcToken>& tokens)
+{
+    size_t ti = 0;
+    const wchar_t* starText = nullptr;
+    size_t starToken = 0;
+    while (*s != L'\0') {
+        if (ti < tokens.size() && tokens[ti].kind == WcToken::Star) {
+            starToken = ++ti;
+            starText = s;
+        } else if (ti < tokens.size() && tokenMatches(tokens[ti], *s)) {
+            ++ti;
+            ++s;
+        } else if (starText != nullptr) {
+            ti = starToken;
+            s = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (ti < tokens.size() && tokens[ti].kind == WcToken::Star)
+        ++ti;
+    return ti == tokens.size();
 }
 
 }  // namespace
@@ -309,7 +324,7 @@ int acutWcMatch(const ACHAR* string, const ACHAR* pattern)
                 negate = true;
                 ++begin;
             }
-            if (matchOne(string, begin, p) != negate)
+            if (matchTokens(string, tokenize(begin, p)) != negate)
                 return RTNORM;
             if (*p == L'\0')
                 break;
