@@ -38,17 +38,20 @@ void AcadUtils::ShowMessage(CString strCaption, UINT nType, const wchar_t* pszFo
 }
 
 // Every variable call owns one buffer for the length of the call only.
+// The host retypes the buffer to the variable's own type; a getter reads only
+// the member of the type it asked for, so a variable of another type is a
+// failure rather than a misread (a real read as a string pointer).
 
 int AcadUtils::GetSysVarReal(const CString& strName, double& dValue)
 {
     resbuf* pRb = acutNewRb(RTREAL);
     if (pRb == NULL)
         return 0;
-    const int nStatus = acedGetVar(strName, pRb);
-    if (nStatus == RTNORM)
+    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == RTREAL;
+    if (bRead)
         dValue = pRb->resval.rreal;
     acutRelRb(pRb);
-    return nStatus == RTNORM ? 1 : 0;
+    return bRead ? 1 : 0;
 }
 
 int AcadUtils::GetSysVarInt(const CString& strName, int& nValue)
@@ -56,11 +59,11 @@ int AcadUtils::GetSysVarInt(const CString& strName, int& nValue)
     resbuf* pRb = acutNewRb(RTSHORT);
     if (pRb == NULL)
         return 0;
-    const int nStatus = acedGetVar(strName, pRb);
-    if (nStatus == RTNORM)
+    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == RTSHORT;
+    if (bRead)
         nValue = pRb->resval.rint; // a short: widened with its sign
     acutRelRb(pRb);
-    return nStatus == RTNORM ? 1 : 0;
+    return bRead ? 1 : 0;
 }
 
 int AcadUtils::GetSysVarString(const CString& strName, CString& strValue)
@@ -68,11 +71,11 @@ int AcadUtils::GetSysVarString(const CString& strName, CString& strValue)
     resbuf* pRb = acutNewRb(RTSTR);
     if (pRb == NULL)
         return 0;
-    const int nStatus = acedGetVar(strName, pRb);
-    if (nStatus == RTNORM)
+    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == RTSTR;
+    if (bRead)
         strValue = pRb->resval.rstring != NULL ? pRb->resval.rstring : L"";
     acutRelRb(pRb);
-    return nStatus == RTNORM ? 1 : 0;
+    return bRead ? 1 : 0;
 }
 
 int AcadUtils::SetSysVarReal(const CString& strName, double dValue)

@@ -72,6 +72,21 @@ TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheValue)
     EXPECT_TRUE(transcript().empty());
 }
 
+TEST_F(SysVarTest, VariableOfAnotherTypeIsAFailure)
+{
+    // FACETRES is real, _VERNUM a string, OSMODE a short.
+    double dValue = 3.5;
+    int nValue = 42;
+    CString strValue = L"kept";
+    EXPECT_EQ(0, AcadUtils::GetSysVarString(L"FACETRES", strValue));
+    EXPECT_EQ(0, AcadUtils::GetSysVarInt(L"FACETRES", nValue));
+    EXPECT_EQ(0, AcadUtils::GetSysVarReal(L"_VERNUM", dValue));
+    EXPECT_EQ(0, AcadUtils::GetSysVarReal(L"OSMODE", dValue));
+    EXPECT_STREQ(L"kept", strValue.GetString());
+    EXPECT_EQ(42, nValue);
+    EXPECT_EQ(3.5, dValue);
+}
+
 TEST_F(SysVarTest, RefusedValueLeavesTheVariable)
 {
     // The host keeps FACETRES within 0.01 to 10.
