@@ -43,7 +43,7 @@ public:
     static void SetError(const CString& strText);
     static void ShowMessage(CString strCaption, UINT nType, const wchar_t* pszFormat, ...);
 
-    // System variables
+    // System variables; a getter fails on a variable of another type.
     static int GetSysVarReal(const CString& strName, double& dValue);
     static int GetSysVarInt(const CString& strName, int& nValue);
     static int GetSysVarString(const CString& strName, CString& strValue);
@@ -56,6 +56,7 @@ public:
     static int CheckAcadRelease(AcadReleaseCode nExpected);
 
     // Entity properties and colours
+    // White for an index without a palette entry (0 ByBlock, 256 ByLayer...).
     static PackedRgb AciToRgb(int nAci);
     static AcCmColor RgbToColor(PackedRgb rgb);
     static Acad::ErrorStatus GetEntityLayer(const AcDbObjectId& id, CString& strName);
@@ -121,17 +122,22 @@ public:
                                              Adesk::Int16 nVertex2, Adesk::Int16 nVertex3,
                                              Adesk::Int16 nVertex4);
     static int DeleteEntities(const AcDbObjectIdArray& ids);
+    // 0, with the target untouched, for a grid that cannot be copied whole:
+    // over 32,767 vertices, or a vertex that cannot be opened.
     static int PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFaceMesh* pTarget);
+    // A step that cannot sample the curve (not positive, no length, over a
+    // million samples) gives its start and end points only.
     static int DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArray& points);
 
-    // Selection
+    // Selection (a caller's prompt is cut to the host's 254 characters)
     static int SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObjectIdArray& ids);
     static int SelectEntitiesOfClass(const CString& strPrompt, BOOL bHighlight,
                                      const CStringArray& classNames, AcDbObjectIdArray& ids);
     static int SelectAll(AcDbObjectIdArray& ids);
     static int SelectPoints(AcGePoint3dArray& points);
 
-    // Picks, keywords and lists
+    // Picks, keywords and lists. A pick that ends without an entity (cancel,
+    // or any status but a miss) fails with "Object selection cancelled".
     static int PickEntity(const CString& strPrompt, BOOL bHighlight, AcDbObjectId& id,
                           AcGePoint3d& pickPoint);
     static int PickEntity(const CString& strPrompt, BOOL bHighlight, AcDbObjectId& id);
@@ -146,6 +152,7 @@ public:
     static int PickEntityOfClass(const CString& strPrompt, BOOL bHighlight,
                                  const CString& strClassName, AcDbObjectId& id);
     static int GetYesNo(const CString& strPrompt, BOOL& bAnswer);
+    // 0 without asking when a keyword is longer than the 19-character answer.
     static int GetKeyword(const CString& strPrompt, const CString& strKeywords, CString& strResult,
                           const CString& strDefaultKeyword);
     static int FindString(const CStringArray& list, CString strValue);
