@@ -4,7 +4,9 @@
 #include "SolidTestUtil.h"
 
 #include "acrxhost.h"
+#include "acedsel.h"
 #include "adscodes.h"
+#include "dbbody.h"
 
 using namespace solidtest;
 
@@ -235,6 +237,42 @@ TEST_F(SolidCommands, LayerSetNewAndUnknownNames) {
     EXPECT_EQ(7, LayerColor(L"Wall").colorIndex());
     AcDbObjectId id = Run(L"_SPHERE", {L"0,0,0", L"1"});
     EXPECT_EQ(L"Roof", LayerOf(id));
+}
+
+// Selection filters know solids and bodies by their DXF names.
+TEST_F(SolidCommands, SelectionFiltersNameSolidsAndBodies) {
+    AcDbObjectId sphere = Run(L"_SPHERE", {L"0,0,0", L"1"});
+    AcDb3dSolid box;
+    ASSERT_EQ(Acad::eOk, box.createBox(1, 1, 1));
+    AcDbBody* pBody = new AcDbBody;
+    ASSERT_EQ(Acad::eOk, pBody->setBody(box.body()));
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, db()->currentSpaceId(), AcDb::kForWrite));
+    AcDbObjectId body;
+    ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(body, pBody));
+    space->close();
+    pBody->close();
+
+    const struct {
+        const wchar_t* type;
+        AcDbObjectId expected;
+    } cases[] = {{L"3DSOLID", sphere}, {L"BODY", body}};
+    for (const auto& c : cases) {
+        resbuf filter{};
+        filter.restype = 0;
+        filter.resval.rstring = const_cast<ACHAR*>(c.type);
+        ads_name ss;
+        ASSERT_EQ(RTNORM, acedSSGet(L"X", nullptr, nullptr, &filter, ss));
+        Adesk::Int32 n = 0;
+        acedSSLength(ss, &n);
+        EXPECT_EQ(1, n);
+        ads_name ent;
+        AcDbObjectId id;
+        ASSERT_EQ(RTNORM, acedSSName(ss, 0, ent));
+        ASSERT_EQ(Acad::eOk, acdbGetObjectId(id, ent));
+        EXPECT_EQ(c.expected, id);
+        acedSSFree(ss);
+    }
 }
 
 }  // namespace
