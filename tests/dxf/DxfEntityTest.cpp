@@ -88,8 +88,8 @@ TEST(DxfEntities, LwPolylineVerticesBulgesAndElevation) {
 TEST(DxfEntities, OldStylePolylinesWithAndWithoutSequenceEnd) {
   // 2D (elevation from the POLYLINE's 30), without 66 and without SEQEND;
   // then a 3D polyline whose spline-fit vertices (flag 8) are dropped.
-  DXF_READ_OK(r, Entities("0\nPOLYLINE\n70\n1\n10\n0\n20\n0\n30\n4\n"
-                          "0\nVERTEX\n10\n0\n20\n0\n42\n0.5\n0\nVERTEX\n10\n2\n20\n0\n"
+  DXF_READ_OK(r, Entities("0\nPOLYLINE\n70\n1\n10\n0\n20\n0\n30\n4\n40\n0.3\n"
+                          "0\nVERTEX\n10\n0\n20\n0\n42\n0.5\n0\nVERTEX\n10\n2\n20\n0\n41\n0.7\n"
                           "0\nVERTEX\n10\n1\n20\n1\n70\n1\n"   // curve-fit extra vertex
                           "0\nPOLYLINE\n66\n1\n70\n12\n"
                           "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n48\n"
@@ -102,6 +102,8 @@ TEST(DxfEntities, OldStylePolylinesWithAndWithoutSequenceEnd) {
   ASSERT_EQ(p2.points.size(), 2u);
   ExpectPoint(p2.points[1], 2, 0, 4);
   EXPECT_DOUBLE_EQ(p2.bulges[0], 0.5);
+  EXPECT_EQ(p2.startWidths, (std::vector<double>{0.3, 0.3}));  // the POLYLINE's default
+  EXPECT_EQ(p2.endWidths, (std::vector<double>{0.0, 0.7}));
   const dxf::Entity& p3 = r.flat.modelSpace[1];
   EXPECT_EQ(p3.kind, Kind::Polyline3d);
   EXPECT_FALSE(p3.closed);
