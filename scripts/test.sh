@@ -16,17 +16,19 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CC=clang CXX=clang++ bash scripts/build.sh build-asan \
   -DCMAKE_BUILD_TYPE=Debug -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF -DTRIVANE_FUZZ=ON
 
-# Short fuzz runs: each target starts from its seeds and stops by itself.
-for fuzzer in build-asan/bin/*_fuzz; do
-  [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
-  seeds="$root/fuzz/${name%%_*}/seeds"
-  work=$(mktemp -d)
-  echo "== $name"
-  corpora=("$work")
-  [ -d "$seeds" ] && corpora+=("$seeds")
-  "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "${corpora[@]}"
-  rm -rf "$work"
+# Short fuzz runs: each target of fuzz/AREA starts from fuzz/AREA/seeds and
+# stops by itself.
+for area in fuzz/*/; do
+  for name in $(sed -n 's/^add_executable(\([A-Za-z0-9_]*_fuzz\).*/\1/p' "$area/CMakeLists.txt"); do
+    fuzzer="build-asan/bin/$name"
+    [ -x "$fuzzer" ] || { echo "missing fuzz target $name" >&2; exit 1; }
+    work=$(mktemp -d)
+    corpora=("$work")
+    [ -d "$area/seeds" ] && corpora+=("$area/seeds")
+    echo "== $name"
+    "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "${corpora[@]}"
+    rm -rf "$work"
+  done
 done
 
 # Last, so that the run closes on the test summary.
