@@ -1,5 +1,6 @@
 #include "winplat/format.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -72,7 +73,7 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn)
             width = va_arg(args, int);
             if (width < 0) {
                 flags.push_back('-');
-                width = -width;
+                width = width == INT_MIN ? INT_MAX : -width;
             }
             ++p;
         } else if (*p >= L'0' && *p <= L'9') {
