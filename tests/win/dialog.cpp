@@ -11,7 +11,7 @@
 namespace {
 
 enum { IDD_TEST = 300, IDC_A = 10, IDC_B = 11, IDC_CHECK = 12, IDC_C = 13, IDC_LABEL = 20, IDC_OTHER = 21,
-       IDC_TRACK = 30 };
+       IDC_TRACK = 30, IDC_EDIT = 40 };
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 const winplat::DialogItemTemplate kItems[] = {
@@ -24,6 +24,7 @@ const winplat::DialogItemTemplate kItems[] = {
     {L"msctls_trackbar32", L"", IDC_TRACK, kChild | TBS_AUTOTICKS | WS_TABSTOP, 0, 5, 35, 100, 15},
     {L"BUTTON", L"&OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 5, 60, 50, 14},
     {L"BUTTON", L"&Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 60, 60, 50, 14},
+    {L"EDIT", L"", IDC_EDIT, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 5, 45, 40, 12},
 };
 const winplat::DialogTemplate kDialogs[] = {
     {IDD_TEST, L"Test", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, 0, 0, 150, 80, 8, 400, 0,
@@ -355,6 +356,39 @@ TEST_F(Dialog, TrackbarRangeChangesRepinThePosition)
     EXPECT_EQ(dlg.pos[1], 70);
     EXPECT_EQ(dlg.pos[2], -20);
     EXPECT_EQ(dlg.pos[3], -40);
+}
+
+TEST_F(Dialog, TextExchangeRejectsWhatIsNoInteger)
+{
+    struct EditDlg : CDialog {
+        EditDlg() : CDialog(IDD_TEST) {}
+        int m_nCount = 7;
+        CString m_strName = L"start";
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            DDX_Text(pDX, IDC_EDIT, m_nCount);
+            DDX_Text(pDX, IDC_LABEL, m_strName);
+        }
+    } dlg;
+    std::wstring shown;
+    bool endedOnBadText = true;
+    m_sink.script = [&](winplat::DialogDriver& d) {
+        const auto controls = d.Controls();
+        shown = Find(controls, IDC_EDIT)->text;
+        EXPECT_TRUE(d.SetText(IDC_EDIT, L"12x"));
+        EXPECT_FALSE(d.SetText(IDC_LABEL, L"no")) << "a static takes no typing";
+        d.PressButton(IDOK);
+        endedOnBadText = d.IsEnded();
+        d.SetText(IDC_EDIT, L" -42 ");
+        d.PressButton(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shown, L"7");
+    EXPECT_FALSE(endedOnBadText);
+    ASSERT_EQ(m_sink.messages.size(), 1u);
+    EXPECT_EQ(m_sink.messages[0], L"Please enter an integer.");
+    EXPECT_EQ(dlg.m_nCount, -42);
+    EXPECT_STREQ(dlg.m_strName, L"start");
 }
 
 TEST(ExtensionModule, DynLinkLibrariesLeaveWithTheirModule)
