@@ -2,7 +2,8 @@
 #pragma once
 
 struct Acad {
-    enum ErrorStatus {
+    // A fixed underlying type: callers may pass any int, even one without a name.
+    enum ErrorStatus : int {
         eOk = 0,
         eNotImplementedYet = 1,
         eNotApplicable = 2,

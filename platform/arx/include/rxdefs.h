@@ -4,7 +4,8 @@
 #include "adesk.h"
 
 struct AcRx {
-    enum AppMsgCode {
+    // Fixed underlying types: a host may send codes that have no name here.
+    enum AppMsgCode : int {
         kNullMsg = 0,
         kInitAppMsg = 1,
         kUnloadAppMsg = 2,
@@ -23,7 +24,7 @@ struct AcRx {
         kEndDialogMsg = 15,
         kSuspendMsg = 16
     };
-    enum AppRetCode {
+    enum AppRetCode : int {
         kRetOK = 0,
         kRetError = 3
     };
