@@ -251,27 +251,42 @@ TEST_F(MeshReaderTest, PolygonMeshWithCollapsedRowKeepsTriangles)
     EXPECT_TRUE(mesh.IsValid());
 }
 
-TEST_F(MeshReaderTest, PolygonMeshThatCannotFillItsGridIsRefused)
+TEST_F(MeshReaderTest, PolygonMeshThatDoesNotFillItsGridExactlyIsRefused)
 {
-    // A vertex erased (the iterator skips it) or busy (cannot be opened):
-    // the grid would have a hole.
-    for (bool erase : { true, false })
+    // 3 x 4 vertices, then: one erased (the iterator skips it), one busy
+    // (it cannot be opened), or the mesh resized so that its vertices are
+    // more or fewer than M x N.
+    enum Spoil { kErase, kBusy, kMoreThanGrid, kFewerThanGrid };
+    for (Spoil spoil : { kErase, kBusy, kMoreThanGrid, kFewerThanGrid })
     {
         const AcDbObjectId id = AddPolygonMesh(3, 4, false, false);
-        AcDbObject* pVertex = nullptr;
-        ASSERT_EQ(acdbOpenAcDbObject(pVertex, Items<AcDbPolygonMesh>(id)[5], AcDb::kForWrite), Acad::eOk);
-        if (erase)
+        AcDbObject* pBusy = nullptr;
+        if (spoil == kErase || spoil == kBusy)
         {
-            ASSERT_EQ(pVertex->erase(), Acad::eOk);
-            pVertex->close();
+            AcDbObject* pVertex = nullptr;
+            ASSERT_EQ(acdbOpenAcDbObject(pVertex, Items<AcDbPolygonMesh>(id)[5], AcDb::kForWrite), Acad::eOk);
+            if (spoil == kErase)
+            {
+                EXPECT_EQ(pVertex->erase(), Acad::eOk);
+                pVertex->close();
+            }
+            else
+                pBusy = pVertex;
+        }
+        else
+        {
+            AcDbPolygonMesh* pMesh = nullptr;
+            ASSERT_EQ(acdbOpenObject(pMesh, id, AcDb::kForWrite), Acad::eOk);
+            EXPECT_EQ(pMesh->setMSize(spoil == kMoreThanGrid ? 2 : 4), Acad::eOk);
+            pMesh->close();
         }
         AcadOnConvert::SetError(L"");
         ON_Mesh mesh = Sentinel();
-        EXPECT_EQ(Read<AcDbPolygonMesh>(id, mesh, AcadOnConvert::AcDbPolygonMeshToMesh), 0) << erase;
-        EXPECT_EQ(AcadOnConvert::GetError(), CString(L"Invalid mesh"));
+        EXPECT_EQ(Read<AcDbPolygonMesh>(id, mesh, AcadOnConvert::AcDbPolygonMeshToMesh), 0) << spoil;
+        EXPECT_EQ(AcadOnConvert::GetError(), CString(L"Invalid mesh")) << spoil;
         ExpectSentinel(mesh);
-        if (!erase)
-            pVertex->close();
+        if (pBusy)
+            pBusy->close();
     }
 }
 
