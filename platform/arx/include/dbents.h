@@ -7,6 +7,9 @@
 #include "dbmain.h"
 #include "gedblar.h"
 #include "gept3dar.h"
+#include "gescl3d.h"
+
+#include <string>
 
 class AcDbPoint : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AcDbPoint);
@@ -450,6 +453,172 @@ protected:
 private:
     AcDbVertexOwner* mpVertices;
     int mNumVertices;
+};
+
+// --- Circles, arcs, texts, block references -------------------------------
+
+// Parameter: the angle about the normal from the plane's x axis (the
+// arbitrary-axis rule), 0 to 2 pi.
+class AcDbCircle : public AcDbCurve {
+    ACRX_DECLARE_MEMBERS(AcDbCircle);
+
+public:
+    AcDbCircle();
+    AcDbCircle(const AcGePoint3d& cntr, const AcGeVector3d& nrm, double radius);
+    ~AcDbCircle() override;
+
+    AcGePoint3d center() const { return mCenter; }
+    Acad::ErrorStatus setCenter(const AcGePoint3d& center);
+    double radius() const { return mRadius; }
+    // eInvalidInput for a radius not above zero.
+    Acad::ErrorStatus setRadius(double radius);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    double thickness() const { return mThickness; }
+    Acad::ErrorStatus setThickness(double thickness);
+
+    Adesk::Boolean isClosed() const override { return Adesk::kTrue; }
+    Adesk::Boolean isPeriodic() const override { return Adesk::kTrue; }
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+    Acad::ErrorStatus getArea(double& area) const override;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mCenter;
+    AcGeVector3d mNormal;
+    double mRadius;
+    double mThickness;
+};
+
+// Parameter: the angle, as for a circle, from the start to the end angle.
+class AcDbArc : public AcDbCurve {
+    ACRX_DECLARE_MEMBERS(AcDbArc);
+
+public:
+    AcDbArc();
+    AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
+    AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
+            double endAngle);
+    ~AcDbArc() override;
+
+    AcGePoint3d center() const { return mCenter; }
+    Acad::ErrorStatus setCenter(const AcGePoint3d& center);
+    double radius() const { return mRadius; }
+    Acad::ErrorStatus setRadius(double radius);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    double startAngle() const { return mStartAngle; }
+    Acad::ErrorStatus setStartAngle(double angle);
+    double endAngle() const { return mEndAngle; }
+    Acad::ErrorStatus setEndAngle(double angle);
+    double thickness() const { return mThickness; }
+    Acad::ErrorStatus setThickness(double thickness);
+
+    Adesk::Boolean isClosed() const override { return Adesk::kFalse; }
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    double sweep() const;
+
+    AcGePoint3d mCenter;
+    AcGeVector3d mNormal;
+    double mRadius;
+    double mStartAngle;
+    double mEndAngle;
+    double mThickness;
+};
+
+// A single line of text.
+class AcDbText : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbText);
+
+public:
+    AcDbText();
+    AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style = AcDbObjectId::kNull,
+             double height = 0, double rotation = 0);
+    ~AcDbText() override;
+
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    // Allocated for the caller, who frees it with acutDelString.
+    ACHAR* textString() const;
+    Acad::ErrorStatus setTextString(const ACHAR* text);
+    double height() const { return mHeight; }
+    Acad::ErrorStatus setHeight(double height);
+    double rotation() const { return mRotation; }
+    Acad::ErrorStatus setRotation(double rotation);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    AcRxObject* clone() const override;
+
+private:
+    AcGePoint3d mPosition;
+    AcGeVector3d mNormal;
+    std::wstring mText;
+    double mHeight;
+    double mRotation;
+};
+
+// An insertion of a block: position (world), scale, rotation about the
+// normal.
+class AcDbBlockReference : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbBlockReference);
+
+public:
+    AcDbBlockReference();
+    AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRec);
+    ~AcDbBlockReference() override;
+
+    AcDbObjectId blockTableRecord() const { return mBlock; }
+    Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    AcGeScale3d scaleFactors() const { return mScale; }
+    // eInvalidInput for a factor of 0.
+    Acad::ErrorStatus setScaleFactors(const AcGeScale3d& scale);
+    double rotation() const { return mRotation; }
+    Acad::ErrorStatus setRotation(double newVal);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& newVal);
+
+    // Block coordinates to world: T(position) * plane(normal) * Rz(rotation)
+    // * S(scale) * T(-block origin).
+    AcGeMatrix3d blockTransform() const;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    // Copies of the block's entities, placed by blockTransform, in no database.
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    AcRxObject* clone() const override;
+
+private:
+    AcDbObjectId mBlock;
+    AcGePoint3d mPosition;
+    AcGeScale3d mScale;
+    AcGeVector3d mNormal;
+    double mRotation;
 };
 
 #endif

@@ -39,6 +39,8 @@ public:
         return AcGeVector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
     }
     double angleTo(const AcGeVector3d& vec) const;
+    // Counterclockwise about refVec, in [0, 2 pi).
+    double angleTo(const AcGeVector3d& vec, const AcGeVector3d& refVec) const;
     AcGeVector3d perpVector() const;
 
     // A zero-length vector normalises to itself.

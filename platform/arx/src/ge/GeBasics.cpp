@@ -121,6 +121,14 @@ double AcGeVector3d::angleTo(const AcGeVector3d& v) const
     return std::atan2(crossProduct(v).length(), dotProduct(v));
 }
 
+double AcGeVector3d::angleTo(const AcGeVector3d& v, const AcGeVector3d& refVec) const
+{
+    double a = angleTo(v);
+    if (crossProduct(v).dotProduct(refVec) < 0)
+        a = AcGe::kTwoPi - a;
+    return a >= AcGe::kTwoPi ? a - AcGe::kTwoPi : a;
+}
+
 AcGeVector3d AcGeVector3d::perpVector() const
 {
     // Arbitrary-axis choice: cross with the axis least parallel to this.

@@ -1,0 +1,366 @@
+// Rays, construction lines, texts and block references.
+#include <cmath>
+
+#include "DbBulgePath.h"
+#include "DbInternal.h"
+#include "acutads.h"
+#include "dbents.h"
+#include "dbray.h"
+#include "dbxline.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbRay, AcDbCurve, 0, 0, 0, RAY, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbXline, AcDbCurve, 0, 0, 0, XLINE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbText, AcDbEntity, 0, 0, 0, TEXT, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, 0, 0, 0, INSERT, ACAD)
+
+const AcGeScale3d AcGeScale3d::kIdentity;
+
+// --- AcDbRay --------------------------------------------------------------
+
+AcDbRay::AcDbRay() : mDir(AcGeVector3d::kXAxis) {}
+AcDbRay::~AcDbRay() {}
+
+void AcDbRay::setBasePoint(const AcGePoint3d& pt)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mBase = pt;
+}
+
+void AcDbRay::setUnitDir(const AcGeVector3d& vec)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled() && !vec.isZeroLength())
+        mDir = vec.normal();
+}
+
+void AcDbRay::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - mBase); }
+
+Acad::ErrorStatus AcDbRay::getStartParam(double& param) const
+{
+    param = 0.0;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRay::getStartPoint(AcGePoint3d& point) const
+{
+    point = mBase;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRay::getPointAtParam(double param, AcGePoint3d& point) const
+{
+    if (param < 0.0)
+        return Acad::eInvalidInput;
+    point = mBase + mDir * param;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRay::getDistAtParam(double param, double& dist) const
+{
+    if (param < 0.0)
+        return Acad::eInvalidInput;
+    dist = param;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRay::getParamAtDist(double dist, double& param) const
+{
+    if (dist < 0.0)
+        return Acad::eInvalidInput;
+    param = dist;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRay::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+
+Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    mBase.transformBy(xform);
+    AcGeVector3d d = mDir;
+    d.transformBy(xform);
+    if (!d.isZeroLength())
+        mDir = d.normal();
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbRay::clone() const { return new AcDbRay(*this); }
+
+// --- AcDbXline ------------------------------------------------------------
+
+AcDbXline::AcDbXline() : mDir(AcGeVector3d::kXAxis) {}
+AcDbXline::~AcDbXline() {}
+
+void AcDbXline::setBasePoint(const AcGePoint3d& pt)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled())
+        mBase = pt;
+}
+
+void AcDbXline::setUnitDir(const AcGeVector3d& vec)
+{
+    assertWriteEnabled();
+    if (isWriteEnabled() && !vec.isZeroLength())
+        mDir = vec.normal();
+}
+
+void AcDbXline::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - mBase); }
+
+Acad::ErrorStatus AcDbXline::getPointAtParam(double param, AcGePoint3d& point) const
+{
+    point = mBase + mDir * param;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbXline::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+
+Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    mBase.transformBy(xform);
+    AcGeVector3d d = mDir;
+    d.transformBy(xform);
+    if (!d.isZeroLength())
+        mDir = d.normal();
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbXline::clone() const { return new AcDbXline(*this); }
+
+// --- AcDbText -------------------------------------------------------------
+
+AcDbText::AcDbText() : mNormal(AcGeVector3d::kZAxis), mHeight(0.2), mRotation(0.0) {}
+
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId, double height, double rotation)
+    : mPosition(position), mNormal(AcGeVector3d::kZAxis), mText(text ? text : L""),
+      mHeight(height > 0 ? height : 0.2), mRotation(rotation) {}
+
+AcDbText::~AcDbText() {}
+
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position)
+{
+    ACDB_ASSERT_WRITE();
+    mPosition = position;
+    return Acad::eOk;
+}
+
+ACHAR* AcDbText::textString() const
+{
+    ACHAR* copy = nullptr;
+    acutNewString(mText.c_str(), copy);
+    return copy;
+}
+
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text)
+{
+    ACDB_ASSERT_WRITE();
+    if (text == nullptr)
+        return Acad::eInvalidInput;
+    mText = text;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setHeight(double height)
+{
+    ACDB_ASSERT_WRITE();
+    if (!(height > 0.0))
+        return Acad::eInvalidInput;
+    mHeight = height;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setRotation(double rotation)
+{
+    ACDB_ASSERT_WRITE();
+    mRotation = rotation;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
+{
+    ACDB_ASSERT_WRITE();
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    mNormal = normal.normal();
+    return Acad::eOk;
+}
+
+// The box of the characters at a nominal width of 0.6 of the height each.
+Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
+{
+    AcGeMatrix3d ocs = acdbOcsToWcs(mNormal, 0.0);
+    AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
+    AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
+    AcGeVector3d along = x * std::cos(mRotation) + y * std::sin(mRotation);
+    AcGeVector3d up = mNormal.crossProduct(along);
+    double width = 0.6 * mHeight * static_cast<double>(mText.size());
+    AcDbExtents e;
+    e.addPoint(mPosition);
+    e.addPoint(mPosition + along * width);
+    e.addPoint(mPosition + up * mHeight);
+    e.addPoint(mPosition + along * width + up * mHeight);
+    extents = e;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    if (!xform.isUniScaledOrtho())
+        return Acad::eCannotScaleNonUniformly;
+    AcGeMatrix3d ocs = acdbOcsToWcs(mNormal, 0.0);
+    AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
+    AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
+    AcGeVector3d along = x * std::cos(mRotation) + y * std::sin(mRotation);
+    along.transformBy(xform);
+    mPosition.transformBy(xform);
+    mNormal.transformBy(xform).normalize();
+    mHeight *= xform.scale();
+    AcGeMatrix3d ocs2 = acdbOcsToWcs(mNormal, 0.0);
+    AcGeVector3d x2(ocs2.entry[0][0], ocs2.entry[1][0], ocs2.entry[2][0]);
+    mRotation = x2.angleTo(along, mNormal);
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbText::clone() const { return new AcDbText(*this); }
+
+// --- AcDbBlockReference ---------------------------------------------------
+
+AcDbBlockReference::AcDbBlockReference() : mNormal(AcGeVector3d::kZAxis), mRotation(0.0) {}
+
+AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRec)
+    : mBlock(blockTableRec), mPosition(position), mNormal(AcGeVector3d::kZAxis), mRotation(0.0) {}
+
+AcDbBlockReference::~AcDbBlockReference() {}
+
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
+{
+    ACDB_ASSERT_WRITE();
+    AcDbObject* p = acdbPeekObject(id);
+    if (p == nullptr || !p->isKindOf(AcDbBlockTableRecord::desc()))
+        return Acad::eInvalidInput;
+    mBlock = id;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position)
+{
+    ACDB_ASSERT_WRITE();
+    mPosition = position;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale)
+{
+    ACDB_ASSERT_WRITE();
+    if (scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0)
+        return Acad::eInvalidInput;
+    mScale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setRotation(double newVal)
+{
+    ACDB_ASSERT_WRITE();
+    mRotation = newVal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& newVal)
+{
+    ACDB_ASSERT_WRITE();
+    if (newVal.isZeroLength())
+        return Acad::eInvalidInput;
+    mNormal = newVal.normal();
+    return Acad::eOk;
+}
+
+AcGeMatrix3d AcDbBlockReference::blockTransform() const
+{
+    AcGePoint3d origin;
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(mBlock));
+    if (pBlock)
+        origin = pBlock->origin();
+    AcGeMatrix3d scale;
+    scale.entry[0][0] = mScale.sx;
+    scale.entry[1][1] = mScale.sy;
+    scale.entry[2][2] = mScale.sz;
+    AcGeMatrix3d plane = acdbOcsToWcs(mNormal, 0.0);
+    return AcGeMatrix3d::translation(mPosition.asVector()) * plane *
+           AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis) * scale *
+           AcGeMatrix3d::translation(-origin.asVector());
+}
+
+Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
+{
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(mBlock));
+    if (pBlock == nullptr)
+        return Acad::eNullExtents;
+    AcGeMatrix3d m = blockTransform();
+    AcDbExtents all;
+    bool any = false;
+    const AcDbObjectIdArray& ids = AcDbObjectAccess::entities(pBlock);
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(ids[i]));
+        AcDbExtents one;
+        if (e && !e->isErased() && e->getGeomExtents(one) == Acad::eOk) {
+            one.transformBy(m);
+            all.addExt(one);
+            any = true;
+        }
+    }
+    if (!any)
+        return Acad::eNullExtents;
+    extents = all;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    if (!xform.isUniScaledOrtho())
+        return Acad::eCannotScaleNonUniformly;
+    AcGeMatrix3d plane = acdbOcsToWcs(mNormal, 0.0);
+    AcGeVector3d along(plane.entry[0][0], plane.entry[1][0], plane.entry[2][0]);
+    along = along * std::cos(mRotation) +
+            AcGeVector3d(plane.entry[0][1], plane.entry[1][1], plane.entry[2][1]) * std::sin(mRotation);
+    along.transformBy(xform);
+    mPosition.transformBy(xform);
+    mNormal.transformBy(xform).normalize();
+    double s = xform.scale();
+    mScale = AcGeScale3d(mScale.sx * s, mScale.sy * s, mScale.sz * s);
+    if (xform.det() < 0)
+        mScale.sx = -mScale.sx;
+    AcGeMatrix3d plane2 = acdbOcsToWcs(mNormal, 0.0);
+    AcGeVector3d x2(plane2.entry[0][0], plane2.entry[1][0], plane2.entry[2][0]);
+    mRotation = x2.angleTo(mScale.sx < 0 ? -along : along, mNormal);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
+{
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(mBlock));
+    if (pBlock == nullptr)
+        return Acad::eNullObjectPointer;
+    AcGeMatrix3d m = blockTransform();
+    const AcDbObjectIdArray& ids = AcDbObjectAccess::entities(pBlock);
+    AcDbVoidPtrArray pieces;
+    for (int i = 0; i < ids.length(); ++i) {
+        AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(ids[i]));
+        if (e == nullptr || e->isErased())
+            continue;
+        AcDbEntity* copy = nullptr;
+        if (e->getTransformedCopy(m, copy) != Acad::eOk) {
+            for (int k = 0; k < pieces.length(); ++k)
+                delete static_cast<AcDbEntity*>(pieces[k]);
+            return Acad::eCannotScaleNonUniformly;
+        }
+        pieces.append(copy);
+    }
+    entitySet.append(pieces);
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbBlockReference::clone() const { return new AcDbBlockReference(*this); }

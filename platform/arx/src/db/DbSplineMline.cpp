@@ -1,0 +1,302 @@
+// Splines and multilines.
+#include <cmath>
+
+#include "DbInternal.h"
+#include "dbents.h"
+#include "dbmline.h"
+#include "dbspline.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, 0, 0, 0, SPLINE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbMline, AcDbEntity, 0, 0, 0, MLINE, ACAD)
+
+// --- AcDbSpline -----------------------------------------------------------
+
+AcDbSpline::AcDbSpline()
+    : mDegree(1), mRational(Adesk::kFalse), mClosed(Adesk::kFalse), mPeriodic(Adesk::kFalse), mControlPtTol(0),
+      mKnotTol(0) {}
+
+AcDbSpline::AcDbSpline(int degree, Adesk::Boolean rational, Adesk::Boolean closed, Adesk::Boolean periodic,
+                       const AcGePoint3dArray& controlPoints, const AcGeDoubleArray& knots,
+                       const AcGeDoubleArray& weights, double controlPtTol, double knotTol)
+    : AcDbSpline()
+{
+    setNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol);
+}
+
+AcDbSpline::~AcDbSpline() {}
+
+Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& closed,
+                                           Adesk::Boolean& periodic, AcGePoint3dArray& controlPoints,
+                                           AcGeDoubleArray& knots, AcGeDoubleArray& weights, double& controlPtTol,
+                                           double& knotTol) const
+{
+    degree = mDegree;
+    rational = mRational;
+    closed = mClosed;
+    periodic = mPeriodic;
+    controlPoints = mControlPoints;
+    knots = mKnots;
+    weights = mWeights;
+    controlPtTol = mControlPtTol;
+    knotTol = mKnotTol;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, Adesk::Boolean closed,
+                                           Adesk::Boolean periodic, const AcGePoint3dArray& controlPoints,
+                                           const AcGeDoubleArray& knots, const AcGeDoubleArray& weights,
+                                           double controlPtTol, double knotTol)
+{
+    ACDB_ASSERT_WRITE();
+    const int n = controlPoints.length();
+    if (degree < 1 || n < degree + 1 || knots.length() != n + degree + 1)
+        return Acad::eInvalidInput;
+    if (rational && weights.length() != n)
+        return Acad::eInvalidInput;
+    for (int i = 1; i < knots.length(); ++i)
+        if (knots[i] < knots[i - 1])
+            return Acad::eInvalidInput;
+    for (int i = 0; rational && i < n; ++i)
+        if (!(weights[i] > 0.0))
+            return Acad::eInvalidInput;
+    mDegree = degree;
+    mRational = rational ? Adesk::kTrue : Adesk::kFalse;
+    mClosed = closed ? Adesk::kTrue : Adesk::kFalse;
+    mPeriodic = periodic ? Adesk::kTrue : Adesk::kFalse;
+    mControlPoints = controlPoints;
+    mKnots = knots;
+    mWeights = rational ? weights : AcGeDoubleArray();
+    mControlPtTol = controlPtTol;
+    mKnotTol = knotTol;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) const
+{
+    if (index < 0 || index >= mControlPoints.length())
+        return Acad::eInvalidIndex;
+    point = mControlPoints[index];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const
+{
+    if (mKnots.isEmpty())
+        return Acad::eDegenerateGeometry;
+    param = mKnots[mDegree];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const
+{
+    if (mKnots.isEmpty())
+        return Acad::eDegenerateGeometry;
+    param = mKnots[mControlPoints.length()];
+    return Acad::eOk;
+}
+
+// De Boor's algorithm in homogeneous coordinates.
+Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) const
+{
+    double t0 = 0, t1 = 0;
+    if (getStartParam(t0) != Acad::eOk || getEndParam(t1) != Acad::eOk)
+        return Acad::eDegenerateGeometry;
+    const double tol = 1e-12 * (1.0 + std::fabs(t1 - t0));
+    if (param < t0 - tol || param > t1 + tol)
+        return Acad::eInvalidInput;
+    param = std::fmin(t1, std::fmax(t0, param));
+    const int p = mDegree, n = mControlPoints.length();
+    int k = p;
+    while (k < n - 1 && param >= mKnots[k + 1])
+        ++k;
+    std::vector<double> d(static_cast<size_t>(4 * (p + 1)));
+    for (int j = 0; j <= p; ++j) {
+        const AcGePoint3d& c = mControlPoints[j + k - p];
+        double w = mRational ? mWeights[j + k - p] : 1.0;
+        d[4 * j] = c.x * w;
+        d[4 * j + 1] = c.y * w;
+        d[4 * j + 2] = c.z * w;
+        d[4 * j + 3] = w;
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            double denom = mKnots[j + 1 + k - r] - mKnots[j + k - p];
+            double a = denom > 0 ? (param - mKnots[j + k - p]) / denom : 0.0;
+            for (int c = 0; c < 4; ++c)
+                d[4 * j + c] = (1.0 - a) * d[4 * (j - 1) + c] + a * d[4 * j + c];
+        }
+    double w = d[4 * p + 3];
+    point.set(d[4 * p] / w, d[4 * p + 1] / w, d[4 * p + 2] / w);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getStartPoint(AcGePoint3d& point) const
+{
+    double t = 0;
+    Acad::ErrorStatus es = getStartParam(t);
+    return es == Acad::eOk ? getPointAtParam(t, point) : es;
+}
+
+Acad::ErrorStatus AcDbSpline::getEndPoint(AcGePoint3d& point) const
+{
+    double t = 0;
+    Acad::ErrorStatus es = getEndParam(t);
+    return es == Acad::eOk ? getPointAtParam(t, point) : es;
+}
+
+Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const
+{
+    if (mControlPoints.isEmpty())
+        return Acad::eNullExtents;
+    AcDbExtents e;
+    for (int i = 0; i < mControlPoints.length(); ++i)
+        e.addPoint(mControlPoints[i]);
+    extents = e;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    for (int i = 0; i < mControlPoints.length(); ++i)
+        mControlPoints[i].transformBy(xform);
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbSpline::clone() const { return new AcDbSpline(*this); }
+
+// --- AcDbMline ------------------------------------------------------------
+
+AcDbMline::AcDbMline() : mNormal(AcGeVector3d::kZAxis), mScale(1.0), mJust(Mline::kTop), mClosed(false) {}
+AcDbMline::~AcDbMline() {}
+
+Acad::ErrorStatus AcDbMline::setScale(double newVal)
+{
+    ACDB_ASSERT_WRITE();
+    mScale = newVal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::setJustification(Mline::MlineJustification newJust)
+{
+    ACDB_ASSERT_WRITE();
+    mJust = newJust;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::setNormal(const AcGeVector3d& newNormal)
+{
+    ACDB_ASSERT_WRITE();
+    if (newNormal.isZeroLength())
+        return Acad::eInvalidInput;
+    mNormal = newNormal.normal();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::setClosedMline(bool closed)
+{
+    ACDB_ASSERT_WRITE();
+    mClosed = closed;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::appendSeg(const AcGePoint3d& newVertex)
+{
+    ACDB_ASSERT_WRITE();
+    mVertices.append(newVertex);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::removeLastSeg(AcGePoint3d& lastVertex)
+{
+    ACDB_ASSERT_WRITE();
+    if (mVertices.isEmpty())
+        return Acad::eInvalidInput;
+    lastVertex = mVertices.last();
+    mVertices.removeLast();
+    return Acad::eOk;
+}
+
+AcGePoint3d AcDbMline::vertexAt(int index) const
+{
+    return (index >= 0 && index < mVertices.length()) ? mVertices[index] : AcGePoint3d();
+}
+
+// The standard style's elements lie at +0.5 and -0.5 (times the scale)
+// from the centre line; top justification puts the upper element on the
+// vertices, bottom the lower one. Offsets are to the left of the travel
+// direction in the plane, joined with mitres.
+void AcDbMline::elementLines(AcArray<AcGePoint3d>& upper, AcArray<AcGePoint3d>& lower) const
+{
+    double shift = mJust == Mline::kTop ? -0.5 : (mJust == Mline::kBottom ? 0.5 : 0.0);
+    const double offsets[2] = {(0.5 + shift) * mScale, (-0.5 + shift) * mScale};
+    const int n = mVertices.length();
+    AcArray<AcGePoint3d>* out[2] = {&upper, &lower};
+    for (int i = 0; i < n; ++i) {
+        // Left normals of the segments before and after vertex i.
+        auto leftOf = [&](int a, int b) {
+            AcGeVector3d d = mVertices[b] - mVertices[a];
+            return mNormal.crossProduct(d).normal();
+        };
+        bool hasPrev = i > 0 || (mClosed && n > 2);
+        bool hasNext = i < n - 1 || (mClosed && n > 2);
+        AcGeVector3d l0 = hasPrev ? leftOf((i + n - 1) % n, i) : AcGeVector3d();
+        AcGeVector3d l1 = hasNext ? leftOf(i, (i + 1) % n) : AcGeVector3d();
+        AcGeVector3d miter;
+        if (!hasPrev)
+            miter = l1;
+        else if (!hasNext)
+            miter = l0;
+        else {
+            AcGeVector3d m = (l0 + l1).normal();
+            double c = m.dotProduct(l1);
+            miter = (c > 1e-9) ? m / c : l1;
+        }
+        for (int e = 0; e < 2; ++e)
+            out[e]->append(mVertices[i] + miter * offsets[e]);
+    }
+}
+
+Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const
+{
+    if (mVertices.isEmpty())
+        return Acad::eNullExtents;
+    AcArray<AcGePoint3d> upper, lower;
+    elementLines(upper, lower);
+    AcDbExtents e;
+    for (int i = 0; i < upper.length(); ++i) {
+        e.addPoint(upper[i]);
+        e.addPoint(lower[i]);
+    }
+    extents = e;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& xform)
+{
+    ACDB_ASSERT_WRITE();
+    if (!xform.isUniScaledOrtho())
+        return Acad::eCannotScaleNonUniformly;
+    for (int i = 0; i < mVertices.length(); ++i)
+        mVertices[i].transformBy(xform);
+    mNormal.transformBy(xform).normalize();
+    mScale *= xform.scale();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
+{
+    AcArray<AcGePoint3d> upper, lower;
+    elementLines(upper, lower);
+    const int n = upper.length();
+    const int segs = n < 2 ? 0 : (mClosed && n > 2 ? n : n - 1);
+    for (const AcArray<AcGePoint3d>* line : {&upper, &lower})
+        for (int i = 0; i < segs; ++i) {
+            AcDbLine* piece = new AcDbLine((*line)[i], (*line)[(i + 1) % n]);
+            piece->setPropertiesFrom(this);
+            entitySet.append(piece);
+        }
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbMline::clone() const { return new AcDbMline(*this); }
