@@ -27,10 +27,23 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// Without 'override', as MFC spells it; clang is told not to mind in classes
+// that mark their other overrides.
+#ifdef __clang__
+#define WINPLAT_MSGMAP_DECL_BEGIN \
+    _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define WINPLAT_MSGMAP_DECL_END _Pragma("clang diagnostic pop")
+#else
+#define WINPLAT_MSGMAP_DECL_BEGIN
+#define WINPLAT_MSGMAP_DECL_END
+#endif
+
 #define DECLARE_MESSAGE_MAP()                                  \
 protected:                                                     \
+    WINPLAT_MSGMAP_DECL_BEGIN                                  \
     static const AFX_MSGMAP* GetThisMessageMap();              \
-    virtual const AFX_MSGMAP* GetMessageMap() const;
+    virtual const AFX_MSGMAP* GetMessageMap() const;           \
+    WINPLAT_MSGMAP_DECL_END
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                   \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }            \
