@@ -132,7 +132,8 @@ struct Flattened {
 };
 
 // Fails (with the INSERT's line) on a reference to an unknown block, a block
-// that contains itself, or an expansion beyond kMaxExpandedPoints.
+// that contains itself, nesting deeper than 64, an expansion beyond
+// kMaxExpandedPoints, or coordinates that overflow once placed.
 bool Flatten(const Drawing& drawing, Flattened& out, Error& err);
 
 constexpr std::size_t kMaxExpandedPoints = 8u * 1024u * 1024u;
