@@ -286,6 +286,20 @@ TEST_F(Selection, EntSelPicksByPoint)
     EXPECT_TRUE(transcriptHas(L"Pick one: "));
 }
 
+TEST_F(Selection, EntSelAnswersAKeywordOfInitGetOnce)
+{
+    ASSERT_EQ(RTNORM, acedInitGet(0, L"Undo eXit"));
+    queue({L"u", L"Undo"});
+    ads_name ent;
+    ads_point pt;
+    ASSERT_EQ(RTKWORD, acedEntSel(nullptr, ent, pt));
+    ACHAR keyword[512] = L"";
+    ASSERT_EQ(RTNORM, acedGetInput(keyword));
+    EXPECT_STREQ(L"Undo", keyword);
+    // The keywords applied to that call only.
+    EXPECT_EQ(RTERROR, acedEntSel(nullptr, ent, pt));
+}
+
 TEST_F(Selection, EntSelReturnsThePickedPoint)
 {
     queue({L"4.25,4.75,3"});

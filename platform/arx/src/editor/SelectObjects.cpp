@@ -3,6 +3,9 @@
 
 #include "SelectInternal.h"
 #include "acrxhost.h"
+#include "core/HostState.h"
+
+bool acHostMatchKeyword(const std::wstring& keywordList, const std::wstring& input, std::wstring& keyword);
 
 namespace {
 
@@ -209,13 +212,27 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct r
 int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres)
 {
     AcHost& host = AcHost::instance();
+    // acedInitGet's keywords apply to this pick, and only to it.
+    AcHost::State& state = acHostState();
+    const std::wstring keywords = state.initGetKeywords;
+    state.initGetBits = 0;
+    state.initGetKeywords.clear();
+
     std::wstring answer;
     AcHost::Answer a = host.readAnswer(str ? str : L"Select object: ", answer);
     if (a == AcHost::Answer::Cancel)
         return RTCAN;
     AcGePoint3d pt;
-    if (a == AcHost::Answer::Enter || !acedParsePoint(answer, pt))
+    if (a == AcHost::Answer::Enter)
         return RTERROR;
+    if (!acedParsePoint(answer, pt)) {
+        std::wstring keyword;
+        if (!keywords.empty() && acHostMatchKeyword(keywords, acedTrim(answer), keyword)) {
+            state.lastKeyword = keyword;
+            return RTKWORD;
+        }
+        return RTERROR;
+    }
     AcDbObjectId id = acedPickAt(pt);
     if (id.isNull() || entres == nullptr)
         return RTERROR;
