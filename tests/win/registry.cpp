@@ -144,6 +144,22 @@ TEST_F(Registry, QueryReportsTheSizeAndShortBuffers)
     RegCloseKey(key);
 }
 
+TEST_F(Registry, StaleAndForeignHandlesAreRefused)
+{
+    HKEY key = Create(L"Software\\A");
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(SetDword(key, L"V", 1), ERROR_INVALID_HANDLE);
+    int notAKey = 0;
+    DWORD v = 0;
+    EXPECT_EQ(GetDword(reinterpret_cast<HKEY>(&notAKey), L"V", v), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(nullptr), ERROR_INVALID_HANDLE);
+    // Values may hang from a root key, as on Windows.
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, L"AtRoot", 5), ERROR_SUCCESS);
+    EXPECT_EQ(GetDword(HKEY_CURRENT_USER, L"atroot", v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 5u);
+}
+
 TEST_F(Registry, WriteReplacesTheFileInsteadOfRewritingIt)
 {
     HKEY key = Create(L"Software\\A");

@@ -53,6 +53,8 @@ struct OpenKey {
 };
 
 std::mutex g_mutex;
+std::mutex g_keysMutex;  // guards g_openKeys only
+std::set<OpenKey*> g_openKeys;  // handles given out and not yet closed
 std::string g_overridePath;
 std::set<std::string> g_reported;
 
@@ -95,12 +97,16 @@ const wchar_t* RootName(HKEY root)
 // The full path of hKey\subKey, or false for an invalid handle.
 bool FullPath(HKEY hKey, LPCWSTR subKey, std::wstring& path)
 {
-    if (const wchar_t* root = RootName(hKey))
+    if (const wchar_t* root = RootName(hKey)) {
         path = root;
-    else if (hKey)
-        path = reinterpret_cast<OpenKey*>(hKey)->path;
-    else
-        return false;
+    } else {
+        // A handle that was never given out, or was closed, is refused, not followed.
+        std::lock_guard<std::mutex> lock(g_keysMutex);
+        auto* key = reinterpret_cast<OpenKey*>(hKey);
+        if (!g_openKeys.count(key))
+            return false;
+        path = key->path;
+    }
     std::wstring sub = subKey ? subKey : L"";
     while (!sub.empty() && sub.front() == L'\\')
         sub.erase(0, 1);
@@ -408,7 +414,10 @@ private:
 
 HKEY NewHandle(const std::wstring& path)
 {
-    return reinterpret_cast<HKEY>(new OpenKey{path});
+    auto* key = new OpenKey{path};
+    std::lock_guard<std::mutex> lock(g_keysMutex);
+    g_openKeys.insert(key);
+    return reinterpret_cast<HKEY>(key);
 }
 
 }  // namespace
@@ -519,7 +528,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwTyp
                               DWORD cbData)
 {
     std::wstring path;
-    if (!FullPath(hKey, nullptr, path) || RootName(hKey))
+    if (!FullPath(hKey, nullptr, path))
         return ERROR_INVALID_HANDLE;
     if (!lpData && cbData)
         return ERROR_INVALID_PARAMETER;
@@ -547,7 +556,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwTyp
 LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
 {
     std::wstring path;
-    if (!FullPath(hKey, nullptr, path) || RootName(hKey))
+    if (!FullPath(hKey, nullptr, path))
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> lock(g_mutex);
     const std::string file = StorePath();
@@ -563,10 +572,15 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey)
 {
-    if (!hKey)
-        return ERROR_INVALID_HANDLE;
-    if (!RootName(hKey))
-        delete reinterpret_cast<OpenKey*>(hKey);
+    if (RootName(hKey))
+        return ERROR_SUCCESS;
+    auto* key = reinterpret_cast<OpenKey*>(hKey);
+    {
+        std::lock_guard<std::mutex> lock(g_keysMutex);
+        if (!g_openKeys.erase(key))
+            return ERROR_INVALID_HANDLE;
+    }
+    delete key;
     return ERROR_SUCCESS;
 }
 
