@@ -2,10 +2,12 @@
 // case-insensitively, and the store file is replaced atomically.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -189,6 +191,30 @@ TEST_F(Registry, FailedWriteKeepsTheOldStore)
     EXPECT_NE(SetDword(key, L"V", 2), ERROR_SUCCESS);
     chmod((m_dir + "/sub").c_str(), 0700);
     EXPECT_EQ(ReadFile(m_store), before);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, WriteCutShortKeepsTheOldStore)
+{
+    HKEY key = Create(L"Software\\A");
+    ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
+    const std::string before = ReadFile(m_store);
+    // A child whose files may not grow past a few bytes: the new store cannot be written.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::wstring longName(200, L'n');
+        _exit(SetDword(key, longName.c_str(), 2) == ERROR_SUCCESS ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the failed write is reported";
+    EXPECT_EQ(ReadFile(m_store), before);
+    EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0) << "no temp file left";
     RegCloseKey(key);
 }
 
