@@ -61,4 +61,31 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// One polyface mesh of n vertices and n triangles: the build should grow
+// linearly with n.
+std::string Polyface(int n) {
+  std::string s = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n66\n1\n70\n64\n71\n" + std::to_string(n) +
+                  "\n72\n" + std::to_string(n) + "\n";
+  for (int i = 0; i < n; ++i)
+    s += "0\nVERTEX\n10\n" + std::to_string(i % 181) + "\n20\n" + std::to_string(i / 181) + "\n70\n192\n";
+  for (int i = 0; i < n; ++i)
+    s += "0\nVERTEX\n70\n128\n71\n" + std::to_string(i + 1) + "\n72\n" + std::to_string((i + 1) % n + 1) +
+         "\n73\n" + std::to_string((i + 2) % n + 1) + "\n";
+  return s + "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+}
+
+void BM_ImportPolyface(benchmark::State& state) {
+  const std::string text = Polyface(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    acdbHostResetDatabase();
+    state.ResumeTiming();
+    dxf::ImportReport report;
+    Acad::ErrorStatus es = dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), text, report);
+    if (es != Acad::eOk) state.SkipWithError("import refused");
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ImportPolyface)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
