@@ -1,0 +1,93 @@
+#ifndef AC_DBHATCH_H
+#define AC_DBHATCH_H
+
+#include <string>
+#include <vector>
+
+#include "dbmain.h"
+#include "gedblar.h"
+#include "gept2dar.h"
+
+// A hatch: boundary loops of polylines (with bulges) in the plane of its
+// normal at its elevation, filled by a pattern. Patterns known here: user
+// defined lines (angle, spacing, double), SOLID, LINE, NET, ANSI31, ANSI37.
+class AcDbHatch : public AcDbEntity {
+    ACRX_DECLARE_MEMBERS(AcDbHatch);
+
+public:
+    enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 0x10 };
+    enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
+    enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+
+    AcDbHatch();
+    ~AcDbHatch() override;
+
+    double elevation() const { return mElevation; }
+    Acad::ErrorStatus setElevation(double elevation);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    bool associative() const { return false; }
+    Acad::ErrorStatus setAssociative(bool) { return Acad::eOk; }
+
+    int numLoops() const { return static_cast<int>(mLoops.size()); }
+    // eInvalidInput for fewer than two vertices or a bulge count other than
+    // 0 or the vertex count.
+    Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
+                                 const AcGeDoubleArray& bulges);
+    Acad::ErrorStatus getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGePoint2dArray& vertices,
+                                AcGeDoubleArray& bulges) const;
+    Acad::ErrorStatus removeLoopAt(int loopIndex);
+
+    HatchPatternType patternType() const { return mPatternType; }
+    const ACHAR* patternName() const { return mPatternName.c_str(); }
+    // eInvalidInput for a predefined name not known here.
+    Acad::ErrorStatus setPattern(HatchPatternType patType, const ACHAR* patName);
+    double patternAngle() const { return mAngle; }
+    Acad::ErrorStatus setPatternAngle(double angle);
+    double patternSpace() const { return mSpace; }
+    Acad::ErrorStatus setPatternSpace(double space);
+    double patternScale() const { return mScale; }
+    Acad::ErrorStatus setPatternScale(double scale);
+    bool patternDouble() const { return mDouble; }
+    Acad::ErrorStatus setPatternDouble(bool isDouble);
+    HatchStyle hatchStyle() const { return mStyle; }
+    Acad::ErrorStatus setHatchStyle(HatchStyle style);
+    bool isSolidFill() const;
+
+    // The pattern lines clipped to the loops (even-odd), in the hatch's plane.
+    Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
+    int numHatchLines() const { return static_cast<int>(mLines.size()); }
+    Acad::ErrorStatus getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt, AcGePoint2d& endPt) const;
+
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    // The pattern lines as AcDbLine objects in no database; a solid fill
+    // gives eNotImplementedYet.
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    AcRxObject* clone() const override;
+
+private:
+    struct Loop {
+        Adesk::Int32 type;
+        AcGePoint2dArray vertices;
+        AcGeDoubleArray bulges;
+    };
+    struct Line {
+        AcGePoint2d start, end;
+    };
+    void computeLines(std::vector<Line>& lines) const;
+
+    std::vector<Loop> mLoops;
+    std::vector<Line> mLines;
+    std::wstring mPatternName;
+    HatchPatternType mPatternType;
+    HatchStyle mStyle;
+    AcGeVector3d mNormal;
+    double mElevation;
+    double mAngle;
+    double mSpace;
+    double mScale;
+    bool mDouble;
+};
+
+#endif
