@@ -1,5 +1,6 @@
 // acedSSGet: the host's "Select objects" dialogue and its direct modes.
 #include <algorithm>
+#include <unordered_set>
 
 #include "SelectInternal.h"
 #include "acrxhost.h"
@@ -32,8 +33,9 @@ std::vector<AcDbObjectId> livePrevious()
 {
     std::vector<AcDbObjectId> out;
     std::vector<AcDbObjectId> all = acedSelectableEntities();
+    const std::unordered_set<AcDbStub*> live(all.begin(), all.end());
     for (const AcDbObjectId& id : acedPreviousSelection())
-        if (std::find(all.begin(), all.end(), id) != all.end())
+        if (live.count(id) != 0)
             out.push_back(id);
     return out;
 }
@@ -73,18 +75,19 @@ public:
                 ++filtered;
                 continue;
             }
-            auto it = std::find(mIds.begin(), mIds.end(), id);
             if (removing) {
-                if (it != mIds.end()) {
-                    mIds.erase(it);
+                if (mMembers.erase(id) != 0)
                     ++removed;
-                }
-            } else if (it != mIds.end()) {
+            } else if (!mMembers.insert(id).second) {
                 ++duplicates;
             } else {
                 mIds.push_back(id);
             }
         }
+        if (removed > 0)
+            mIds.erase(std::remove_if(mIds.begin(), mIds.end(),
+                                      [this](const AcDbObjectId& id) { return mMembers.count(id) == 0; }),
+                       mIds.end());
         std::wstring line = std::to_wstring(found) + L" found";
         if (removing)
             line += L", " + std::to_wstring(removed) + L" removed";
@@ -102,7 +105,7 @@ public:
     void take(const std::vector<AcDbObjectId>& candidates)
     {
         for (const AcDbObjectId& id : candidates)
-            if (mFilter.accepts(id) && std::find(mIds.begin(), mIds.end(), id) == mIds.end())
+            if (mFilter.accepts(id) && mMembers.insert(id).second)
                 mIds.push_back(id);
     }
 
@@ -118,7 +121,8 @@ public:
 
 private:
     const AcedSelFilter& mFilter;
-    std::vector<AcDbObjectId> mIds;
+    std::vector<AcDbObjectId> mIds;       // in the order they were picked
+    std::unordered_set<AcDbStub*> mMembers;  // the same ids, for lookups that "ALL" makes by the thousand
     int mAnswers = 0;
 };
 
