@@ -1,6 +1,7 @@
 #include "ZYVMesh.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -12,9 +13,10 @@ namespace
 class VertexIndex
 {
 public:
+  // The index of a vertex at p, appended if the mesh has none there yet.
+  // Sync must have run for this mesh since anyone else changed it.
   int VertexFor(ON_Mesh& mesh, const ON_3dPoint& p)
   {
-    Sync(mesh);
     const ON_3fPoint fp(p);
     const ON_3fPoint* V = mesh.m_V.Array();
     size_t slot = Hash(fp) & m_mask;
@@ -57,10 +59,11 @@ private:
     return (size_t)h;
   }
 
+public:
   // Brings the table up to date with the mesh: a different mesh, or one
   // that lost vertices, is indexed afresh; vertices appended by someone else
   // are added.
-  void Sync(ON_Mesh& mesh)
+  void Sync(const ON_Mesh& mesh)
   {
     const int count = mesh.m_V.Count();
     if (m_mesh != &mesh || count < m_indexed || m_slots.empty())
@@ -91,6 +94,7 @@ private:
     }
   }
 
+private:
   // Adds vertex vi unless an equal vertex is already indexed: the lowest
   // index wins, so sharing is stable.
   void Insert(const ON_3fPoint* V, int vi)
@@ -123,15 +127,23 @@ private:
   std::vector<int> m_slots;
 };
 
-thread_local VertexIndex g_index;
+// One index a thread, reached once a face: the thread-local lookup in a
+// shared library is a call into the dynamic linker.
+VertexIndex& ThreadIndex()
+{
+  thread_local std::unique_ptr<VertexIndex> s_pIndex(new VertexIndex());
+  return *s_pIndex;
+}
 
 }  // namespace
 
 int ZYVMesh::AddTriangle(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& p1, const ON_3dPoint& p2)
 {
-  const int a = g_index.VertexFor(mesh, p0);
-  const int b = g_index.VertexFor(mesh, p1);
-  const int c = g_index.VertexFor(mesh, p2);
+  VertexIndex& index = ThreadIndex();
+  index.Sync(mesh);
+  const int a = index.VertexFor(mesh, p0);
+  const int b = index.VertexFor(mesh, p1);
+  const int c = index.VertexFor(mesh, p2);
   mesh.SetTriangle(mesh.FaceCount(), a, b, c);
   return 1;
 }
@@ -139,10 +151,12 @@ int ZYVMesh::AddTriangle(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& 
 int ZYVMesh::AddQuad(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& p1, const ON_3dPoint& p2,
                      const ON_3dPoint& p3)
 {
-  const int a = g_index.VertexFor(mesh, p0);
-  const int b = g_index.VertexFor(mesh, p1);
-  const int c = g_index.VertexFor(mesh, p2);
-  const int d = g_index.VertexFor(mesh, p3);
+  VertexIndex& index = ThreadIndex();
+  index.Sync(mesh);
+  const int a = index.VertexFor(mesh, p0);
+  const int b = index.VertexFor(mesh, p1);
+  const int c = index.VertexFor(mesh, p2);
+  const int d = index.VertexFor(mesh, p3);
   mesh.SetQuad(mesh.FaceCount(), a, b, c, d);
   return 1;
 }
