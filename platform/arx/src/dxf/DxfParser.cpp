@@ -1,5 +1,4 @@
-// Sections, tables, blocks and entities of an ASCII DXF file.
-
+// The structure of an ASCII DXF file: sections, tables, blocks and entity sequences.
 #include "DxfEntities.h"
 #include "DxfGroups.h"
 #include "DxfReader.h"
