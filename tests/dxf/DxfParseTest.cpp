@@ -18,7 +18,12 @@ TEST(DxfFile, CrlfCommentsAndDosEofReadLikePlainLf) {
     crlf += c;
   }
   crlf += "\x1A";
-  for (const std::string& text : {lf, crlf}) {
+  std::string crcrlf;  // line ends converted to CRLF twice
+  for (char c : lf) {
+    if (c == '\n') crcrlf += "\r\r";
+    crcrlf += c;
+  }
+  for (const std::string& text : {lf, crlf, crcrlf}) {
     DXF_READ_OK(r, text);
     ASSERT_EQ(r.flat.modelSpace.size(), 1u);
     EXPECT_EQ(r.flat.modelSpace[0].layer, L"L1");

@@ -297,9 +297,9 @@ class Builder {
 
 std::wstring NameOf(std::string_view text) {
   std::wstring w = DecodeText(text);
-  std::size_t b = w.find_first_not_of(L" \t");
+  std::size_t b = w.find_first_not_of(L" \t\r");
   if (b == std::wstring::npos) return std::wstring();
-  std::size_t e = w.find_last_not_of(L" \t");
+  std::size_t e = w.find_last_not_of(L" \t\r");
   return w.substr(b, e - b + 1);
 }
 

@@ -30,7 +30,8 @@ const CodeRange kCodeRanges[] = {
     {1010, 1059, ValueType::Real}, {1060, 1071, ValueType::Int},
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A stray CR of a doubly converted line end counts as a blank too.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Windows-1252 for 0x80..0x9F; the rest of the upper half is Latin-1.
 const char16_t kCp1252High[32] = {
