@@ -54,8 +54,7 @@ ssize_t ReadFull(int fd, char* p, std::size_t n) {
 struct SinkVertices {
   StlMeshSink& sink;
   const float* base = nullptr;
-  VertexKey KeyAt(int i) const { return KeyOf(Address(i)); }
-  const float* Address(int i) const { return base + 3 * static_cast<std::size_t>(i); }
+  VertexKey KeyAt(int i) const { return KeyOf(base + 3 * static_cast<std::size_t>(i)); }
   int Append(const float* xyz) {
     int index = sink.AppendVertex(xyz);
     base = sink.VertexAt(0);
@@ -152,9 +151,6 @@ bool Reader::ReadBinary(std::uint32_t count) {
       if (i + kAhead < n)
         for (int c = 0; c < 3; ++c)
           m_welder->Prefetch(KeyAt(p + kAhead * kBinaryFacetSize + 12 + 12 * c));
-      if (i + kAhead / 2 < n)
-        for (int c = 0; c < 3; ++c)
-          m_welder->PrefetchVertex(KeyAt(p + kAhead / 2 * kBinaryFacetSize + 12 + 12 * c));
       int index[3];
       for (int c = 0; c < 3; ++c) {
         VertexKey key = KeyAt(p + 12 + 12 * c);
@@ -265,10 +261,6 @@ bool Reader::AddFacet() {
   for (int c = 0; c < 3; ++c) {
     f.key[c] = KeyOf(m_corner[c]);
     m_welder->Prefetch(f.key[c]);
-  }
-  if (m_nQueued - m_nWelded > kQueue / 2) {
-    const PendingFacet& half = m_queue[(m_nQueued - 1 - kQueue / 2) % kQueue];
-    for (int c = 0; c < 3; ++c) m_welder->PrefetchVertex(half.key[c]);
   }
   return true;
 }

@@ -71,19 +71,6 @@ class VertexWelder {
 #endif
   }
 
-  // The second step, once the slot has arrived: the vertex it names, which
-  // the lookup compares with.
-  void PrefetchVertex(const VertexKey& key) const {
-    std::uint32_t s = m_slots[HashKey(key) & m_mask];
-    if (s == 0) return;
-    const float* v = m_vertices.Address(static_cast<int>(s - 1));
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*v));
-#else
-    __builtin_prefetch(v);
-#endif
-  }
-
  private:
   static constexpr int kRecentBits = 12;
   struct Recent {
