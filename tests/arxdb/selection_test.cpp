@@ -267,6 +267,8 @@ TEST_F(Selection, EntSelPicksByPoint)
         {L"9,1,0", RTNORM, point2},
         {L"5,8", RTNORM, line},
         {L"7,5", RTERROR, AcDbObjectId::kNull},  // nothing there
+        {L"9.5,7.95", RTNORM, line},             // the pick box is 0.1 here
+        {L"4.5,5.09", RTNORM, face},             // within the pick box of its edge
         {L"", RTERROR, AcDbObjectId::kNull},
         {L"face", RTERROR, AcDbObjectId::kNull},
         {L"^C", RTCAN, AcDbObjectId::kNull},
@@ -284,6 +286,20 @@ TEST_F(Selection, EntSelPicksByPoint)
         }
     }
     EXPECT_TRUE(transcriptHas(L"Pick one: "));
+}
+
+TEST_F(Selection, EntSelMeasuresCurvesByTheirGeometry)
+{
+    AcDbObjectId diagonal = post(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0)));
+    ads_name ent;
+    ads_point pt;
+    queue({L"6,3"});  // inside the line's extents, far from the line itself
+    EXPECT_EQ(RTERROR, acedEntSel(nullptr, ent, pt));
+    queue({L"6,6.05"});
+    ASSERT_EQ(RTNORM, acedEntSel(nullptr, ent, pt));
+    AcDbObjectId id;
+    acdbGetObjectId(id, ent);
+    EXPECT_EQ(diagonal, id);
 }
 
 TEST_F(Selection, EntSelAnswersAKeywordOfInitGetOnce)

@@ -25,9 +25,12 @@ int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result);
 int acedSSDel(const ads_name ename, const ads_name ss);
 int acedSSMemb(const ads_name ename, const ads_name ss);
 
-// Picks one entity: the answer is a point "x,y[,z]"; the entity whose
-// extents lie nearest to it in plan, within the pick box, is picked (the
-// last drawn of equals). RTERROR for a miss or an empty answer, RTCAN on cancel.
+// Picks one entity: the answer is a point "x,y[,z]"; the entity nearest to
+// it in plan within the pick box (1% of the drawing's larger plan span) is
+// picked, the last drawn of equals. Faces, 2D solids and bounded curves are
+// measured by their geometry, other entities by their extents. RTERROR for
+// a miss or an empty answer, RTKWORD for a keyword of acedInitGet, RTCAN on
+// cancel.
 int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres);
 
 // The last entity of the drawing that is not erased.

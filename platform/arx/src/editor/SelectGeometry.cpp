@@ -8,6 +8,7 @@
 #include "acutads.h"
 #include "db/DbInternal.h"
 #include "dbapserv.h"
+#include "dbents.h"
 
 namespace {
 
@@ -38,6 +39,74 @@ double planDistance(const AcDbExtents& e, const AcGePoint3d& p)
     double dx = std::max({e.minPoint().x - p.x, 0.0, p.x - e.maxPoint().x});
     double dy = std::max({e.minPoint().y - p.y, 0.0, p.y - e.maxPoint().y});
     return std::hypot(dx, dy);
+}
+
+double segmentDistance(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::min(1.0, std::max(0.0, t));
+    return std::hypot(a.x + dx * t - p.x, a.y + dy * t - p.y);
+}
+
+// Distance in plan to a closed polygon: 0 inside.
+double polygonDistance(const AcGePoint3d* pts, int n, const AcGePoint3d& p)
+{
+    bool inside = false;
+    double d = 1e300;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+            p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+            inside = !inside;
+        d = std::min(d, segmentDistance(pts[j], pts[i], p));
+    }
+    return inside ? 0.0 : d;
+}
+
+// How far the entity lies from p in plan: by its own geometry where it
+// has simple geometry (faces, 2D solids, bounded curves), else by extents.
+double pickDistance(const AcDbObjectId& id, const AcGePoint3d& p)
+{
+    AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(id));
+    if (e == nullptr)
+        return 1e300;
+    if (AcDbFace* f = AcDbFace::cast(e)) {
+        AcGePoint3d pts[4];
+        for (Adesk::UInt16 i = 0; i < 4; ++i)
+            f->getVertexAt(i, pts[i]);
+        return polygonDistance(pts, 4, p);
+    }
+    if (AcDbSolid* s = AcDbSolid::cast(e)) {
+        AcGePoint3d c[4];
+        for (Adesk::UInt16 i = 0; i < 4; ++i)
+            s->getPointAt(i, c[i]);
+        const AcGePoint3d pts[4] = {c[0], c[1], c[3], c[2]};  // corners run 0, 1, 3, 2
+        return polygonDistance(pts, 4, p);
+    }
+    if (AcDbCurve* c = AcDbCurve::cast(e)) {
+        double t0 = 0, t1 = 0;
+        if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && std::isfinite(t1) &&
+            t1 >= t0) {
+            const int n = 512;
+            double d = 1e300;
+            AcGePoint3d prev;
+            c->getPointAtParam(t0, prev);
+            for (int k = 1; k <= n; ++k) {
+                AcGePoint3d next;
+                if (c->getPointAtParam(t0 + (t1 - t0) * k / n, next) != Acad::eOk)
+                    break;
+                d = std::min(d, segmentDistance(prev, next, p));
+                prev = next;
+            }
+            if (d < 1e300)
+                return d;
+        }
+    }
+    AcDbExtents ext;
+    if (!planExtents(id, ext))
+        return 1e300;
+    return planDistance(ext, p);
 }
 
 }  // namespace
@@ -110,10 +179,7 @@ AcDbObjectId acedPickAt(const AcGePoint3d& pt)
     AcDbObjectId best;
     double bestDist = 0.0;
     for (const AcDbObjectId& id : acedSelectableEntities()) {
-        AcDbExtents e;
-        if (!planExtents(id, e))
-            continue;
-        double d = planDistance(e, pt);
+        double d = pickDistance(id, pt);
         // The last drawn of equals lies on top.
         if (d <= aperture && (best.isNull() || d <= bestDist)) {
             best = id;
