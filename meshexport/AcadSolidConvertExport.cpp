@@ -23,6 +23,9 @@ int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids, ON_ClassAr
                                         const double* facetRes)
 {
     meshes.SetCapacity(0);
+    // At most one mesh an id: room for all at once spares the doubling's
+    // copies and its peak of old and new storage side by side.
+    meshes.Reserve(ids.length());
     ON_Mesh mesh;
     for (int i = 0; i < ids.length(); i++) {
         if (ObjectIdToMesh(ids[i], mesh, facetRes))
