@@ -451,8 +451,9 @@ protected:
     Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
+    friend class AcDbObjectAccess;
     AcDbVertexOwner* mpVertices;
-    int mNumVertices;
+    int mNumVertices;  // appended, erased ones included
 };
 
 // --- Circles, arcs, texts, block references -------------------------------

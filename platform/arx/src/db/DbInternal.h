@@ -11,6 +11,8 @@
 
 // What an object id points at. A stub outlives its object and its
 // database (then both pointers are null), so stale ids fail cleanly.
+class AcDbPolyFaceMesh;
+
 class AcDbStub {
 public:
     AcDbDatabase* mpDb = nullptr;
@@ -84,6 +86,9 @@ public:
     static void setRecordName(AcDbSymbolTableRecord* pRec, const std::wstring& name) { pRec->mName = name; }
     static AcDbObjectIdArray& entities(AcDbBlockTableRecord* pRec) { return pRec->mEntities; }
     static const AcDbObjectIdArray& entities(const AcDbBlockTableRecord* pRec) { return pRec->mEntities; }
+
+    // Vertices appended to a polyface mesh (erased ones included).
+    static int polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh);
 
     static AcDbObjectIterator* newObjectIterator() { return new AcDbObjectIterator(); }
     static AcArray<AcDbEntity*>& iteratorItems(AcDbObjectIterator* pIter) { return pIter->mItems; }

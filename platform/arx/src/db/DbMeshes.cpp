@@ -112,9 +112,7 @@ Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbObjectId& objId, AcDbPolygon
     if (pVertex == nullptr)
         return Acad::eNullObjectPointer;
     ACDB_ASSERT_WRITE();
-    AcArray<const AcDbPolygonMeshVertex*> verts;
-    mpVertices->live(verts);
-    if (verts.length() >= static_cast<int>(mM) * static_cast<int>(mN))
+    if (mpVertices->mItems.length() >= static_cast<int>(mM) * static_cast<int>(mN))
         return Acad::eInvalidMeshVertexIndex;
     return mpVertices->append(this, pVertex, objId);
 }
@@ -144,15 +142,17 @@ Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing)
 
 // --- AcDbPolyFaceMesh -----------------------------------------------------
 
+int AcDbObjectAccess::polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh) { return pMesh->mNumVertices; }
+
 AcDbPolyFaceMesh::AcDbPolyFaceMesh() : mpVertices(new AcDbVertexOwner), mNumVertices(0) {}
 
 AcDbPolyFaceMesh::AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src)
     : AcDbEntity(src), mpVertices(new AcDbVertexOwner), mNumVertices(0)
 {
     mpVertices->copyFrom(*src.mpVertices, this);
-    AcArray<const AcDbPolyFaceMeshVertex*> verts;
-    mpVertices->live(verts);
-    mNumVertices = verts.length();
+    for (int i = 0; i < mpVertices->mItems.length(); ++i)
+        if (AcDbPolyFaceMeshVertex::cast(mpVertices->mItems[i]) != nullptr)
+            ++mNumVertices;
 }
 
 AcDbPolyFaceMesh::~AcDbPolyFaceMesh() { delete mpVertices; }
@@ -183,10 +183,10 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId, AcDbPolyFa
     if (pVertex == nullptr)
         return Acad::eNullObjectPointer;
     ACDB_ASSERT_WRITE();
-    for (int i = 0; i < mpVertices->mItems.length(); ++i)
-        if (AcDbFaceRecord::cast(mpVertices->mItems[i]) != nullptr)
-            return Acad::eVertexAfterFace;
-    if (mpVertices->mItems.length() >= kMaxCount)
+    // Counted as appended, so that building a large mesh stays linear.
+    if (mpVertices->mItems.length() > mNumVertices)
+        return Acad::eVertexAfterFace;
+    if (mNumVertices >= kMaxCount)
         return Acad::eOutOfRange;
     Acad::ErrorStatus es = mpVertices->append(this, pVertex, objId);
     if (es == Acad::eOk)
@@ -206,14 +206,14 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId, AcDbFa
     if (pFaceRec == nullptr)
         return Acad::eNullObjectPointer;
     ACDB_ASSERT_WRITE();
-    const int nv = numVertices();
+    const int nv = mNumVertices;
     for (int c = 0; c < 4; ++c) {
         Adesk::Int16 idx = 0;
         pFaceRec->getVertexAt(c, idx);
         if (std::abs(static_cast<int>(idx)) > nv || (c == 0 && idx == 0))
             return Acad::eInvalidFaceVertexIndex;
     }
-    if (numFaces() >= kMaxCount)
+    if (mpVertices->mItems.length() - mNumVertices >= kMaxCount)
         return Acad::eOutOfRange;
     return mpVertices->append(this, pFaceRec, objId);
 }

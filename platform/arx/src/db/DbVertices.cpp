@@ -128,7 +128,7 @@ Acad::ErrorStatus AcDbFaceRecord::setVertexAt(int cornerIndex, Adesk::Int16 vtxI
         pOwner = acdbPeekObject(ownerId());
     AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pOwner);
     if (pMesh != nullptr) {
-        int limit = pMesh->numVertices();
+        int limit = AcDbObjectAccess::polyfaceVertexCount(pMesh);
         if (std::abs(static_cast<int>(vtxIndex)) > limit || (cornerIndex == 0 && vtxIndex == 0))
             return Acad::eInvalidFaceVertexIndex;
     }
