@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -15,24 +17,51 @@ struct HostRun {
     std::string out;
 };
 
-HostRun runHost(const std::string& args, const std::string& stdinText = "")
-{
-    std::string input = testing::TempDir() + "arxhost_test.in";
-    std::ofstream(input, std::ios::binary) << stdinText;
-    std::string command = "'" + std::string(ARXHOST_EXE) + "' " + args + " < '" + input + "' 2>/dev/null";
-    HostRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
+// Each test works in a folder of its own: tests run in parallel.
+class ArxHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = testing::TempDir() + "arxhost_test_XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(nullptr, mkdtemp(buffer.data()));
+        m_dir = buffer.data();
+    }
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + m_dir + "'";
+        EXPECT_EQ(0, std::system(command.c_str()));
+    }
+
+    std::string file(const std::string& name, const std::string& content)
+    {
+        std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    // Runs the program in the test's folder with stdinText as its standard input.
+    HostRun runHost(const std::string& args, const std::string& stdinText = "")
+    {
+        std::string input = file("stdin.txt", stdinText);
+        std::string command = "cd '" + m_dir + "' && '" + std::string(ARXHOST_EXE) + "' " + args +
+                              " < '" + input + "' 2>/dev/null";
+        HostRun run{-1, ""};
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return run;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.out.append(buffer, n);
+        int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::remove(input.c_str());
-    return run;
-}
+    }
+
+    std::string m_dir;
+};
 
 bool has(const HostRun& run, const std::string& text)
 {
@@ -41,12 +70,10 @@ bool has(const HostRun& run, const std::string& text)
 
 const std::string kModule = std::string("-l '") + ARX_TESTAPP + "'";
 
-TEST(ArxHost, RunsAScriptAgainstTheLoadedModule)
+TEST_F(ArxHost, RunsAScriptAgainstTheLoadedModule)
 {
-    std::string script = testing::TempDir() + "arxhost_test.scr";
-    std::ofstream(script, std::ios::binary) << "; say hello\nHello\nAsk\nforty two\nnosuch\n";
+    std::string script = file("test.scr", "; say hello\nHello\nAsk\nforty two\nnosuch\n");
     HostRun run = runHost(kModule + " -s '" + script + "'");
-    std::remove(script.c_str());
     EXPECT_EQ(0, run.status);
     EXPECT_TRUE(has(run, "[testapp] DllMain attach\n[testapp] kInitAppMsg\n")) << run.out;
     EXPECT_TRUE(has(run, "Command: Hello\nHello from testapp\n")) << run.out;
@@ -56,31 +83,27 @@ TEST(ArxHost, RunsAScriptAgainstTheLoadedModule)
     EXPECT_TRUE(has(run, "[testapp] kUnloadAppMsg\n[testapp] DllMain detach\n")) << run.out;
 }
 
-TEST(ArxHost, APipeIsReadAsAScriptAndItsEndCancelsAPrompt)
+TEST_F(ArxHost, APipeIsReadAsAScriptAndItsEndCancelsAPrompt)
 {
     HostRun run = runHost(kModule, "Ask\n");
     EXPECT_EQ(0, run.status);
     EXPECT_TRUE(has(run, "Answer: *Cancel*\nAsk got -5002 []\n")) << run.out;
 }
 
-TEST(ArxHost, OpensTheDrawingThroughDxfIn)
+TEST_F(ArxHost, OpensTheDrawingThroughDxfIn)
 {
-    std::string good = testing::TempDir() + "arxhost_test_good.dxf";
-    std::ofstream(good, std::ios::binary)
-        << "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
-           "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n";
-    std::string bad = testing::TempDir() + "arxhost_test_bad.dxf";
-    std::ofstream(bad, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\nabc\n";
+    std::string good = file("good.dxf",
+        "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+           "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n");
+    std::string bad = file("bad.dxf", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\nabc\n");
 
     HostRun run = runHost(kModule + " '" + good + "'");
     EXPECT_EQ(0, run.status) << run.out;
     EXPECT_TRUE(has(run, "Command: _dxfin\n")) << run.out;
     EXPECT_EQ(1, runHost(kModule + " '" + bad + "'").status) << "a drawing that does not load";
-    std::remove(good.c_str());
-    std::remove(bad.c_str());
 }
 
-TEST(ArxHost, FailuresToStartGiveANonZeroStatus)
+TEST_F(ArxHost, FailuresToStartGiveANonZeroStatus)
 {
     EXPECT_EQ(1, runHost("-l /nonexistent/module.arx").status);
     EXPECT_EQ(1, runHost(std::string("-l '") + ARX_TESTAPP16 + "'").status);
