@@ -37,27 +37,26 @@ static inline const char* ParseFloat(const char* p, const char* end, float& valu
     ++s;
   }
   std::uint64_t mantissa = 0;
-  int digits = 0, scale = 0;
   const char* q = s;
   while (q < end && static_cast<unsigned>(*q - '0') < 10) {
     mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-    if (mantissa) ++digits;
     ++q;
   }
-  bool any = q > s;
+  int digits = static_cast<int>(q - s), scale = 0;
   if (q < end && *q == '.') {
     ++q;
     const char* f = q;
     while (q < end && static_cast<unsigned>(*q - '0') < 10) {
       mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-      if (mantissa) ++digits;
       ++q;
     }
     scale = static_cast<int>(q - f);
-    any = any || q > f;
+    digits += scale;
   }
+  bool any = digits > 0;
   int exponent = 0;
-  bool fast = any && digits <= 15;
+  // 19 digits cannot overflow the mantissa; its size is checked below.
+  bool fast = any && digits <= 19;
   if (fast && q < end && (*q == 'e' || *q == 'E')) {
     const char* x = q + 1;
     bool eneg = false;
@@ -72,7 +71,6 @@ static inline const char* ParseFloat(const char* p, const char* end, float& valu
       q = x;
     }
   }
-  if (fast && (scale > 40 || q - s > 60)) fast = false;  // long runs of zeros
   int e10 = exponent - scale;
   if (fast && e10 >= -22 && e10 <= 22 && mantissa <= (1ull << 53) &&
       (q == end || (*q != 'e' && *q != 'E' && *q != '.'))) {

@@ -202,6 +202,26 @@ inline const char* SkipSpaces(const char* p, const char* stop) {
   return p;
 }
 
+// The end of the token at p: the first white space, found eight bytes at a
+// time by looking for bytes below '!' (then checked, as control characters
+// other than white space belong to tokens).
+inline const char* TokenEnd(const char* p, const char* stop) {
+  while (stop - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    std::uint64_t low = (word - 0x2121212121212121ull) & ~word & 0x8080808080808080ull;
+    if (low == 0) {
+      p += 8;
+      continue;
+    }
+    p += __builtin_ctzll(low) >> 3;
+    if (IsSpace(*p)) return p;
+    ++p;
+  }
+  while (p < stop && !IsSpace(*p)) ++p;
+  return p;
+}
+
 inline bool SameText(const char* p, const char* text, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
     if (p[i] != text[i]) return false;
@@ -396,7 +416,7 @@ bool Reader::ReadAscii() {
           SameText(p, k.text, k.len) && IsSpace(p[k.len])) {
         e = p + k.len;  // the keyword that usually comes next
       } else {
-        while (e < stop && !IsSpace(*e)) ++e;
+        e = TokenEnd(p, stop);
       }
       if (!Token(p, e)) return false;
       p = e;
