@@ -8,6 +8,7 @@
 #include "acedads.h"
 #include "acutads.h"
 #include "dbents.h"
+#include "dbsymtb.h"
 
 namespace {
 
@@ -159,6 +160,39 @@ TEST_F(Selection, ErasedEntitiesAreNotSelectable)
     EXPECT_EQ((Ids{point1, face, line}), ids);
     ASSERT_EQ(RTNORM, select(ids, L"L"));
     EXPECT_EQ((Ids{line}), ids);
+}
+
+TEST_F(Selection, FrozenAndOffLayersLimitWhatIsReached)
+{
+    // point1 on a frozen layer, face on a layer that is off.
+    for (auto entry : {std::make_pair(point1, L"Frozen"), std::make_pair(face, L"Off")}) {
+        AcDbLayerTable* pTable = nullptr;
+        ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable, AcDb::kForWrite));
+        AcDbLayerTableRecord* pLayer = new AcDbLayerTableRecord;
+        pLayer->setName(entry.second);
+        if (std::wstring(entry.second) == L"Frozen")
+            pLayer->setIsFrozen(true);
+        else
+            pLayer->setIsOff(true);
+        AcDbObjectId layerId;
+        ASSERT_EQ(Acad::eOk, pTable->add(layerId, pLayer));
+        pLayer->close();
+        pTable->close();
+        AcDbEntity* p = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, entry.first, AcDb::kForWrite));
+        p->setLayer(layerId);
+        p->close();
+    }
+    Ids ids;
+    ASSERT_EQ(RTNORM, select(ids, L"X"));
+    EXPECT_EQ((Ids{point1, face, line, point2}), ids);
+    ASSERT_EQ(RTNORM, select(ids, L"A"));
+    EXPECT_EQ((Ids{face, line, point2}), ids);
+    queue({L"ALL", L""});
+    ASSERT_EQ(RTNORM, select(ids));
+    EXPECT_EQ((Ids{face, line, point2}), ids);
+    queue({L"C", L"0,0", L"6,6", L"4.5,4.5", L""});
+    EXPECT_EQ(RTERROR, select(ids));  // neither the frozen point nor the hidden face
 }
 
 TEST_F(Selection, CallersPromptsReplaceTheHosts)

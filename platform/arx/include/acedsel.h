@@ -9,8 +9,10 @@
 #include "adscodes.h"
 
 // mode NULL: the host's own prompts, repeated until Enter. ":$": pt1 is an
-// array of two prompt strings (select, remove). "A"/"X": the whole drawing
-// without asking. "L", "P": the last entity, the previous set. "W", "C":
+// array of two prompt strings (select, remove). "A": every entity on a
+// thawed layer, "X": every entity, without asking. Picks, windows and Last
+// reach only entities on layers that are on and thawed; ALL those on
+// thawed layers. "L", "P": the last entity, the previous set. "W", "C":
 // the window or crossing of pt1 and pt2. filter: a chain of group-0 type
 // names (wildcards and comma lists), or NULL.
 // RTNORM with a set; RTERROR when nothing was selected; RTCAN on cancel.

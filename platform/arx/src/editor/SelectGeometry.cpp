@@ -9,6 +9,7 @@
 #include "db/DbInternal.h"
 #include "dbapserv.h"
 #include "dbents.h"
+#include "dbsymtb.h"
 
 namespace {
 
@@ -128,7 +129,24 @@ std::wstring acedTrim(const std::wstring& s)
     return s.substr(b, e - b + 1);
 }
 
-std::vector<AcDbObjectId> acedSelectableEntities()
+namespace {
+
+bool reaches(AcDbObject* p, AcedReach reach)
+{
+    if (reach == AcedReach::Everything)
+        return true;
+    AcDbEntity* e = AcDbEntity::cast(p);
+    AcDbLayerTableRecord* layer = e ? AcDbLayerTableRecord::cast(acdbPeekObject(e->layerId())) : nullptr;
+    if (layer == nullptr)
+        return true;
+    if (layer->isFrozen())
+        return false;
+    return reach == AcedReach::Thawed || !layer->isOff();
+}
+
+}  // namespace
+
+std::vector<AcDbObjectId> acedSelectableEntities(AcedReach reach)
 {
     std::vector<AcDbObjectId> ids;
     AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
@@ -140,7 +158,7 @@ std::vector<AcDbObjectId> acedSelectableEntities()
     const AcDbObjectIdArray& all = AcDbObjectAccess::entities(pMs);
     for (int i = 0; i < all.length(); ++i) {
         AcDbObject* p = acdbPeekObject(all[i]);
-        if (p != nullptr && !p->isErased())
+        if (p != nullptr && !p->isErased() && reaches(p, reach))
             ids.push_back(all[i]);
     }
     return ids;

@@ -8,9 +8,14 @@
 #include "acedsel.h"
 #include "dbmain.h"
 
+// Which entities a way of selecting reaches, as the host's layers rule it:
+// picks, windows and Last see only what is shown (layer on and thawed);
+// ALL takes what is on thawed layers; mode "X" takes everything.
+enum class AcedReach { Visible, Thawed, Everything };
+
 // Model-space entities of the working database that are not erased, in
 // drawing order.
-std::vector<AcDbObjectId> acedSelectableEntities();
+std::vector<AcDbObjectId> acedSelectableEntities(AcedReach reach = AcedReach::Visible);
 
 // Parses "x,y" or "x,y,z" (blanks allowed around numbers).
 bool acedParsePoint(const std::wstring& text, AcGePoint3d& pt);

@@ -32,7 +32,7 @@ std::vector<AcDbObjectId> lastEntity()
 std::vector<AcDbObjectId> livePrevious()
 {
     std::vector<AcDbObjectId> out;
-    std::vector<AcDbObjectId> all = acedSelectableEntities();
+    std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
     const std::unordered_set<AcDbStub*> live(all.begin(), all.end());
     for (const AcDbObjectId& id : acedPreviousSelection())
         if (live.count(id) != 0)
@@ -140,7 +140,7 @@ int interactive(const wchar_t* selectPrompt, const wchar_t* removePrompt, Select
         const std::wstring kw = acedUpper(acedTrim(answer));
         AcGePoint3d pt;
         if (kw == L"ALL") {
-            sel.apply(acedSelectableEntities(), removing);
+            sel.apply(acedSelectableEntities(AcedReach::Thawed), removing);
         } else if (isKeyword(kw, L"L", L"LAST")) {
             sel.apply(lastEntity(), removing);
         } else if (isKeyword(kw, L"P", L"PREVIOUS")) {
@@ -197,7 +197,7 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct r
         return interactive(select, remove, sel, ss);
     }
     if (mode == L"A" || mode == L"X") {
-        sel.take(acedSelectableEntities());
+        sel.take(acedSelectableEntities(mode == L"X" ? AcedReach::Everything : AcedReach::Thawed));
     } else if (mode == L"L") {
         sel.take(lastEntity());
     } else if (mode == L"P") {
@@ -252,15 +252,15 @@ int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres)
 
 int acdbEntLast(ads_name result)
 {
-    std::vector<AcDbObjectId> last = lastEntity();
-    if (last.empty() || result == nullptr)
+    std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
+    if (all.empty() || result == nullptr)
         return RTERROR;
-    return acdbGetAdsName(*reinterpret_cast<ads_name*>(result), last[0]) == Acad::eOk ? RTNORM : RTERROR;
+    return acdbGetAdsName(*reinterpret_cast<ads_name*>(result), all.back()) == Acad::eOk ? RTNORM : RTERROR;
 }
 
 int acdbEntNext(const ads_name ent, ads_name result)
 {
-    std::vector<AcDbObjectId> all = acedSelectableEntities();
+    std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
     if (result == nullptr)
         return RTERROR;
     size_t next = 0;
