@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <new>
+#include <utility>
 
 #include <ZYVMesh.h>
 
@@ -23,7 +24,7 @@ static int FinishMesh(ON_Mesh& local, ON_Mesh& mesh, CString& strError)
         strError = kInvalidMesh;
         return 0;
     }
-    mesh = local;
+    mesh = std::move(local);
     return 1;
 }
 
@@ -52,7 +53,7 @@ int AcadOnConvert::AcDbFaceToMesh(const AcDbFace* pFace, ON_Mesh& mesh)
         pFace->getVertexAt(i, p[i]);
     ON_Mesh local;
     AddFace(local, p[0], p[1], p[2], p[3]);
-    mesh = local;
+    mesh = std::move(local);
     return 1;
 }
 
@@ -72,7 +73,7 @@ int AcadOnConvert::AcDbSolidToMesh(const AcDbSolid* pSolid, ON_Mesh& mesh)
         AddFace(local, p[0], p[1], p[2], p[2]);
     else
         AddFace(local, p[0], p[1], p[3], p[2]);
-    mesh = local;
+    mesh = std::move(local);
     return 1;
 }
 
@@ -200,7 +201,8 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
         return 0;
     }
 
-    ON_Mesh local;
+    // At most one quad a grid point, and at most C vertices.
+    ON_Mesh local(C, C, false, false);
     for (int i = 0; i < C; i++)
     {
         const bool bLastColumn = (i + 1) % N == 0;

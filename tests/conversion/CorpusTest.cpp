@@ -54,7 +54,9 @@ protected:
                     EXPECT_GE(mesh.FaceCount(), 1);
                     EXPECT_LE(mesh.FaceCount(), nMost);
                     if (name != L"AcDbFace" && name != L"AcDbSolid")  // these are not culled
+                    {
                         EXPECT_TRUE(mesh.IsValid());
+                    }
                 }
                 else
                 {

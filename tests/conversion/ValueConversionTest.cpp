@@ -76,7 +76,9 @@ TEST(AcadOnConvertValues, ColourBySource)
             EXPECT_EQ(color.blue(), 0xC0);
         }
         if (c.source == ON::color_from_parent)
+        {
             EXPECT_TRUE(color == untouched);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -91,21 +92,27 @@ TEST(ON_SimpleArray, CopyIsDeep)
 struct Tracked
 {
   static int live;
+  static int copies;
   std::string text;
   Tracked() : text("default") { live++; }
   explicit Tracked(const std::string& s) : text(s) { live++; }
-  Tracked(const Tracked& o) : text(o.text) { live++; }
+  Tracked(const Tracked& o) : text(o.text) { live++; copies++; }
   Tracked(Tracked&& o) noexcept : text(std::move(o.text)) { live++; }
   Tracked& operator=(const Tracked&) = default;
   Tracked& operator=(Tracked&&) = default;
   ~Tracked() { live--; }
 };
 int Tracked::live = 0;
+int Tracked::copies = 0;
 
 class ON_ClassArrayTest : public testing::Test
 {
 protected:
-  void SetUp() override { Tracked::live = 0; }
+  void SetUp() override
+  {
+    Tracked::live = 0;
+    Tracked::copies = 0;
+  }
   void TearDown() override { EXPECT_EQ(Tracked::live, 0); }
 };
 
@@ -173,6 +180,44 @@ TEST_F(ON_ClassArrayTest, CopyIsDeepAndRemoveDestroys)
   EXPECT_EQ(c.Count(), 3);
 }
 
+TEST_F(ON_ClassArrayTest, GrowingMovesElementsInsteadOfCopying)
+{
+  // A list of big meshes must not be copied whole each time it grows.
+  ON_ClassArray<Tracked> a;
+  for (int i = 0; i < 100; i++)
+    a.AppendNew().text = std::to_string(i);
+  a.SetCapacity(1000);
+  EXPECT_EQ(Tracked::copies, 0);
+  EXPECT_EQ(a[99].text, "99");
+
+  ON_ClassArray<Tracked> b(std::move(a));
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(a.Capacity(), 0);
+  EXPECT_EQ(b.Count(), 100);
+  a = std::move(b);
+  EXPECT_EQ(a.Count(), 100);
+  EXPECT_EQ(b.Count(), 0);
+  EXPECT_EQ(Tracked::copies, 0);
+  EXPECT_EQ(Tracked::live, 100);
+}
+
+TEST(ON_SimpleArray, MoveTakesTheBlock)
+{
+  ON_SimpleArray<int> a(16);
+  a.Append(7);
+  const int* block = a.Array();
+  ON_SimpleArray<int> b(std::move(a));
+  EXPECT_EQ(b.Array(), block);
+  EXPECT_EQ(b[0], 7);
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(a.Array(), nullptr);
+  ON_SimpleArray<int> c;
+  c.Append(1);
+  c = std::move(b);
+  EXPECT_EQ(c.Array(), block);
+  EXPECT_EQ(b.Capacity(), 0);
+}
+
 TEST(ON_ClassArray, HoldsMeshes)
 {
   ON_ClassArray<ON_Mesh> meshes;
@@ -184,6 +229,11 @@ TEST(ON_ClassArray, HoldsMeshes)
   }
   ASSERT_EQ(meshes.Count(), 3);
   EXPECT_EQ(meshes[0].VertexCount(), 1);
+  EXPECT_EQ(meshes[2].VertexCount(), 3);
+  // Growing the list moves the meshes: their vertex blocks stay put.
+  const ON_3fPoint* block = meshes[2].m_V.Array();
+  meshes.SetCapacity(1000);
+  EXPECT_EQ(meshes[2].m_V.Array(), block);
   EXPECT_EQ(meshes[2].VertexCount(), 3);
   meshes.SetCapacity(0);
   EXPECT_EQ(meshes.Count(), 0);

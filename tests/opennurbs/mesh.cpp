@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -295,6 +296,18 @@ TEST(ON_Mesh, CopiesAreIndependent)
   }
   c = c;
   EXPECT_EQ(c.VertexCount(), 4);
+
+  // A move takes the arrays and leaves the source empty.
+  const ON_3fPoint* block = c.m_V.Array();
+  ON_Mesh d(std::move(c));
+  EXPECT_EQ(d.m_V.Array(), block);
+  EXPECT_EQ(d.FaceCount(), 1);
+  EXPECT_EQ(d.m_C.Count(), 1);
+  EXPECT_EQ(c.VertexCount(), 0);
+  EXPECT_EQ(c.FaceCount(), 0);
+  b = std::move(d);
+  EXPECT_EQ(b.m_V.Array(), block);
+  EXPECT_EQ(d.VertexCount(), 0);
 }
 
 TEST(ON_Mesh, AppendOffsetsIndicesAndNeverRevivesBadOnes)

@@ -16,7 +16,29 @@ public:
       SetCapacity(initial_capacity);
   }
   ON_SimpleArray(const ON_SimpleArray<T>& src) : m_a(nullptr), m_count(0), m_capacity(0) { *this = src; }
+  // Takes the block; the source is left empty.
+  ON_SimpleArray(ON_SimpleArray<T>&& src) noexcept : m_a(src.m_a), m_count(src.m_count), m_capacity(src.m_capacity)
+  {
+    src.m_a = nullptr;
+    src.m_count = 0;
+    src.m_capacity = 0;
+  }
   virtual ~ON_SimpleArray() { SetCapacity(0); }
+
+  ON_SimpleArray<T>& operator=(ON_SimpleArray<T>&& src) noexcept
+  {
+    if (this != &src)
+    {
+      free(m_a);
+      m_a = src.m_a;
+      m_count = src.m_count;
+      m_capacity = src.m_capacity;
+      src.m_a = nullptr;
+      src.m_count = 0;
+      src.m_capacity = 0;
+    }
+    return *this;
+  }
 
   ON_SimpleArray<T>& operator=(const ON_SimpleArray<T>& src)
   {
@@ -225,7 +247,29 @@ public:
       SetCapacity(initial_capacity);
   }
   ON_ClassArray(const ON_ClassArray<T>& src) : m_a(nullptr), m_count(0), m_capacity(0) { *this = src; }
+  // Takes the elements; the source is left empty.
+  ON_ClassArray(ON_ClassArray<T>&& src) noexcept : m_a(src.m_a), m_count(src.m_count), m_capacity(src.m_capacity)
+  {
+    src.m_a = nullptr;
+    src.m_count = 0;
+    src.m_capacity = 0;
+  }
   virtual ~ON_ClassArray() { SetCapacity(0); }
+
+  ON_ClassArray<T>& operator=(ON_ClassArray<T>&& src) noexcept
+  {
+    if (this != &src)
+    {
+      SetCapacity(0);
+      m_a = src.m_a;
+      m_count = src.m_count;
+      m_capacity = src.m_capacity;
+      src.m_a = nullptr;
+      src.m_count = 0;
+      src.m_capacity = 0;
+    }
+    return *this;
+  }
 
   ON_ClassArray<T>& operator=(const ON_ClassArray<T>& src)
   {

@@ -33,6 +33,9 @@ public:
           bool has_vertex_normals, bool has_texture_coordinates);
   ON_Mesh(const ON_Mesh& src);
   ON_Mesh& operator=(const ON_Mesh& src);
+  // Take the arrays without copying them; the source is left empty.
+  ON_Mesh(ON_Mesh&& src) noexcept;
+  ON_Mesh& operator=(ON_Mesh&& src) noexcept;
   virtual ~ON_Mesh();
 
   // ON_Object / ON_Geometry

@@ -1,6 +1,8 @@
 #include "opennurbs_mesh.h"
 #include "opennurbs_textlog.h"
 
+#include <utility>
+
 ON_Mesh::ON_Mesh() {}
 
 ON_Mesh::ON_Mesh(int initial_face_array_capacity, int initial_vertex_array_capacity,
@@ -31,6 +33,26 @@ ON_Mesh& ON_Mesh::operator=(const ON_Mesh& src)
     m_N = src.m_N;
     m_FN = src.m_FN;
     m_C = src.m_C;
+  }
+  return *this;
+}
+
+ON_Mesh::ON_Mesh(ON_Mesh&& src) noexcept
+  : ON_Geometry(src), m_V(std::move(src.m_V)), m_F(std::move(src.m_F)), m_N(std::move(src.m_N)),
+    m_FN(std::move(src.m_FN)), m_C(std::move(src.m_C))
+{
+}
+
+ON_Mesh& ON_Mesh::operator=(ON_Mesh&& src) noexcept
+{
+  if (this != &src)
+  {
+    ON_Geometry::operator=(src);
+    m_V = std::move(src.m_V);
+    m_F = std::move(src.m_F);
+    m_N = std::move(src.m_N);
+    m_FN = std::move(src.m_FN);
+    m_C = std::move(src.m_C);
   }
   return *this;
 }
