@@ -204,6 +204,20 @@ TEST_F(SymbolTables, AppendRefusesAnEntityAlreadyInTheDatabase)
     pEnt->close();
 }
 
+TEST_F(SymbolTables, ExtentsCoverModelSpaceOnceUpdated)
+{
+    EXPECT_GT(db()->extmin().x, db()->extmax().x);  // empty
+    post(new AcDbLine(AcGePoint3d(-1, 2, 0), AcGePoint3d(4, 5, 6)));
+    AcDbObjectId erased = post(new AcDbPoint(AcGePoint3d(100, 100, 100)));
+    AcDbEntity* p = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, erased, AcDb::kForWrite));
+    p->erase();
+    p->close();
+    ASSERT_EQ(Acad::eOk, db()->updateExt());
+    EXPECT_EQ(AcGePoint3d(-1, 2, 0), db()->extmin());
+    EXPECT_EQ(AcGePoint3d(4, 5, 6), db()->extmax());
+}
+
 TEST_F(SymbolTables, BlockIteratorWalksDrawingOrderSkippingErased)
 {
     AcDbObjectId a = post(new AcDbPoint(AcGePoint3d(1, 0, 0)));

@@ -121,6 +121,9 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
     mpImp->mpDb = this;
     mpImp->mSerial = nextSerial();
     mpImp->mCecolor.setColorMethod(AcCmEntityColor::kByLayer);
+    // An empty drawing's extents are inverted, as the host's are.
+    mpImp->mExtMin.set(1e20, 1e20, 1e20);
+    mpImp->mExtMax.set(-1e20, -1e20, -1e20);
     acdbLiveDatabases().push_back(mpImp);
 
     mpImp->mBlockTable = addTable(this, new AcDbBlockTable);
