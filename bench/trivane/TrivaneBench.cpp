@@ -1,6 +1,17 @@
 // The "Trivane" command on drawings of 10,000 and 100,000 faces and meshes,
-// run through the host as a user runs it: time and peak heap per object, and
-// the peak against the size of the meshes the command holds.
+// run through the host as a user runs it ("ALL", Save As, options, binary
+// STL): the selection, its highlighting, the opening of every object, the
+// mesh readers, the list of meshes and the STL writer, all in one figure.
+// us_per_object is wall time over the command alone (the drawing is built
+// outside the timing); it should stay the same within 20% from the small
+// drawing to the large one, since nothing on the way ought to cost more per
+// object in a bigger drawing. Compare it with the CPU time: the gap is the
+// writer's and the registry's fsync, a fixed cost that weighs on the small
+// drawing only, or a busy machine. peak_over_meshes is the command's peak
+// heap (usable bytes, allocator slack included) over the bytes of the meshes
+// it has to hold; it should stay at 2 or below, i.e. nothing besides the
+// meshes themselves, such as a doubled list or a copy of the whole file,
+// should grow with the drawing as much as they do.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
