@@ -38,7 +38,7 @@ TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
     std::string path = tempPath("input_test.scr");
     {
         std::ofstream out(path, std::ios::binary);
-        out << "first\r\n; a comment\n\nthird\n";
+        out << "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n";  // UTF-8
     }
     ASSERT_TRUE(host().setScript(widen(path)));
     host().queueInput(L"queued");
@@ -46,7 +46,7 @@ TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
     std::vector<std::wstring> got;
     while (host().readAnswer(L"? ", answer) != AcHost::Answer::Cancel)
         got.push_back(answer);
-    EXPECT_EQ((std::vector<std::wstring>{L"queued", L"first", L"", L"third"}), got);
+    EXPECT_EQ((std::vector<std::wstring>{L"queued", L"first", L"", L"\u00fc\u20ac.stl"}), got);
     std::remove(path.c_str());
     EXPECT_FALSE(host().setScript(L"/nonexistent/dir/x.scr"));
 }
