@@ -38,7 +38,7 @@ TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
     std::string path = tempPath("input_test.scr");
     {
         std::ofstream out(path, std::ios::binary);
-        out << "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n";  // UTF-8
+        out << "\xef\xbb\xbf" "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n";  // UTF-8
     }
     ASSERT_TRUE(host().setScript(widen(path)));
     host().queueInput(L"queued");

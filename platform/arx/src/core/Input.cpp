@@ -66,6 +66,9 @@ bool readRawLine(std::istream& in, std::wstring& line)
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
     line = winplat::FromUtf8(bytes);
+    // Editors on Windows start a UTF-8 file with a byte-order mark.
+    if (!line.empty() && line[0] == L'\uFEFF')
+        line.erase(0, 1);
     return true;
 }
 
