@@ -1,22 +1,24 @@
 // The "Trivane" command on drawings of 10,000 and 100,000 faces and meshes,
 // run through the host as a user runs it ("ALL", Save As, options, binary
-// STL): the selection, its highlighting, the opening of every object, the
-// mesh readers, the list of meshes and the STL writer, all in one figure.
+// STL): the selection, its highlighting, the opening of every object, the mesh
+// readers, the list of meshes and the STL writer, all in one figure.
 // us_per_object is wall time over the command alone (the drawing is built
-// outside the timing); it should stay the same within 20% from the small
-// drawing to the large one, since nothing on the way ought to cost more per
-// object in a bigger drawing. Compare it with the CPU time: the gap is the
-// writer's and the registry's fsync, a fixed cost that weighs on the small
-// drawing only, or a busy machine. peak_over_meshes is the command's peak
-// heap (usable bytes, allocator slack included) over the bytes of the meshes
-// it has to hold; it should stay at 2 or below, i.e. nothing besides the
-// meshes themselves, such as a doubled list or a copy of the whole file,
-// should grow with the drawing as much as they do.
+// outside the timing), cpu_us_per_object the process's CPU time over the same
+// span; each should stay the same within 20% from the small drawing to the
+// large one, since nothing on the way ought to cost more per object in a
+// bigger drawing. The gap between the two is the writer's and the registry's
+// fsync, a fixed cost that weighs on the small drawing only, or a busy
+// machine; on a loaded machine trust the CPU figure. peak_over_meshes is the
+// command's peak heap (usable bytes, allocator slack included) over the bytes
+// of the meshes it has to hold; it should stay at 2 or below: nothing else
+// that grows with the drawing (a list that doubled its storage, a copy of the
+// whole file) should come near the size of the meshes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +161,15 @@ Session& TheSession()
     return session;
 }
 
+// The process's CPU time: unlike wall time, it does not count waiting for
+// the disk or for a busy machine.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_TrivaneCommand(benchmark::State& state)
 {
     Session& session = TheSession();
@@ -170,7 +181,7 @@ void BM_TrivaneCommand(benchmark::State& state)
     const size_t meshBytes = BuildDrawing(objects);
     const std::wstring stl = (session.dir / "bench.stl").wstring();
 
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     size_t peak = 0;
     for (auto _ : state) {
         AcHost& host = AcHost::instance();
@@ -181,7 +192,9 @@ void BM_TrivaneCommand(benchmark::State& state)
         const size_t before = heapcount::Live();
         heapcount::ResetPeak();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuSeconds();
         host.runCommand(L"Trivane");
+        cpuSeconds += CpuSeconds() - cpuStart;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peak = std::max(peak, heapcount::Peak() - before);
         if (host.transcript().find(L"Successfully exported " + std::to_wstring(objects)) ==
@@ -194,6 +207,7 @@ void BM_TrivaneCommand(benchmark::State& state)
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["us_per_object"] = seconds / runs / objects * 1e6;
+    state.counters["cpu_us_per_object"] = cpuSeconds / runs / objects * 1e6;
     state.counters["peak_bytes_per_object"] = static_cast<double>(peak) / objects;
     state.counters["mesh_bytes_per_object"] = static_cast<double>(meshBytes) / objects;
     state.counters["peak_over_meshes"] = static_cast<double>(peak) / static_cast<double>(meshBytes);
