@@ -84,6 +84,13 @@ TEST_F(MenuTest, FailuresAreReportedAndLoadNothing)
     }
 }
 
+TEST_F(MenuTest, MenuFileMayStartWithAByteOrderMark)
+{
+    std::wstring path = writeFile("menus_test_bom.mnu", "\xef\xbb\xbf***MENUGROUP=Trivane\n***POP1\n[&T]\n");
+    EXPECT_EQ(RTNORM, acedCommand(RTSTR, L"_menuload", RTSTR, path.c_str(), RTNONE));
+    EXPECT_EQ((std::vector<std::wstring>{L"Trivane"}), host().menuGroups());
+}
+
 TEST_F(MenuTest, SameGroupLoadsOnce)
 {
     std::wstring path = writeFile("menus_test_twice.mnu", kMenu);

@@ -31,7 +31,10 @@ bool parseMenu(const std::wstring& path, MenuGroup& group, std::wstring& why)
     while (std::getline(in, bytes)) {
         if (!bytes.empty() && bytes.back() == '\r')
             bytes.pop_back();
-        std::wstring line = acHostTrim(winplat::FromUtf8(bytes));
+        std::wstring line = winplat::FromUtf8(bytes);
+        if (!line.empty() && line[0] == L'\uFEFF')  // a byte-order mark
+            line.erase(0, 1);
+        line = acHostTrim(line);
         if (line.empty() || startsWith(line, L"//") || !startsWith(line, L"***"))
             continue;
         std::wstring section = acHostUpper(line.substr(3));
