@@ -15,8 +15,11 @@
 //    corner 2; facet normals by the right-hand rule from the corners, unit
 //    length, the zero vector for a degenerate facet.
 //  - A mesh's colour is the first entry of its vertex colours, if any.
-//  - The file appears whole or not at all: an existing regular file survives
-//    any failure; devices and pipes are written in place.
+//  - The file appears whole or not at all: it is written beside the target,
+//    flushed to disk and renamed over it, so an existing file survives any
+//    failure; devices and pipes are written in place; a read-only file is
+//    not replaced. A face that names a missing vertex, or a corner that is
+//    not a finite number, fails the export before the target is touched.
 //
 // STLToMesh reads either form (binary when 84 + 50 * count is the file size),
 // welds bit-identical vertices and leaves only the file's vertices and
