@@ -4,6 +4,7 @@
 
 #include "HostTest.h"
 #include "dbents.h"
+#include "acedads.h"
 #include "dbsymtb.h"
 
 namespace {
@@ -104,6 +105,29 @@ TEST_F(OpenRules, TypedOpenRefusesAnotherClass)
     EXPECT_EQ(Acad::eNotThatKindOfClass, acdbOpenAcDbEntity(pEnt, db()->layerTableId(), AcDb::kForRead));
     // A refused open leaves nothing open.
     EXPECT_EQ(0, acdbHostOpenObjectCount());
+}
+
+TEST_F(OpenRules, EntityOnALockedLayerOpensOnlyForRead)
+{
+    AcDbLayerTableRecord* pLayer = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLayer, db()->layerZero(), AcDb::kForWrite));
+    pLayer->setIsLocked(true);
+    pLayer->close();
+
+    AcDbEntity* p = nullptr;
+    EXPECT_EQ(Acad::eOnLockedLayer, acdbOpenAcDbEntity(p, face, AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForRead));
+    p->close();
+    ads_name name;
+    ASSERT_EQ(Acad::eOk, acdbGetAdsName(name, face));
+    EXPECT_EQ(RTERROR, acdbEntDel(name));
+    EXPECT_FALSE(face.isErased());
+    // The layer itself is no entity: it still opens for write.
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLayer, db()->layerZero(), AcDb::kForWrite));
+    pLayer->setIsLocked(false);
+    pLayer->close();
+    EXPECT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForWrite));
+    p->close();
 }
 
 TEST_F(OpenRules, NullAndStaleIdsAreRefused)

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "DbInternal.h"
+#include "dbsymtb.h"
 #include "acrxhost.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -20,6 +21,16 @@ const wchar_t* openStateText(const AcDbObject* pObj)
     if (pObj->isReadEnabled())
         return L"open for read";
     return L"closed";
+}
+
+// An entity on a locked layer cannot be changed.
+bool onLockedLayer(const AcDbObject* p)
+{
+    const AcDbEntity* e = AcDbEntity::cast(p);
+    if (e == nullptr)
+        return false;
+    const AcDbLayerTableRecord* layer = AcDbLayerTableRecord::cast(acdbPeekObject(e->layerId()));
+    return layer != nullptr && layer->isLocked();
 }
 
 }  // namespace
@@ -213,6 +224,8 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenM
             return Acad::eWasOpenForRead;
         if (notifiers > 0)
             return Acad::eWasOpenForNotify;
+        if (onLockedLayer(p))
+            return Acad::eOnLockedLayer;
         break;
     case AcDb::kForNotify:
         if (notifiers > 0)
