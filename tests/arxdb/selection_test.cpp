@@ -87,6 +87,8 @@ TEST_F(Selection, AnswersOfTheSelectObjectsPrompt)
         {"crossing takes what touches", {L"C", L"3,3", L"4.5,9", L""}, {1, 2}},
         {"order is the order picked", {L"L", L"W", L"0,0", L"6,6", L""}, {3, 0, 1}},
         {"remove then add", {L"ALL", L"R", L"W", L"0,0", L"6,6", L"A", L"L", L""}, {2, 3}},
+        {"removed objects added again go to the end",
+         {L"ALL", L"R", L"W", L"0,0", L"6,6", L"A", L"W", L"0,0", L"6,6", L""}, {2, 3, 0, 1}},
         {"a point picks the entity under it", {L"4.5,4.5", L""}, {1}},
         {"a duplicate is not added twice", {L"L", L"ALL", L""}, {3, 0, 1, 2}},
         {"bad input asks again", {L"bogus", L"L", L""}, {3}},
