@@ -69,6 +69,10 @@ int AcadUtils::SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObj
         return 0;
     }
     const long nLength = SelectionLength(ss);
+    // Room for every member at once: "ALL" on a large drawing would otherwise
+    // regrow the list many times over.
+    if (ids.length() + nLength > ids.physicalLength())
+        ids.setPhysicalLength(ids.length() + static_cast<int>(nLength));
     for (long i = 0; i < nLength; ++i) {
         AcDbObjectId id;
         if (!MemberId(ss, i, id))
