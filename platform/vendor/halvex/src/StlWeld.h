@@ -72,7 +72,7 @@ class VertexWelder {
   }
 
  private:
-  static constexpr int kRecentBits = 12;
+  static constexpr int kRecentBits = 10;
   struct Recent {
     VertexKey key;
     int index = -1;
