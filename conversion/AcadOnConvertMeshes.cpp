@@ -169,16 +169,26 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
     const int C = M * N;      // at most 32767 squared: fits an int
     const int L = (M - 1) * N; // first point of the last row
 
-    ON_3dPoint* p = new (std::nothrow) ON_3dPoint[C];
-    AcDbObjectIterator* pIter = p != NULL ? pMesh->vertexIterator() : NULL;
+    // The grid must be filled exactly: more vertices than M x N, fewer, or
+    // one that cannot be read leaves no grid to build quads from. The
+    // vertices are counted before the grid is made, so that sizes that
+    // claim far more points than the mesh holds cost no memory.
+    AcDbObjectIterator* pIter = pMesh->vertexIterator();
     if (pIter == NULL)
     {
-        delete[] p;
         m_strError = kInvalidMesh;
         return 0;
     }
-    // The grid must be filled exactly: more vertices than M x N, fewer, or
-    // one that cannot be read leaves no grid to build quads from.
+    int nItems = 0;
+    for (pIter->start(); !pIter->done() && nItems <= C; pIter->step(false, true))
+        nItems++;
+    ON_3dPoint* p = nItems == C ? new (std::nothrow) ON_3dPoint[C] : NULL;
+    if (p == NULL)
+    {
+        delete pIter;
+        m_strError = kInvalidMesh;
+        return 0;
+    }
     bool bComplete = true;
     int nCount = 0;
     for (pIter->start(); !pIter->done(); pIter->step(false, true))

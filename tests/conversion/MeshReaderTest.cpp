@@ -256,8 +256,10 @@ TEST_F(MeshReaderTest, PolygonMeshThatDoesNotFillItsGridExactlyIsRefused)
     // 3 x 4 vertices, then: one erased (the iterator skips it), one busy
     // (it cannot be opened), or the mesh resized so that its vertices are
     // more or fewer than M x N.
-    enum Spoil { kErase, kBusy, kMoreThanGrid, kFewerThanGrid };
-    for (Spoil spoil : { kErase, kBusy, kMoreThanGrid, kFewerThanGrid })
+    // The largest sizes claim a grid of 32767 x 32767 points (24 GB): it is
+    // refused without being allocated.
+    enum Spoil { kErase, kBusy, kMoreThanGrid, kFewerThanGrid, kLargest };
+    for (Spoil spoil : { kErase, kBusy, kMoreThanGrid, kFewerThanGrid, kLargest })
     {
         const AcDbObjectId id = AddPolygonMesh(3, 4, false, false);
         AcDbObject* pBusy = nullptr;
@@ -277,7 +279,11 @@ TEST_F(MeshReaderTest, PolygonMeshThatDoesNotFillItsGridExactlyIsRefused)
         {
             AcDbPolygonMesh* pMesh = nullptr;
             ASSERT_EQ(acdbOpenObject(pMesh, id, AcDb::kForWrite), Acad::eOk);
-            EXPECT_EQ(pMesh->setMSize(spoil == kMoreThanGrid ? 2 : 4), Acad::eOk);
+            EXPECT_EQ(pMesh->setMSize(spoil == kMoreThanGrid ? 2 : spoil == kFewerThanGrid ? 4 : 32767), Acad::eOk);
+            if (spoil == kLargest)
+            {
+                EXPECT_EQ(pMesh->setNSize(32767), Acad::eOk);
+            }
             pMesh->close();
         }
         AcadOnConvert::SetError(L"");
