@@ -186,6 +186,15 @@ bool StlOutputFile::Flush() {
     Discard();
     return false;
   }
+  m_nWritten += n;
+  // Start writing the temporary to disk while the rest is formatted, so
+  // that the final fsync has little left to wait for.
+  if (!m_bInPlace && m_nWritten - m_nSynced >= kSyncStep) {
+    (void)::sync_file_range(m_fd, static_cast<off_t>(m_nSynced),
+                            static_cast<off_t>(m_nWritten - m_nSynced),
+                            SYNC_FILE_RANGE_WRITE);
+    m_nSynced = m_nWritten;
+  }
   return true;
 }
 

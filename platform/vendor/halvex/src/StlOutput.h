@@ -4,6 +4,7 @@
 #define HALVEX_STLOUTPUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "HalvexTestHooks.h"
@@ -16,6 +17,7 @@ namespace halvex {
 class StlOutputFile {
  public:
   static constexpr std::size_t kBufferSize = 1 << 20;
+  static constexpr std::uint64_t kSyncStep = 8 << 20;
 
   StlOutputFile();
   ~StlOutputFile();  // without Commit() the temporary is removed
@@ -45,6 +47,8 @@ class StlOutputFile {
 
   char* m_pBuffer;
   std::size_t m_nUsed = 0;
+  std::uint64_t m_nWritten = 0;
+  std::uint64_t m_nSynced = 0;
   int m_fd = -1;
   bool m_bInPlace = false;
   std::string m_strTarget;  // native path of the file finally replaced
