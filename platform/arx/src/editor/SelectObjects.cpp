@@ -69,6 +69,8 @@ public:
     {
         AcHost& host = AcHost::instance();
         int found = 0, filtered = 0, duplicates = 0, removed = 0;
+        if (!removing)
+            mMembers.reserve(mMembers.size() + candidates.size());
         for (const AcDbObjectId& id : candidates) {
             ++found;
             if (!mFilter.accepts(id)) {
@@ -104,6 +106,7 @@ public:
     // Without prompting: the filtered candidates in order.
     void take(const std::vector<AcDbObjectId>& candidates)
     {
+        mMembers.reserve(mMembers.size() + candidates.size());
         for (const AcDbObjectId& id : candidates)
             if (mFilter.accepts(id) && mMembers.insert(id).second)
                 mIds.push_back(id);
