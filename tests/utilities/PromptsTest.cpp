@@ -198,6 +198,8 @@ TEST_F(PickTest, KeywordAnswerEndsThePickWithTheCancelText)
     EXPECT_EQ(0, AcadUtils::PickEntity(L"", TRUE, id));
     EXPECT_TRUE(id.isNull());
     EXPECT_STREQ(L"Object selection cancelled", AcadUtils::GetError().GetString());
+    // Ended at once: not taken for a miss and asked again.
+    EXPECT_EQ(std::wstring(L"Select an object:Undo\n"), transcript());
 }
 
 TEST_F(PickTest, OfClassRepicksUntilAListedClass)
