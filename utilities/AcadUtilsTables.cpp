@@ -13,9 +13,11 @@ AcDbDatabase* WorkingDatabase()
 }
 
 // Looks a layer up by name; the table is opened for write, as the creating
-// path opens it, and closed again before the caller goes on.
-Acad::ErrorStatus LookUpLayer(const CString& strName, AcDbObjectId& id)
+// path opens it, and closed again before the caller goes on. A table that
+// does not open is reported as such, not as a missing layer.
+Acad::ErrorStatus LookUpLayer(const CString& strName, AcDbObjectId& id, bool& bTableOpened)
 {
+    bTableOpened = false;
     AcDbDatabase* pDb = WorkingDatabase();
     if (pDb == NULL)
         return Acad::eNoDatabase;
@@ -23,6 +25,7 @@ Acad::ErrorStatus LookUpLayer(const CString& strName, AcDbObjectId& id)
     Acad::ErrorStatus es = pDb->getLayerTable(pTable, AcDb::kForWrite);
     if (es != Acad::eOk)
         return es;
+    bTableOpened = true;
     es = pTable->getAt(strName, id, false);
     pTable->close();
     return es;
@@ -52,9 +55,12 @@ Acad::ErrorStatus AddLayerRecord(AcDbLayerTableRecord* pRecord, AcDbObjectId& id
 
 Acad::ErrorStatus AcadUtils::GetLayer(const CString& strName, BOOL bCreate, AcDbObjectId& id)
 {
-    Acad::ErrorStatus es = LookUpLayer(strName, id);
+    bool bTableOpened = false;
+    Acad::ErrorStatus es = LookUpLayer(strName, id, bTableOpened);
     if (es == Acad::eOk)
         return Acad::eOk;
+    if (!bTableOpened)
+        return es;
     if (!bCreate)
         return Acad::eNullObjectId;
     AcDbLayerTableRecord* pRecord = new AcDbLayerTableRecord;
@@ -140,8 +146,10 @@ Acad::ErrorStatus AcadUtils::CreateLayer(const CString& strName, AcDbObjectId& i
                                          BOOL bFrozen, BOOL bLocked, BOOL bOff)
 {
     // An existing layer is taken as it stands, colour and flags untouched.
-    if (LookUpLayer(strName, id) == Acad::eOk)
-        return Acad::eOk;
+    bool bTableOpened = false;
+    Acad::ErrorStatus es = LookUpLayer(strName, id, bTableOpened);
+    if (es == Acad::eOk || !bTableOpened)
+        return es;
     AcCmColor color;
     color.setRGB(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
     AcDbLayerTableRecord* pRecord = new AcDbLayerTableRecord;

@@ -202,4 +202,29 @@ TEST_F(TablesTest, AddEntityStopsBeforeTheAppendWhenTheLayerIsRefused)
     EXPECT_TRUE(face.objectId().isNull());
 }
 
+TEST_F(TablesTest, TableThatDoesNotOpenIsReportedAndNothingIsAdded)
+{
+    // Held open for write by someone else: no second writer, no reader.
+    AcDbLayerTable* pLayers = nullptr;
+    ASSERT_EQ(Acad::eOk, Db()->getLayerTable(pLayers, AcDb::kForWrite));
+    AcDbObjectId id;
+    int nIndex = 42;
+    EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::GetLayer(L"0", FALSE, id));
+    EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::GetLayer(L"NEW", TRUE, id));
+    EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::CreateLayer(L"NEW", id, 0xFF, FALSE, FALSE, FALSE));
+    EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::GetLayerColorIndex(L"0", nIndex));
+    EXPECT_EQ(42, nIndex);
+    EXPECT_TRUE(id.isNull());
+    pLayers->close();
+    EXPECT_TRUE(AcadUtils::GetLayer(L"NEW", FALSE).isNull());
+
+    AcDbBlockTable* pBlocks = nullptr;
+    ASSERT_EQ(Acad::eOk, Db()->getBlockTable(pBlocks, AcDb::kForWrite));
+    AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+    EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::AppendEntity(pFace, id));
+    EXPECT_TRUE(pFace->objectId().isNull());
+    pBlocks->close();
+    delete pFace;
+}
+
 } // namespace
