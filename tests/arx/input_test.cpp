@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string tempPath(const char* name)
-{
-    return testing::TempDir() + name;
-}
-
 std::wstring widen(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
@@ -35,11 +30,8 @@ TEST_F(InputTest, AnswersAreNormalEnterOrCancel)
 
 TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
 {
-    std::string path = tempPath("input_test.scr");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "\xef\xbb\xbf" "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n";  // UTF-8
-    }
+    std::string path = writeTestFile(
+        "input_test.scr", "\xef\xbb\xbf" "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n");
     ASSERT_TRUE(host().setScript(widen(path)));
     host().queueInput(L"queued");
     std::wstring answer;
@@ -47,7 +39,6 @@ TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
     while (host().readAnswer(L"? ", answer) != AcHost::Answer::Cancel)
         got.push_back(answer);
     EXPECT_EQ((std::vector<std::wstring>{L"queued", L"first", L"", L"\u00fc\u20ac.stl"}), got);
-    std::remove(path.c_str());
     EXPECT_FALSE(host().setScript(L"/nonexistent/dir/x.scr"));
 }
 

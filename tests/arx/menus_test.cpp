@@ -1,8 +1,6 @@
 // "_menuload" checks and records a partial menu; acedMenuCmd inserts its
 // pop-up menus into the menu bar.
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 #include "ArxTest.h"
 #include "adslib.h"
@@ -13,18 +11,9 @@ class MenuTest : public ArxTest {
 protected:
     std::wstring writeFile(const char* name, const char* text)
     {
-        std::string path = testing::TempDir() + name;
-        std::ofstream(path, std::ios::binary) << text;
-        m_files.push_back(path);
+        std::string path = writeTestFile(name, text);
         return std::wstring(path.begin(), path.end());
     }
-    void TearDown() override
-    {
-        for (const std::string& path : m_files)
-            std::remove(path.c_str());
-        ArxTest::TearDown();
-    }
-    std::vector<std::string> m_files;
 };
 
 const char kMenu[] =
@@ -74,10 +63,8 @@ TEST_F(MenuTest, FailuresAreReportedAndLoadNothing)
     };
     for (const Case& c : cases) {
         host().reset();
-        std::string path = testing::TempDir() + c.name;
-        if (c.text != nullptr)
-            writeFile(c.name, c.text);
-        std::wstring wpath(path.begin(), path.end());
+        std::wstring wpath = c.text != nullptr ? writeFile(c.name, c.text)
+                                               : writeFile("present.mnu", "") + L"-missing";
         EXPECT_NE(RTNORM, acedCommand(RTSTR, L"_menuload", RTSTR, wpath.c_str(), RTNONE)) << c.name;
         EXPECT_TRUE(transcriptHas(c.message)) << c.name;
         EXPECT_TRUE(host().menuGroups().empty()) << c.name;
