@@ -92,6 +92,35 @@ TEST_F(Curves, LightweightPolylineFollowsItsBulges)
     EXPECT_NEAR(-1.0, ext.minPoint().y, 1e-3);
 }
 
+TEST_F(Curves, Polyline2dVerticesLieAtItsElevation)
+{
+    AcGePoint3dArray pts;
+    pts.append(AcGePoint3d(0, 0, 0));
+    pts.append(AcGePoint3d(2, 0, 0));
+    AcGeDoubleArray bulges;
+    bulges.append(1.0);  // a half circle below the chord
+    bulges.append(0.0);
+    AcDb2dPolyline pl(AcDb::k2dSimplePoly, pts, 4.0, Adesk::kFalse, 0, 0, &bulges);
+    AcGePoint3d p;
+    ASSERT_EQ(Acad::eOk, pl.getPointAtParam(0.5, p));
+    EXPECT_TRUE(p.isEqualTo(AcGePoint3d(1, -1, 4), AcGeTol())) << p.x << "," << p.y << "," << p.z;
+    double d = 0;
+    ASSERT_EQ(Acad::eOk, pl.getDistAtParam(1.0, d));
+    EXPECT_NEAR(3.14159265358979323846, d, 1e-9);
+
+    AcDbObjectIterator* pIter = pl.vertexIterator();
+    ASSERT_FALSE(pIter->done());
+    AcDb2dVertex* v = AcDb2dVertex::cast(pIter->entity());
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(AcGePoint3d(0, 0, 4), pl.vertexPosition(*v));
+    delete pIter;
+
+    ASSERT_EQ(Acad::eOk, pl.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 1, 1))));
+    EXPECT_DOUBLE_EQ(5.0, pl.elevation());
+    ASSERT_EQ(Acad::eOk, pl.getPointAtParam(0.5, p));
+    EXPECT_TRUE(p.isEqualTo(AcGePoint3d(2, 0, 5), AcGeTol()));
+}
+
 TEST_F(Curves, ElevationAndNormalPlaceALightweightPolyline)
 {
     AcDbPolyline pl;
