@@ -43,8 +43,8 @@ public:
     void getAcDbHandle(AcDbHandle& retHandle) const;
     AcDbDatabase* database() const;
 
-    // Ends one open. An object that no database holds is deleted by its
-    // last close (unless an owner not yet in a database keeps it).
+    // Ends one open. An object that no database holds is deleted (unless
+    // an owner not yet in a database keeps it, as a polyline its vertices).
     Acad::ErrorStatus close();
     Acad::ErrorStatus cancel() { return close(); }
 
