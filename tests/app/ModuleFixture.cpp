@@ -55,6 +55,9 @@ void ModuleTest::SetUp()
     fs::create_directories(m_dir / "temp");
     setenv("TEMP", (m_dir / "temp").c_str(), 1);
     winplat::SetRegistryStorePath((m_dir / "registry").string());
+    // A relative name typed at a prompt lands here, never in the source tree.
+    m_cwd = fs::current_path();
+    fs::current_path(m_dir);
 
     AcHost::instance().reset();
     LoadModule(TRIVANE_MODULE_PATH);
@@ -70,6 +73,7 @@ void ModuleTest::TearDown()
     EXPECT_TRUE(host.faults().empty()) << ToUtf8(faults);
     host.reset();
     winplat::SetRegistryStorePath("");
+    fs::current_path(m_cwd);
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
 }

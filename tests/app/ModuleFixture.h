@@ -36,6 +36,7 @@ protected:
 
     std::filesystem::path m_dir;       // private to the test
     std::filesystem::path m_module;    // the module that is loaded, if any
+    std::filesystem::path m_cwd;       // the folder the test started in
 };
 
 // What an independent reader (admesh) says of an STL file.
