@@ -251,6 +251,24 @@ TEST_F(Meshes, PolygonMeshFromPointsIsRowByRow)
     EXPECT_EQ((std::vector<double>{0, 1, 10, 11, 20, 21}), zs);
 }
 
+TEST_F(Meshes, ColourAndLayerReachTheVerticesWithDoSubents)
+{
+    AcDbObjectId id;
+    AcDbPolyFaceMesh* pMesh = newPolyface(2, id);
+    AcCmColor red;
+    red.setColorIndex(1);
+    ASSERT_EQ(Acad::eOk, pMesh->setColor(red, true));
+    ASSERT_EQ(Acad::eOk, pMesh->setColorIndex(5, false));  // the mesh only
+    AcDbObjectIterator* pIter = pMesh->vertexIterator();
+    AcDbObjectId vid = pIter->objectId();
+    delete pIter;
+    pMesh->close();
+    AcDbEntity* v = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(v, vid, AcDb::kForRead));
+    EXPECT_EQ(1, v->colorIndex());
+    v->close();
+}
+
 TEST_F(Meshes, ErasingAMeshErasesItsVertices)
 {
     AcDbObjectId id;

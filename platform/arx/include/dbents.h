@@ -309,6 +309,7 @@ protected:
     AcDb2dPolyline(const AcDb2dPolyline& src);
     AcDb2dPolyline& operator=(const AcDb2dPolyline&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    void getSubentities(AcArray<AcDbEntity*>& subents) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
@@ -359,6 +360,7 @@ protected:
     AcDb3dPolyline(const AcDb3dPolyline& src);
     AcDb3dPolyline& operator=(const AcDb3dPolyline&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    void getSubentities(AcArray<AcDbEntity*>& subents) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
@@ -407,6 +409,7 @@ protected:
     AcDbPolygonMesh(const AcDbPolygonMesh& src);
     AcDbPolygonMesh& operator=(const AcDbPolygonMesh&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    void getSubentities(AcArray<AcDbEntity*>& subents) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
@@ -448,6 +451,7 @@ protected:
     AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src);
     AcDbPolyFaceMesh& operator=(const AcDbPolyFaceMesh&) = delete;
     void getOwnedObjects(AcArray<AcDbObject*>& owned) const override;
+    void getSubentities(AcArray<AcDbEntity*>& subents) const override;
     Acad::ErrorStatus subErase(bool erasing) override;
 
 private:

@@ -152,8 +152,14 @@ protected:
     AcDbEntity& operator=(const AcDbEntity& src) = default;
 
     void subAddedToDatabase(AcDbDatabase* pDb) override;
+    // The entities that doSubents reaches (a polyline's vertices).
+    virtual void getSubentities(AcArray<AcDbEntity*>& /*subents*/) const {}
 
 private:
+    // Applies a property change to the sub-entities too.
+    template <class F>
+    void forSubents(bool doSubents, F change);
+
     AcCmColor mColor;
     AcDbObjectId mLayerId;
     AcDbObjectId mLinetypeId;

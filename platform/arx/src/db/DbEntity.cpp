@@ -48,19 +48,38 @@ AcDbEntity::~AcDbEntity() {}
 
 AcDbObjectId AcDbEntity::blockId() const { return ownerId(); }
 
-Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
+// Sub-entities are owned and closed: they change without being opened.
+template <class F>
+void AcDbEntity::forSubents(bool doSubents, F change)
+{
+    if (!doSubents)
+        return;
+    AcArray<AcDbEntity*> subents;
+    getSubentities(subents);
+    for (int i = 0; i < subents.length(); ++i) {
+        bool old = AcDbObjectAccess::swapWriter(subents[i], true);
+        change(subents[i]);
+        AcDbObjectAccess::swapWriter(subents[i], old);
+    }
+}
+
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents)
 {
     ACDB_ASSERT_WRITE();
     mColor = color;
+    forSubents(doSubents, [&](AcDbEntity* e) { e->mColor = color; });
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool)
+Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool doSubents)
 {
     ACDB_ASSERT_WRITE();
     if (color > 256)
         return Acad::eOutOfRange;
-    return mColor.setColorIndex(color);
+    Acad::ErrorStatus es = mColor.setColorIndex(color);
+    if (es == Acad::eOk)
+        forSubents(doSubents, [&](AcDbEntity* e) { e->mColor = mColor; });
+    return es;
 }
 
 ACHAR* AcDbEntity::layer() const { return recordNameCopy(mLayerId); }
@@ -81,7 +100,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool
     return setLayer(id, doSubents, allowHiddenLayer);
 }
 
-Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool, bool)
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool)
 {
     ACDB_ASSERT_WRITE();
     if (newVal.isNull())
@@ -94,6 +113,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool, bool)
     if (p->isErased())
         return Acad::eWasErased;
     mLayerId = newVal;
+    forSubents(doSubents, [&](AcDbEntity* e) { e->mLayerId = newVal; });
     return Acad::eOk;
 }
 
@@ -112,7 +132,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool doSubents)
     return setLinetype(id, doSubents);
 }
 
-Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool)
+Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool doSubents)
 {
     ACDB_ASSERT_WRITE();
     if (newVal.isNull())
@@ -123,6 +143,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool)
     if (!p->isKindOf(AcDbLinetypeTableRecord::desc()))
         return Acad::eWrongObjectType;
     mLinetypeId = newVal;
+    forSubents(doSubents, [&](AcDbEntity* e) { e->mLinetypeId = newVal; });
     return Acad::eOk;
 }
 

@@ -133,6 +133,7 @@ Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& xform)
 
 AcRxObject* AcDbPolygonMesh::clone() const { return new AcDbPolygonMesh(*this); }
 void AcDbPolygonMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
+void AcDbPolygonMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
 
 Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing)
 {
@@ -234,6 +235,7 @@ Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& xform)
 
 AcRxObject* AcDbPolyFaceMesh::clone() const { return new AcDbPolyFaceMesh(*this); }
 void AcDbPolyFaceMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
+void AcDbPolyFaceMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::subErase(bool erasing)
 {

@@ -167,6 +167,7 @@ Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& xform)
 AcRxObject* AcDb3dPolyline::clone() const { return new AcDb3dPolyline(*this); }
 
 void AcDb3dPolyline::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
+void AcDb3dPolyline::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
 
 Acad::ErrorStatus AcDb3dPolyline::subErase(bool erasing)
 {
@@ -360,6 +361,7 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform)
 AcRxObject* AcDb2dPolyline::clone() const { return new AcDb2dPolyline(*this); }
 
 void AcDb2dPolyline::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
+void AcDb2dPolyline::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
 
 Acad::ErrorStatus AcDb2dPolyline::subErase(bool erasing)
 {
