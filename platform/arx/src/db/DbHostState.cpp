@@ -1,6 +1,6 @@
 // The host's side of the database: a fresh drawing on reset, the balance
 // check at the end of every command, highlight state, entity names.
-#include <set>
+#include <unordered_set>
 
 #include "DbInternal.h"
 #include "acdbhostdb.h"
@@ -14,9 +14,9 @@ std::vector<std::wstring> acedHostOpenSelectionSetReport();
 
 namespace {
 
-std::set<AcDbStub*>& highlighted()
+std::unordered_set<AcDbStub*>& highlighted()
 {
-    static std::set<AcDbStub*> s_set;
+    static std::unordered_set<AcDbStub*> s_set;
     return s_set;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dbmain.h"
@@ -26,7 +27,7 @@ public:
     AcDbDatabase* mpDb = nullptr;
     Adesk::LongPtr mSerial = 0;  // the first half of an ads_name
     std::vector<AcDbStub*> mStubs;  // handle order
-    std::map<Adesk::UInt64, AcDbStub*> mByHandle;
+    std::unordered_map<Adesk::UInt64, AcDbStub*> mByHandle;  // every entity name is looked up here
     Adesk::UInt64 mNextHandle = 1;
 
     AcDbObjectId mBlockTable, mLayerTable, mLinetypeTable;
