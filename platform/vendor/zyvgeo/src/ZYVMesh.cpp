@@ -72,8 +72,10 @@ public:
       size_t size = 64;
       while (size < 2 * (size_t)count + 2)
         size *= 2;
-      m_slots.assign(size, -1);
-      std::vector<int>(m_slots).swap(m_slots);  // drop a previous mesh's larger table
+      if (m_slots.capacity() > size)
+        std::vector<int>(size, -1).swap(m_slots);  // drop a previous mesh's larger table
+      else
+        m_slots.assign(size, -1);  // the usual small mesh: no new block
       m_mask = size - 1;
       m_used = 0;
       m_indexed = 0;
