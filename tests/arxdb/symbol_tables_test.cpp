@@ -128,7 +128,15 @@ TEST_F(SymbolTables, RenamingToAnotherRecordsNameIsRefused)
     ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, id, AcDb::kForWrite));
     EXPECT_EQ(Acad::eDuplicateRecordName, pRec->setName(L"0"));
     EXPECT_EQ(Acad::eOk, pRec->setName(L"DOORS"));  // its own name, other case
+    EXPECT_EQ(Acad::eOk, pRec->setName(L"Windows"));
     pRec->close();
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eKeyNotFound, pTable->getAt(L"Doors", found));
+    EXPECT_EQ(Acad::eOk, pTable->getAt(L"windows", found));
+    EXPECT_EQ(id, found);
+    pTable->close();
 }
 
 TEST_F(SymbolTables, ErasedRecordIsFoundOnlyWhenAskedFor)

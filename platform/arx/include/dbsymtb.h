@@ -5,6 +5,7 @@
 // compared without regard to case, as the host does.
 
 #include <string>
+#include <unordered_map>
 
 #include "dbmain.h"
 
@@ -74,7 +75,13 @@ protected:
 
 private:
     friend class AcDbObjectAccess;
+    // Records under their upper-case name, rebuilt when records were added
+    // and checked against the records' names on every look-up.
+    void rebuildIndex() const;
+
     AcDbObjectIdArray mRecords;
+    mutable std::unordered_map<std::wstring, AcDbObjectIdArray> mIndex;
+    mutable int mIndexedCount = -1;
 };
 
 class AcDbSymbolTableIterator {

@@ -1,4 +1,6 @@
 // Symbol tables and their records: layers, linetypes, blocks.
+#include <cwctype>
+
 #include "DbInternal.h"
 #include "acutads.h"
 #include "dbents.h"
@@ -204,12 +206,52 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* pString)
 AcDbSymbolTable::AcDbSymbolTable() {}
 AcDbSymbolTable::~AcDbSymbolTable() {}
 
+namespace {
+
+std::wstring upperName(const std::wstring& name)
+{
+    std::wstring u = name;
+    for (wchar_t& c : u)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return u;
+}
+
+}  // namespace
+
+void AcDbSymbolTable::rebuildIndex() const
+{
+    mIndex.clear();
+    for (int i = 0; i < mRecords.length(); ++i) {
+        AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(mRecords[i]));
+        if (r != nullptr)
+            mIndex[upperName(AcDbObjectAccess::recordName(r))].append(mRecords[i]);
+    }
+    mIndexedCount = mRecords.length();
+}
+
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId, bool getErased) const
 {
     recordId = AcDbObjectId::kNull;
     if (entryName == nullptr)
         return Acad::eInvalidInput;
     std::wstring name = entryName;
+
+    // The index answers when it knows a live record of that name; a renamed
+    // record or only erased ones send the look-up to the full scan below.
+    if (mIndexedCount != mRecords.length())
+        rebuildIndex();
+    auto hit = mIndex.find(upperName(name));
+    if (hit != mIndex.end()) {
+        for (int i = 0; i < hit->second.length(); ++i) {
+            AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(hit->second[i]));
+            if (r != nullptr && !r->isErased() && acdbSymbolNamesEqual(AcDbObjectAccess::recordName(r), name)) {
+                recordId = hit->second[i];
+                return Acad::eOk;
+            }
+        }
+    }
+    mIndexedCount = -1;  // the next look-up starts from a fresh index
+
     AcDbObjectId erasedMatch;
     for (int i = 0; i < mRecords.length(); ++i) {
         AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(mRecords[i]));
