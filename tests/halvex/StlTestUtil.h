@@ -31,10 +31,14 @@ class TempDir {
     if (made) m_path = made;
   }
   ~TempDir() {
+    // Tests lock folders and files; unlock them all so that they can go.
     std::error_code ec;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(m_path, ec);
+    namespace fs = std::filesystem;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(m_path, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
   }
   std::string File(const std::string& name) const { return m_path + "/" + name; }
   const std::string& Path() const { return m_path; }
