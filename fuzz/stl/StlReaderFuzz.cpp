@@ -11,30 +11,26 @@
 
 namespace {
 
-const std::string& InputPath() {
-  static const std::string path = [] {
+// One temporary file for every input, unlinked at once (libFuzzer may leave
+// without running destructors) and reached through /proc/self/fd.
+int InputFd() {
+  static const int fd = [] {
     char name[] = "/tmp/halvex-fuzz-XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
+    int f = ::mkstemp(name);
+    if (f >= 0) ::unlink(name);
+    return f;
   }();
-  return path;
+  return fd;
 }
-
-struct RemoveAtExit {
-  ~RemoveAtExit() { ::unlink(InputPath().c_str()); }
-} g_remove;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = InputPath();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  int fd = InputFd();
+  if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
+  if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
+  std::wstring wide = L"/proc/self/fd/" + std::to_wstring(fd);
 
-  std::wstring wide(path.begin(), path.end());
   ON_Mesh mesh;
   mesh.SetVertex(0, ON_3fPoint(1.0f, 2.0f, 3.0f));
   if (!HalvexSTL::STLToMesh(wide.c_str(), mesh)) {
