@@ -26,8 +26,13 @@ for area in fuzz/*/; do
     corpora=("$work")
     [ -d "$area/seeds" ] && corpora+=("$area/seeds")
     echo "== $name"
-    "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "${corpora[@]}"
-    rm -rf "$work"
+    if ! "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "${corpora[@]}" \
+        > "$work.log" 2>&1; then
+      tail -n 60 "$work.log"
+      exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$work.log" || true
+    rm -rf "$work" "$work.log"
   done
 done
 
