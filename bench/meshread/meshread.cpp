@@ -10,7 +10,7 @@
 #include <map>
 
 #include "AcadOnConvert.h"
-#include "AllocCounter.h"
+#include "HeapCounter.h"
 
 namespace
 {
@@ -81,8 +81,8 @@ void ReadMesh(benchmark::State& state, const AcDbObjectId& id, int (*reader)(con
             state.SkipWithError("cannot open the mesh");
             return;
         }
-        const size_t nBefore = alloccount::Current();
-        alloccount::ResetPeak();
+        const size_t nBefore = heapcount::Live();
+        heapcount::ResetPeak();
         {
             ON_Mesh mesh;
             if (reader(pEntity, mesh) != 1)
@@ -93,7 +93,7 @@ void ReadMesh(benchmark::State& state, const AcDbObjectId& id, int (*reader)(con
             }
             nFaces = mesh.FaceCount();
         }
-        const size_t nUsed = alloccount::Peak() - nBefore;
+        const size_t nUsed = heapcount::Peak() - nBefore;
         if (nUsed > nPeak)
             nPeak = nUsed;
         pEntity->close();
