@@ -121,8 +121,10 @@ int AcadSolidConvert::SolidToMesh(AcDb3dSolid* pSolid, ON_Mesh& mesh, const doub
             return 0;
         }
         es = pCopy->stlOut(strPath, Adesk::kFalse);
+        // Erased while still open for write: the host would not open it again
+        // on a locked layer, and the copy must not stay in the drawing.
+        pCopy->erase();
         pCopy->close();
-        AcadUtils::DeleteEntity(copyId);
     } else {
         es = pSolid->stlOut(strPath, Adesk::kFalse);
     }

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "Drawing.h"
+#include "dbapserv.h"
+#include "dbsymtb.h"
 #include "winplat/uisink.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +239,30 @@ TEST_F(Export, WritingToDevFullFailsAndLeavesTheDevice)
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// The host will not erase an object on a locked layer; the copy of a solid
+// that the export makes must not stay behind in the drawing all the same.
+TEST_F(Export, ASolidBelowTheOriginOnALockedLayerLeavesNoCopyBehind)
+{
+    Run(L"_-LAYER", {L"_Make", L"Frozen parts", L""});
+    MakeBox(L"-4,-4,-4", L"4,4,4");
+    {
+        AcDbLayerTable* layers = nullptr;
+        ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, AcDb::kForRead),
+                  Acad::eOk);
+        AcDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(layers->getAt(L"Frozen parts", layer, AcDb::kForWrite), Acad::eOk);
+        layers->close();
+        layer->setIsLocked(true);
+        layer->close();
+    }
+    const fs::path stl = m_dir / "locked.stl";
+    ExportAll(stl);
+    EXPECT_TRUE(Said(L"Successfully exported 1 meshes to a STL file\n")) << ToUtf8(Transcript());
+    AcHost::instance().clearTranscript();
+    Run(L"Trivane", {L"ALL", L"", L"^C"});
+    EXPECT_TRUE(Said(L"1 found")) << ToUtf8(Transcript());
 }
 
 }  // namespace
