@@ -23,11 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "Drawing.h"
 #include "HeapCounter.h"
 #include "acrxhost.h"
-#include "dbapserv.h"
-#include "dbents.h"
-#include "dbsymtb.h"
 #include "opennurbs.h"
 #include "winplat/registry.h"
 
@@ -57,52 +55,15 @@ size_t MeshBytesOf(Kind kind)
            sizeof(ON_Color);
 }
 
-void Append(AcDbBlockTableRecord* space, AcDbEntity* entity)
-{
-    AcDbObjectId id;
-    if (space->appendAcDbEntity(id, entity) == Acad::eOk)
-        entity->close();
-    else
-        delete entity;
-}
-
-void AddCube(AcDbBlockTableRecord* space, double x, double y)
-{
-    AcDbPolyFaceMesh* mesh = new AcDbPolyFaceMesh();
-    AcDbObjectId id;
-    if (space->appendAcDbEntity(id, mesh) != Acad::eOk) {
-        delete mesh;
-        return;
-    }
-    for (int k = 0; k < 8; ++k) {
-        auto* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(x + (k & 1), y + ((k >> 1) & 1), (k >> 2) & 1));
-        if (mesh->appendVertex(v) == Acad::eOk)
-            v->close();
-        else
-            delete v;
-    }
-    const Adesk::Int16 faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5},
-                                      {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
-    for (const auto& f : faces) {
-        auto* r = new AcDbFaceRecord(f[0], f[1], f[2], f[3]);
-        if (mesh->appendFaceRecord(r) == Acad::eOk)
-            r->close();
-        else
-            delete r;
-    }
-    mesh->close();
-}
-
 // A fresh drawing of `objects` faces and meshes laid out on a grid; returns
 // the bytes of the meshes that the export of all of them makes.
 size_t BuildDrawing(int objects)
 {
+    using namespace trivane_test;
     AcHost::instance().reset();
-    AcDbBlockTable* table = nullptr;
-    acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-    table->close();
+    AcDbBlockTableRecord* space = OpenModelSpace();
+    if (space == nullptr)
+        return 0;
 
     size_t meshBytes = 0;
     for (int i = 0; i < objects; ++i) {
@@ -111,21 +72,15 @@ size_t BuildDrawing(int objects)
         meshBytes += MeshBytesOf(kind);
         switch (kind) {
         case Face:
-            Append(space, new AcDbFace(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0),
-                                       AcGePoint3d(x + 1, y + 1, 0.5), AcGePoint3d(x, y + 1, 0)));
+            AddFace(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0), AcGePoint3d(x + 1, y + 1, 0.5),
+                    AcGePoint3d(x, y + 1, 0), space);
             break;
         case Cube:
-            AddCube(space, x, y);
+            AddPolyFaceCube(AcGePoint3d(x, y, 0), 1.0, space);
             break;
-        case Grid: {
-            AcGePoint3dArray points;
-            for (int r = 0; r < 4; ++r)
-                for (int c = 0; c < 4; ++c)
-                    points.append(AcGePoint3d(x + c, y + r, 0.1 * ((r + c) % 2)));
-            Append(space, new AcDbPolygonMesh(AcDb::kSimpleMesh, 4, 4, points, Adesk::kFalse,
-                                              Adesk::kFalse));
+        case Grid:
+            AddPolygonGrid(AcGePoint3d(x, y, 0), 4, 4, space);
             break;
-        }
         }
     }
     space->close();

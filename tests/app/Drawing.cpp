@@ -2,44 +2,45 @@
 
 #include "dbapserv.h"
 #include "dbents.h"
-#include "dbsymtb.h"
 
 namespace trivane_test {
 
-AcDbObjectId AddToModelSpace(AcDbEntity* entity)
+AcDbBlockTableRecord* OpenModelSpace()
 {
-    AcDbObjectId id;
     AcDbBlockTable* table = nullptr;
     if (acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead) !=
-        Acad::eOk) {
-        delete entity;
-        return id;
-    }
+        Acad::eOk)
+        return nullptr;
     AcDbBlockTableRecord* modelSpace = nullptr;
-    Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, modelSpace, AcDb::kForWrite);
+    if (table->getAt(ACDB_MODEL_SPACE, modelSpace, AcDb::kForWrite) != Acad::eOk)
+        modelSpace = nullptr;
     table->close();
-    if (es != Acad::eOk) {
-        delete entity;
-        return id;
-    }
-    if (modelSpace->appendAcDbEntity(id, entity) == Acad::eOk)
+    return modelSpace;
+}
+
+AcDbObjectId AddEntity(AcDbEntity* entity, AcDbBlockTableRecord* owner)
+{
+    AcDbObjectId id;
+    AcDbBlockTableRecord* space = owner != nullptr ? owner : OpenModelSpace();
+    if (space != nullptr && space->appendAcDbEntity(id, entity) == Acad::eOk)
         entity->close();
     else
         delete entity;
-    modelSpace->close();
+    if (space != nullptr && owner == nullptr)
+        space->close();
     return id;
 }
 
 AcDbObjectId AddFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
-                     const AcGePoint3d& p3)
+                     const AcGePoint3d& p3, AcDbBlockTableRecord* owner)
 {
-    return AddToModelSpace(new AcDbFace(p0, p1, p2, p3));
+    return AddEntity(new AcDbFace(p0, p1, p2, p3), owner);
 }
 
-AcDbObjectId AddPolyFaceCube(const AcGePoint3d& o, double s)
+AcDbObjectId AddPolyFaceCube(const AcGePoint3d& o, double s, AcDbBlockTableRecord* owner)
 {
     AcDbPolyFaceMesh* mesh = new AcDbPolyFaceMesh();
-    AcDbObjectId id = AddToModelSpace(mesh);
+    AcDbObjectId id = AddEntity(mesh, owner);
     if (acdbOpenObject(mesh, id, AcDb::kForWrite) != Acad::eOk)
         return id;
     for (int k = 0; k < 8; ++k) {
@@ -63,20 +64,21 @@ AcDbObjectId AddPolyFaceCube(const AcGePoint3d& o, double s)
     return id;
 }
 
-AcDbObjectId AddPolygonGrid(const AcGePoint3d& o, int m, int n)
+AcDbObjectId AddPolygonGrid(const AcGePoint3d& o, int m, int n, AcDbBlockTableRecord* owner)
 {
     AcGePoint3dArray points;
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j)
             points.append(AcGePoint3d(o.x + j, o.y + i, o.z + 0.25 * ((i + j) % 2)));
-    return AddToModelSpace(new AcDbPolygonMesh(AcDb::kSimpleMesh, static_cast<Adesk::Int16>(m),
-                                               static_cast<Adesk::Int16>(n), points,
-                                               Adesk::kFalse, Adesk::kFalse));
+    return AddEntity(new AcDbPolygonMesh(AcDb::kSimpleMesh, static_cast<Adesk::Int16>(m),
+                                         static_cast<Adesk::Int16>(n), points, Adesk::kFalse,
+                                         Adesk::kFalse),
+                     owner);
 }
 
-AcDbObjectId AddLine(const AcGePoint3d& from, const AcGePoint3d& to)
+AcDbObjectId AddLine(const AcGePoint3d& from, const AcGePoint3d& to, AcDbBlockTableRecord* owner)
 {
-    return AddToModelSpace(new AcDbLine(from, to));
+    return AddEntity(new AcDbLine(from, to), owner);
 }
 
 }  // namespace trivane_test
