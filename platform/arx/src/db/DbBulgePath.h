@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "DbSegPath.h"
 #include "dbmain.h"
 #include "gepnt2d.h"
 #include "gevec2d.h"
@@ -30,18 +31,10 @@ struct AcDbBulgeVertex {
     double bulge;
 };
 
-class AcDbBulgePath {
+class AcDbBulgePath : public AcDbSegPath<AcDbBulgePath> {
 public:
     AcDbBulgePath(const AcArray<AcDbBulgeVertex>& verts, bool closed, const AcGeMatrix3d& toWorld)
-        : mVerts(verts), mClosed(closed && verts.length() > 1), mToWorld(toWorld) {}
-
-    bool empty() const { return mVerts.isEmpty(); }
-    int numSegs() const
-    {
-        int n = mVerts.length();
-        return n < 2 ? 0 : (mClosed ? n : n - 1);
-    }
-    double endParam() const { return numSegs(); }
+        : AcDbSegPath(verts.length(), closed), mVerts(verts), mToWorld(toWorld) {}
 
     bool isArc(int seg) const { return std::fabs(mVerts[seg].bulge) > 1e-12 && chord(seg) > 0; }
 
@@ -99,41 +92,6 @@ public:
         return Acad::eOk;
     }
 
-    Acad::ErrorStatus distAt(double param, double& dist) const
-    {
-        if (empty() || !inRange(param))
-            return Acad::eInvalidInput;
-        dist = 0.0;
-        if (numSegs() == 0)
-            return Acad::eOk;
-        int seg = segOf(param);
-        for (int i = 0; i < seg; ++i)
-            dist += segLength(i);
-        dist += segLength(seg) * (param - seg);
-        return Acad::eOk;
-    }
-
-    Acad::ErrorStatus paramAtDist(double dist, double& param) const
-    {
-        const double tol = AcGeContext::gTol.equalPoint();
-        if (empty() || dist < -tol)
-            return Acad::eInvalidInput;
-        double walked = 0.0;
-        for (int i = 0; i < numSegs(); ++i) {
-            double len = segLength(i);
-            if (dist <= walked + len + tol) {
-                param = i + (len > 0 ? std::fmin(1.0, std::fmax(0.0, (dist - walked) / len)) : 0.0);
-                return Acad::eOk;
-            }
-            walked += len;
-        }
-        if (numSegs() == 0 && dist <= tol) {
-            param = 0.0;
-            return Acad::eOk;
-        }
-        return Acad::eInvalidInput;
-    }
-
     // The plane points of the path, arcs sampled, for extents.
     void addExtents(AcDbExtents& ext) const
     {
@@ -148,22 +106,7 @@ public:
 private:
     AcGePoint2d v(int i) const { return mVerts[i % mVerts.length()].pt; }
     double chord(int seg) const { return v(seg).distanceTo(v(seg + 1)); }
-    bool inRange(double param) const
-    {
-        const double tol = 1e-12 * (1.0 + endParam());
-        return param >= -tol && param <= endParam() + tol;
-    }
-    int segOf(double param) const
-    {
-        int seg = static_cast<int>(std::floor(param));
-        if (seg < 0)
-            seg = 0;
-        if (seg >= numSegs())
-            seg = numSegs() - 1;
-        return seg;
-    }
 
     AcArray<AcDbBulgeVertex> mVerts;
-    bool mClosed;
     AcGeMatrix3d mToWorld;
 };

@@ -4,19 +4,11 @@
 
 #include <cmath>
 
-#include "dbmain.h"
+#include "DbSegPath.h"
 
-class AcDbPolyPath {
+class AcDbPolyPath : public AcDbSegPath<AcDbPolyPath> {
 public:
-    AcDbPolyPath(const AcArray<AcGePoint3d>& pts, bool closed) : mPts(pts), mClosed(closed && pts.length() > 1) {}
-
-    bool empty() const { return mPts.isEmpty(); }
-    int numSegs() const
-    {
-        int n = mPts.length();
-        return n < 2 ? 0 : (mClosed ? n : n - 1);
-    }
-    double endParam() const { return numSegs(); }
+    AcDbPolyPath(const AcArray<AcGePoint3d>& pts, bool closed) : AcDbSegPath(pts.length(), closed), mPts(pts) {}
 
     AcGePoint3d vertex(int i) const { return mPts[i % mPts.length()]; }
 
@@ -32,41 +24,6 @@ public:
         double t = param - seg;
         pt = vertex(seg) + (vertex(seg + 1) - vertex(seg)) * t;
         return Acad::eOk;
-    }
-
-    Acad::ErrorStatus distAt(double param, double& dist) const
-    {
-        if (empty() || !inRange(param))
-            return Acad::eInvalidInput;
-        dist = 0.0;
-        if (numSegs() == 0)
-            return Acad::eOk;
-        int seg = segOf(param);
-        for (int i = 0; i < seg; ++i)
-            dist += segLength(i);
-        dist += segLength(seg) * (param - seg);
-        return Acad::eOk;
-    }
-
-    Acad::ErrorStatus paramAtDist(double dist, double& param) const
-    {
-        const double tol = AcGeContext::gTol.equalPoint();
-        if (empty() || dist < -tol)
-            return Acad::eInvalidInput;
-        double walked = 0.0;
-        for (int i = 0; i < numSegs(); ++i) {
-            double len = segLength(i);
-            if (dist <= walked + len + tol) {
-                param = i + (len > 0 ? std::fmin(1.0, std::fmax(0.0, (dist - walked) / len)) : 0.0);
-                return Acad::eOk;
-            }
-            walked += len;
-        }
-        if (numSegs() == 0 && dist <= tol) {
-            param = 0.0;
-            return Acad::eOk;
-        }
-        return Acad::eInvalidInput;
     }
 
     Acad::ErrorStatus paramAtPoint(const AcGePoint3d& p, double& param) const
@@ -103,21 +60,5 @@ public:
     double segLength(int i) const { return vertex(i).distanceTo(vertex(i + 1)); }
 
 private:
-    bool inRange(double param) const
-    {
-        const double tol = 1e-12 * (1.0 + endParam());
-        return param >= -tol && param <= endParam() + tol;
-    }
-    int segOf(double param) const
-    {
-        int seg = static_cast<int>(std::floor(param));
-        if (seg < 0)
-            seg = 0;
-        if (seg >= numSegs())
-            seg = numSegs() - 1;
-        return seg;
-    }
-
     AcArray<AcGePoint3d> mPts;
-    bool mClosed;
 };
