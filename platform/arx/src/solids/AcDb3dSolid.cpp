@@ -18,10 +18,7 @@ ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMRel
 
 AcDb3dSolid::AcDb3dSolid() : m_pBody(nullptr) {}
 
-AcDb3dSolid::AcDb3dSolid(const AcDb3dSolid& src) : AcDbEntity(src), m_pBody(nullptr) {
-    if (HasShape(src.m_pBody))
-        AssignShape(m_pBody, DeepCopy(src.m_pBody->shape));
-}
+AcDb3dSolid::AcDb3dSolid(const AcDb3dSolid& src) : AcDbEntity(src), m_pBody(CopyBody(src.m_pBody)) {}
 
 AcDb3dSolid::~AcDb3dSolid() { delete m_pBody; }
 
@@ -85,15 +82,7 @@ void* AcDb3dSolid::body() const {
 
 Acad::ErrorStatus AcDb3dSolid::setBody(const void* modelerBody) {
     assertWriteEnabled();
-    if (modelerBody == nullptr) {
-        AssignShape(m_pBody, TopoDS_Shape());
-        return Acad::eOk;
-    }
-    const AcDbModelerBody* other = AsModelerBody(modelerBody);
-    if (!other)
-        return Acad::eInvalidInput;
-    AssignShape(m_pBody, other->shape);
-    return Acad::eOk;
+    return SetBody(m_pBody, modelerBody);
 }
 
 Acad::ErrorStatus AcDb3dSolid::getGeomExtents(AcDbExtents& extents) const {

@@ -10,10 +10,7 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbBody, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleas
 
 AcDbBody::AcDbBody() : m_pBody(nullptr) {}
 
-AcDbBody::AcDbBody(const AcDbBody& src) : AcDbEntity(src), m_pBody(nullptr) {
-    if (HasShape(src.m_pBody))
-        AssignShape(m_pBody, DeepCopy(src.m_pBody->shape));
-}
+AcDbBody::AcDbBody(const AcDbBody& src) : AcDbEntity(src), m_pBody(CopyBody(src.m_pBody)) {}
 
 AcDbBody::~AcDbBody() { delete m_pBody; }
 
@@ -29,15 +26,7 @@ void* AcDbBody::body() const {
 
 Acad::ErrorStatus AcDbBody::setBody(const void* modelerBody) {
     assertWriteEnabled();
-    if (modelerBody == nullptr) {
-        AssignShape(m_pBody, TopoDS_Shape());
-        return Acad::eOk;
-    }
-    const AcDbModelerBody* other = AsModelerBody(modelerBody);
-    if (!other)
-        return Acad::eInvalidInput;
-    AssignShape(m_pBody, other->shape);
-    return Acad::eOk;
+    return SetBody(m_pBody, modelerBody);
 }
 
 Acad::ErrorStatus AcDbBody::getGeomExtents(AcDbExtents& extents) const {

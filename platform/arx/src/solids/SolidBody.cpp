@@ -31,6 +31,25 @@ void AssignShape(AcDbModelerBody*& body, const TopoDS_Shape& shape) {
     body->shape = shape;
 }
 
+AcDbModelerBody* CopyBody(const AcDbModelerBody* body) {
+    AcDbModelerBody* copy = nullptr;
+    if (HasShape(body))
+        AssignShape(copy, DeepCopy(body->shape));
+    return copy;
+}
+
+Acad::ErrorStatus SetBody(AcDbModelerBody*& body, const void* modelerBody) {
+    if (modelerBody == nullptr) {
+        AssignShape(body, TopoDS_Shape());
+        return Acad::eOk;
+    }
+    const AcDbModelerBody* other = AsModelerBody(modelerBody);
+    if (!other)
+        return Acad::eInvalidInput;
+    AssignShape(body, other->shape);
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents) {
     std::array<double, 3> lo, hi;
     if (!HasShape(body) || !ShapeBounds(body->shape, lo, hi))

@@ -18,6 +18,12 @@ const AcDbModelerBody* AsModelerBody(const void* p);
 // Replaces (or creates) the entity's body; a null shape leaves no body.
 void AssignShape(AcDbModelerBody*& body, const TopoDS_Shape& shape);
 
+// A copied entity's own body: a deep copy, or none when there is no shape.
+AcDbModelerBody* CopyBody(const AcDbModelerBody* body);
+
+// setBody() of either entity: null clears the body, a foreign pointer is refused.
+Acad::ErrorStatus SetBody(AcDbModelerBody*& body, const void* modelerBody);
+
 Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents);
 Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform);
 
