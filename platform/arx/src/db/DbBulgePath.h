@@ -26,6 +26,22 @@ inline AcGeMatrix3d acdbOcsToWcs(const AcGeVector3d& normal, double elevation)
     return m;
 }
 
+// The x axis of the object coordinate system of a normal.
+inline AcGeVector3d acdbOcsXAxis(const AcGeVector3d& normal)
+{
+    AcGeMatrix3d ocs = acdbOcsToWcs(normal, 0.0);
+    return AcGeVector3d(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
+}
+
+// The direction at an angle from that x axis in the plane of the normal.
+inline AcGeVector3d acdbOcsDirection(const AcGeVector3d& normal, double angle)
+{
+    AcGeMatrix3d ocs = acdbOcsToWcs(normal, 0.0);
+    AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
+    AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
+    return x * std::cos(angle) + y * std::sin(angle);
+}
+
 struct AcDbBulgeVertex {
     AcGePoint2d pt;
     double bulge;

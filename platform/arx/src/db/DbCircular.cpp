@@ -30,13 +30,6 @@ AcGePoint3d circlePoint(const AcGePoint3d& c, const AcGeVector3d& n, double r, d
     return c + x * (r * std::cos(a)) + y * (r * std::sin(a));
 }
 
-// The x axis of the plane of normal n.
-AcGeVector3d planeXAxis(const AcGeVector3d& n)
-{
-    AcGeMatrix3d ocs = acdbOcsToWcs(n, 0.0);
-    return AcGeVector3d(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
-}
-
 void addSampled(AcDbExtents& e, const AcGePoint3d& c, const AcGeVector3d& n, double r, double a0, double a1)
 {
     // Exact enough for selection: the end points and the quadrant points between.
@@ -52,7 +45,7 @@ bool uniformScale(const AcGeMatrix3d& m) { return m.isUniScaledOrtho(); }
 // and the turn of the plane's x axis (for angles).
 void transformFrame(const AcGeMatrix3d& m, AcGePoint3d& c, AcGeVector3d& n, double& r, double& turn, bool& mirrored)
 {
-    AcGeVector3d x = planeXAxis(n);
+    AcGeVector3d x = acdbOcsXAxis(n);
     AcGeVector3d x2 = x;
     x2.transformBy(m).normalize();
     AcGeVector3d n2 = n;
@@ -64,7 +57,7 @@ void transformFrame(const AcGeMatrix3d& m, AcGePoint3d& c, AcGeVector3d& n, doub
     r *= m.scale();
     n = n2;
     // The old x axis, moved, measured in the new plane.
-    turn = planeXAxis(n).angleTo(x2, n);
+    turn = acdbOcsXAxis(n).angleTo(x2, n);
 }
 
 }  // namespace
@@ -319,7 +312,7 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform)
     // Re-measure the moved end points in the new plane; a mirror swaps them.
     s.transformBy(xform);
     e.transformBy(xform);
-    AcGeVector3d x = planeXAxis(mNormal);
+    AcGeVector3d x = acdbOcsXAxis(mNormal);
     double a0 = x.angleTo(s - mCenter, mNormal), a1 = x.angleTo(e - mCenter, mNormal);
     mStartAngle = normalizeAngle(mirrored ? a1 : a0);
     mEndAngle = normalizeAngle(mirrored ? a0 : a1);

@@ -15,6 +15,25 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, 0, 0, 0, INSERT, ACAD)
 
 const AcGeScale3d AcGeScale3d::kIdentity;
 
+namespace {
+
+// Rays and construction lines keep a unit direction; a zero one changes nothing.
+void setUnit(AcGeVector3d& dir, const AcGeVector3d& vec)
+{
+    if (!vec.isZeroLength())
+        dir = vec.normal();
+}
+
+void transformLine(AcGePoint3d& base, AcGeVector3d& dir, const AcGeMatrix3d& xform)
+{
+    base.transformBy(xform);
+    AcGeVector3d d = dir;
+    d.transformBy(xform);
+    setUnit(dir, d);
+}
+
+}  // namespace
+
 // --- AcDbRay --------------------------------------------------------------
 
 AcDbRay::AcDbRay() : mDir(AcGeVector3d::kXAxis) {}
@@ -30,8 +49,8 @@ void AcDbRay::setBasePoint(const AcGePoint3d& pt)
 void AcDbRay::setUnitDir(const AcGeVector3d& vec)
 {
     assertWriteEnabled();
-    if (isWriteEnabled() && !vec.isZeroLength())
-        mDir = vec.normal();
+    if (isWriteEnabled())
+        setUnit(mDir, vec);
 }
 
 void AcDbRay::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - mBase); }
@@ -77,11 +96,7 @@ Acad::ErrorStatus AcDbRay::getGeomExtents(AcDbExtents&) const { return Acad::eIn
 Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    mBase.transformBy(xform);
-    AcGeVector3d d = mDir;
-    d.transformBy(xform);
-    if (!d.isZeroLength())
-        mDir = d.normal();
+    transformLine(mBase, mDir, xform);
     return Acad::eOk;
 }
 
@@ -102,8 +117,8 @@ void AcDbXline::setBasePoint(const AcGePoint3d& pt)
 void AcDbXline::setUnitDir(const AcGeVector3d& vec)
 {
     assertWriteEnabled();
-    if (isWriteEnabled() && !vec.isZeroLength())
-        mDir = vec.normal();
+    if (isWriteEnabled())
+        setUnit(mDir, vec);
 }
 
 void AcDbXline::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - mBase); }
@@ -119,11 +134,7 @@ Acad::ErrorStatus AcDbXline::getGeomExtents(AcDbExtents&) const { return Acad::e
 Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    mBase.transformBy(xform);
-    AcGeVector3d d = mDir;
-    d.transformBy(xform);
-    if (!d.isZeroLength())
-        mDir = d.normal();
+    transformLine(mBase, mDir, xform);
     return Acad::eOk;
 }
 
@@ -190,10 +201,7 @@ Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
 // The box of the characters at a nominal width of 0.6 of the height each.
 Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
 {
-    AcGeMatrix3d ocs = acdbOcsToWcs(mNormal, 0.0);
-    AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
-    AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
-    AcGeVector3d along = x * std::cos(mRotation) + y * std::sin(mRotation);
+    AcGeVector3d along = acdbOcsDirection(mNormal, mRotation);
     AcGeVector3d up = mNormal.crossProduct(along);
     double width = 0.6 * mHeight * static_cast<double>(mText.size());
     AcDbExtents e;
@@ -210,17 +218,12 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeMatrix3d ocs = acdbOcsToWcs(mNormal, 0.0);
-    AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
-    AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
-    AcGeVector3d along = x * std::cos(mRotation) + y * std::sin(mRotation);
+    AcGeVector3d along = acdbOcsDirection(mNormal, mRotation);
     along.transformBy(xform);
     mPosition.transformBy(xform);
     mNormal.transformBy(xform).normalize();
     mHeight *= xform.scale();
-    AcGeMatrix3d ocs2 = acdbOcsToWcs(mNormal, 0.0);
-    AcGeVector3d x2(ocs2.entry[0][0], ocs2.entry[1][0], ocs2.entry[2][0]);
-    mRotation = x2.angleTo(along, mNormal);
+    mRotation = acdbOcsXAxis(mNormal).angleTo(along, mNormal);
     return Acad::eOk;
 }
 
@@ -322,10 +325,7 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeMatrix3d plane = acdbOcsToWcs(mNormal, 0.0);
-    AcGeVector3d along(plane.entry[0][0], plane.entry[1][0], plane.entry[2][0]);
-    along = along * std::cos(mRotation) +
-            AcGeVector3d(plane.entry[0][1], plane.entry[1][1], plane.entry[2][1]) * std::sin(mRotation);
+    AcGeVector3d along = acdbOcsDirection(mNormal, mRotation);
     along.transformBy(xform);
     mPosition.transformBy(xform);
     mNormal.transformBy(xform).normalize();
@@ -333,9 +333,7 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
     mScale = AcGeScale3d(mScale.sx * s, mScale.sy * s, mScale.sz * s);
     if (xform.det() < 0)
         mScale.sx = -mScale.sx;
-    AcGeMatrix3d plane2 = acdbOcsToWcs(mNormal, 0.0);
-    AcGeVector3d x2(plane2.entry[0][0], plane2.entry[1][0], plane2.entry[2][0]);
-    mRotation = x2.angleTo(mScale.sx < 0 ? -along : along, mNormal);
+    mRotation = acdbOcsXAxis(mNormal).angleTo(mScale.sx < 0 ? -along : along, mNormal);
     return Acad::eOk;
 }
 
