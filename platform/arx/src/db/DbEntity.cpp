@@ -27,13 +27,37 @@ ACHAR* recordNameCopy(AcDbObjectId id)
     return copy;
 }
 
+// The record named in the entity's database (or the working one), from the
+// table that getTableId names.
 template <class TABLE>
-Acad::ErrorStatus findRecord(AcDbObjectId tableId, const ACHAR* name, AcDbObjectId& id)
+Acad::ErrorStatus findRecord(const AcDbEntity* pEnt, AcDbObjectId (AcDbDatabase::*getTableId)() const,
+                             const ACHAR* name, AcDbObjectId& id)
 {
-    TABLE* pTable = TABLE::cast(acdbPeekObject(tableId));
+    if (name == nullptr)
+        return Acad::eInvalidInput;
+    AcDbDatabase* pDb = databaseFor(pEnt);
+    if (pDb == nullptr)
+        return Acad::eNoDatabase;
+    TABLE* pTable = TABLE::cast(acdbPeekObject((pDb->*getTableId)()));
     if (pTable == nullptr)
         return Acad::eNoDatabase;
     return pTable->getAt(name, id, false);
+}
+
+// Whether id names a live record of the given class; an erased one is refused
+// only where the caller asks.
+Acad::ErrorStatus checkRecord(AcDbObjectId id, AcRxClass* desc, bool refuseErased)
+{
+    if (id.isNull())
+        return Acad::eNullObjectId;
+    AcDbObject* p = acdbPeekObject(id);
+    if (p == nullptr)
+        return Acad::ePermanentlyErased;
+    if (!p->isKindOf(desc))
+        return Acad::eWrongObjectType;
+    if (refuseErased && p->isErased())
+        return Acad::eWasErased;
+    return Acad::eOk;
 }
 
 }  // namespace
@@ -88,13 +112,8 @@ ACHAR* AcDbEntity::linetype() const { return recordNameCopy(mLinetypeId); }
 Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool allowHiddenLayer)
 {
     ACDB_ASSERT_WRITE();
-    if (newVal == nullptr)
-        return Acad::eInvalidInput;
-    AcDbDatabase* pDb = databaseFor(this);
-    if (pDb == nullptr)
-        return Acad::eNoDatabase;
     AcDbObjectId id;
-    Acad::ErrorStatus es = findRecord<AcDbLayerTable>(pDb->layerTableId(), newVal, id);
+    Acad::ErrorStatus es = findRecord<AcDbLayerTable>(this, &AcDbDatabase::layerTableId, newVal, id);
     if (es != Acad::eOk)
         return es;
     return setLayer(id, doSubents, allowHiddenLayer);
@@ -103,15 +122,9 @@ Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool
 Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool)
 {
     ACDB_ASSERT_WRITE();
-    if (newVal.isNull())
-        return Acad::eNullObjectId;
-    AcDbObject* p = acdbPeekObject(newVal);
-    if (p == nullptr)
-        return Acad::ePermanentlyErased;
-    if (!p->isKindOf(AcDbLayerTableRecord::desc()))
-        return Acad::eWrongObjectType;
-    if (p->isErased())
-        return Acad::eWasErased;
+    Acad::ErrorStatus es = checkRecord(newVal, AcDbLayerTableRecord::desc(), true);
+    if (es != Acad::eOk)
+        return es;
     mLayerId = newVal;
     forSubents(doSubents, [&](AcDbEntity* e) { e->mLayerId = newVal; });
     return Acad::eOk;
@@ -120,13 +133,8 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool
 Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool doSubents)
 {
     ACDB_ASSERT_WRITE();
-    if (newVal == nullptr)
-        return Acad::eInvalidInput;
-    AcDbDatabase* pDb = databaseFor(this);
-    if (pDb == nullptr)
-        return Acad::eNoDatabase;
     AcDbObjectId id;
-    Acad::ErrorStatus es = findRecord<AcDbLinetypeTable>(pDb->linetypeTableId(), newVal, id);
+    Acad::ErrorStatus es = findRecord<AcDbLinetypeTable>(this, &AcDbDatabase::linetypeTableId, newVal, id);
     if (es != Acad::eOk)
         return es;
     return setLinetype(id, doSubents);
@@ -135,13 +143,9 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool doSubents)
 Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool doSubents)
 {
     ACDB_ASSERT_WRITE();
-    if (newVal.isNull())
-        return Acad::eNullObjectId;
-    AcDbObject* p = acdbPeekObject(newVal);
-    if (p == nullptr)
-        return Acad::ePermanentlyErased;
-    if (!p->isKindOf(AcDbLinetypeTableRecord::desc()))
-        return Acad::eWrongObjectType;
+    Acad::ErrorStatus es = checkRecord(newVal, AcDbLinetypeTableRecord::desc(), false);
+    if (es != Acad::eOk)
+        return es;
     mLinetypeId = newVal;
     forSubents(doSubents, [&](AcDbEntity* e) { e->mLinetypeId = newVal; });
     return Acad::eOk;
