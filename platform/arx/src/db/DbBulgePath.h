@@ -42,6 +42,18 @@ inline AcGeVector3d acdbOcsDirection(const AcGeVector3d& normal, double angle)
     return x * std::cos(angle) + y * std::sin(angle);
 }
 
+// How a planar entity moves: its new normal, and the map from its object
+// coordinates at its elevation into those of the new normal (the new
+// elevation is the z of the mapped plane).
+inline AcGeMatrix3d acdbOcsMove(const AcGeVector3d& normal, double elevation, const AcGeMatrix3d& xform,
+                                AcGeVector3d& newNormal)
+{
+    AcGeMatrix3d toWorld = acdbOcsToWcs(normal, elevation);
+    newNormal = normal;
+    newNormal.transformBy(xform).normalize();
+    return acdbOcsToWcs(newNormal, 0.0).inverse() * xform * toWorld;
+}
+
 struct AcDbBulgeVertex {
     AcGePoint2d pt;
     double bulge;
@@ -108,15 +120,20 @@ public:
         return Acad::eOk;
     }
 
-    // The plane points of the path, arcs sampled, for extents.
-    void addExtents(AcDbExtents& ext) const
+    // The extents of the vertices and of the arcs, sampled.
+    Acad::ErrorStatus getExtents(AcDbExtents& extents) const
     {
+        if (empty())
+            return Acad::eNullExtents;
+        AcDbExtents ext;
         for (int i = 0; i < mVerts.length(); ++i)
             ext.addPoint(toWorld(mVerts[i].pt));
         for (int s = 0; s < numSegs(); ++s)
             if (isArc(s))
                 for (int k = 1; k < 64; ++k)
                     ext.addPoint(toWorld(pointOnSeg(s, k / 64.0)));
+        extents = ext;
+        return Acad::eOk;
     }
 
 private:

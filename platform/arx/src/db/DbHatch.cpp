@@ -265,10 +265,8 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
-    AcGeVector3d n = mNormal;
-    n.transformBy(xform).normalize();
-    AcGeMatrix3d toNew = acdbOcsToWcs(n, 0.0).inverse() * xform * toWorld;
+    AcGeVector3d n;
+    AcGeMatrix3d toNew = acdbOcsMove(mNormal, mElevation, xform, n);
     double elevation = (toNew * AcGePoint3d::kOrigin).z;
     for (Loop& l : mLoops) {
         for (int i = 0; i < l.vertices.length(); ++i) {

@@ -286,12 +286,7 @@ Acad::ErrorStatus AcDbPolyline::getParamAtDist(double dist, double& param) const
 
 Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& extents) const
 {
-    if (mVerts.isEmpty())
-        return Acad::eNullExtents;
-    AcDbExtents e;
-    PATH().addExtents(e);
-    extents = e;
-    return Acad::eOk;
+    return PATH().getExtents(extents);
 }
 
 Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform)
@@ -299,10 +294,8 @@ Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
-    AcGeVector3d n = mNormal;
-    n.transformBy(xform).normalize();
-    AcGeMatrix3d toNewOcs = acdbOcsToWcs(n, 0.0).inverse() * xform * toWorld;
+    AcGeVector3d n;
+    AcGeMatrix3d toNewOcs = acdbOcsMove(mNormal, mElevation, xform, n);
     double scale = xform.scale();
     for (int i = 0; i < mVerts.length(); ++i) {
         AcGePoint3d q = toNewOcs * AcGePoint3d(mVerts[i].pt.x, mVerts[i].pt.y, 0.0);

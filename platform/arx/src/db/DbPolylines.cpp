@@ -318,13 +318,7 @@ Acad::ErrorStatus AcDb2dPolyline::getParamAtDist(double dist, double& param) con
 
 Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const
 {
-    AcDbBulgePath path = path2d(*mpVertices, mClosed, mNormal, mElevation);
-    if (path.empty())
-        return Acad::eNullExtents;
-    AcDbExtents e;
-    path.addExtents(e);
-    extents = e;
-    return Acad::eOk;
+    return path2d(*mpVertices, mClosed, mNormal, mElevation).getExtents(extents);
 }
 
 // The vertices stay in the polyline's plane: only transforms that keep
@@ -334,10 +328,8 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
-    AcGeVector3d n = mNormal;
-    n.transformBy(xform).normalize();
-    AcGeMatrix3d toNewOcs = acdbOcsToWcs(n, 0.0).inverse() * xform * toWorld;
+    AcGeVector3d n;
+    AcGeMatrix3d toNewOcs = acdbOcsMove(mNormal, mElevation, xform, n);
     double elevation = 0.0;
     AcArray<AcDb2dVertex*> verts;
     mpVertices->liveMutable(verts);
