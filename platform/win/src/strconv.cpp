@@ -37,6 +37,34 @@ std::string ToUtf8(const wchar_t* text)
     return text ? ToUtf8(std::wstring(text)) : std::string();
 }
 
+// The code point of the sequence at p, or false for an ill-formed one;
+// either way len is the number of bytes it takes.
+static bool DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& c, int& len)
+{
+    const unsigned char b = *p;
+    int extra = 0;
+    char32_t min = 0;
+    if (b < 0x80) {
+        c = b;
+        len = 1;
+        return true;
+    } else if ((b & 0xE0) == 0xC0) {
+        extra = 1, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3, c = b & 0x07, min = 0x10000;
+    } else {
+        len = 1;
+        return false;
+    }
+    int i = 1;
+    for (; i <= extra && p + i < end && (p[i] & 0xC0) == 0x80; ++i)
+        c = (c << 6) | (p[i] & 0x3F);
+    len = i;
+    return !(i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF));
+}
+
 std::wstring FromUtf8(const std::string& text)
 {
     std::wstring out;
@@ -44,37 +72,29 @@ std::wstring FromUtf8(const std::string& text)
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
-        unsigned char b = *p;
-        int extra = 0;
         char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out.push_back(static_cast<wchar_t>(b));
-            ++p;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            out.push_back(L'\xFFFD');
-            ++p;
-            continue;
-        }
-        int i = 1;
-        for (; i <= extra && p + i < end && (p[i] & 0xC0) == 0x80; ++i)
-            c = (c << 6) | (p[i] & 0x3F);
-        if (i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(L'\xFFFD');
-            p += i;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(c));
-        p += i;
+        int len = 0;
+        out.push_back(DecodeUtf8(p, end, c, len) ? static_cast<wchar_t>(c) : L'\xFFFD');
+        p += len;
     }
     return out;
+}
+
+bool TryFromUtf8(std::string_view text, std::wstring& out)
+{
+    out.clear();
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        char32_t c = 0;
+        int len = 0;
+        if (!DecodeUtf8(p, end, c, len))
+            return false;
+        out.push_back(static_cast<wchar_t>(c));
+        p += len;
+    }
+    return true;
 }
 
 std::wstring FromUtf8(const char* text)

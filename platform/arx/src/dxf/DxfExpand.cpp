@@ -4,6 +4,7 @@
 #include "DxfGeometry.h"
 #include "DxfGroups.h"
 #include "DxfReader.h"
+#include "winplat/strconv.h"
 
 namespace dxf {
 
@@ -99,9 +100,9 @@ class Expander {
 
   bool expand(const Entity& ins, const Xform& parent, int topLine) {
     const Block* block = m_d.findBlock(ins.block);
-    if (!block) return fail(ins.line, 2, "INSERT of undefined block \"" + ToUtf8(ins.block) + "\"");
+    if (!block) return fail(ins.line, 2, "INSERT of undefined block \"" + winplat::ToUtf8(ins.block) + "\"");
     for (const Block* open : m_stack)
-      if (open == block) return fail(ins.line, 2, "block \"" + ToUtf8(ins.block) + "\" contains itself");
+      if (open == block) return fail(ins.line, 2, "block \"" + winplat::ToUtf8(ins.block) + "\" contains itself");
     if (m_stack.size() >= kMaxNesting)
       return fail(ins.line, 2, "block references nested more than " + std::to_string(kMaxNesting) + " deep");
     if (block->external) {

@@ -54,8 +54,6 @@ std::string_view Trim(std::string_view s);
 // otherwise Windows-1252; \U+XXXX escapes resolved.
 std::wstring DecodeText(std::string_view s);
 
-std::string ToUtf8(const std::wstring& s);
-
 // Case-insensitive comparison of symbol names, as the host's tables compare them.
 bool SameName(const std::wstring& a, const std::wstring& b);
 

@@ -206,7 +206,7 @@ class SymbolMaker {
       delete rec;
       const bool fromTable = def != &fallback;
       why = Widen(Describe({fromTable ? def->line : line, fromTable ? 2 : 8,
-                            "layer name \"" + ToUtf8(name) + "\" refused by the host (status " +
+                            "layer name \"" + winplat::ToUtf8(name) + "\" refused by the host (status " +
                                 std::to_string(static_cast<int>(es)) + ")"}));
       return es;
     }

@@ -3,6 +3,7 @@
 #define WINPLAT_STRCONV_H
 
 #include <string>
+#include <string_view>
 
 namespace winplat {
 
@@ -11,6 +12,9 @@ std::string ToUtf8(const std::wstring& text);
 // Invalid UTF-8 bytes decode as U+FFFD rather than failing.
 std::wstring FromUtf8(const char* text);
 std::wstring FromUtf8(const std::string& text);
+// Strict: false when the bytes are not well-formed UTF-8, for callers with a
+// fallback encoding of their own.
+bool TryFromUtf8(std::string_view text, std::wstring& out);
 
 // A path as the module writes it ("C:\dir\x.stl", "dir\x.stl", "/tmp/x") turned
 // into the native UTF-8 path: '\' becomes '/'; a leading drive letter is kept
