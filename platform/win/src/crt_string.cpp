@@ -1,21 +1,66 @@
 // Case-insensitive compares, conversions and the secure copy functions.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include <cctype>
 
+#include <string>
+
 #include "windows.h"
+
+namespace {
+
+// The secure functions leave an empty string and return ERANGE/EINVAL where
+// the CRT would call the invalid-parameter handler.
+template <class C>
+errno_t CopyS(C* dest, std::size_t destSize, const C* src, std::size_t count = SIZE_MAX)
+{
+    if (!dest || !destSize)
+        return EINVAL;
+    if (!src) {
+        dest[0] = 0;
+        return EINVAL;
+    }
+    std::size_t n = 0;
+    while (n < count && src[n])
+        ++n;
+    if (n >= destSize) {
+        dest[0] = 0;
+        return ERANGE;
+    }
+    std::char_traits<C>::copy(dest, src, n);
+    dest[n] = 0;
+    return 0;
+}
+
+template <class C>
+errno_t CatS(C* dest, std::size_t destSize, const C* src)
+{
+    if (!dest || !destSize)
+        return EINVAL;
+    std::size_t have = 0;
+    while (have < destSize && dest[have])
+        ++have;
+    if (have == destSize || !src) {
+        dest[0] = 0;
+        return EINVAL;
+    }
+    const std::size_t n = std::char_traits<C>::length(src);
+    if (have + n >= destSize) {
+        dest[0] = 0;
+        return ERANGE;
+    }
+    std::char_traits<C>::copy(dest + have, src, n + 1);
+    return 0;
+}
+
+}  // namespace
 
 extern "C" {
 
-int _wcsicmp(const wchar_t* a, const wchar_t* b)
-{
-    for (;; ++a, ++b) {
-        const wint_t ca = std::towlower(*a), cb = std::towlower(*b);
-        if (ca != cb || !ca)
-            return ca < cb ? -1 : (ca > cb ? 1 : 0);
-    }
-}
+// The unbounded compares are the bounded ones that stop only at the terminator.
+int _wcsicmp(const wchar_t* a, const wchar_t* b) { return _wcsnicmp(a, b, SIZE_MAX); }
 
 int _wcsnicmp(const wchar_t* a, const wchar_t* b, std::size_t count)
 {
@@ -27,15 +72,7 @@ int _wcsnicmp(const wchar_t* a, const wchar_t* b, std::size_t count)
     return 0;
 }
 
-int _stricmp(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb || !ca)
-            return ca - cb;
-    }
-}
+int _stricmp(const char* a, const char* b) { return _strnicmp(a, b, SIZE_MAX); }
 
 int _strnicmp(const char* a, const char* b, std::size_t count)
 {
@@ -111,100 +148,17 @@ wchar_t* _itow(int value, wchar_t* buffer, int radix)
     return buffer;
 }
 
-// The secure functions leave an empty string and return ERANGE/EINVAL where
-// the CRT would call the invalid-parameter handler.
-errno_t wcscpy_s(wchar_t* dest, std::size_t destSize, const wchar_t* src)
-{
-    if (!dest || !destSize)
-        return EINVAL;
-    if (!src) {
-        dest[0] = 0;
-        return EINVAL;
-    }
-    const std::size_t n = std::wcslen(src);
-    if (n >= destSize) {
-        dest[0] = 0;
-        return ERANGE;
-    }
-    std::wmemcpy(dest, src, n + 1);
-    return 0;
-}
+errno_t wcscpy_s(wchar_t* dest, std::size_t destSize, const wchar_t* src) { return CopyS(dest, destSize, src); }
 
 errno_t wcsncpy_s(wchar_t* dest, std::size_t destSize, const wchar_t* src, std::size_t count)
 {
-    if (!dest || !destSize)
-        return EINVAL;
-    if (!src) {
-        dest[0] = 0;
-        return EINVAL;
-    }
-    std::size_t n = 0;
-    while (n < count && src[n])
-        ++n;
-    if (n >= destSize) {
-        dest[0] = 0;
-        return ERANGE;
-    }
-    std::wmemcpy(dest, src, n);
-    dest[n] = 0;
-    return 0;
+    return CopyS(dest, destSize, src, count);
 }
 
-errno_t wcscat_s(wchar_t* dest, std::size_t destSize, const wchar_t* src)
-{
-    if (!dest || !destSize)
-        return EINVAL;
-    std::size_t have = 0;
-    while (have < destSize && dest[have])
-        ++have;
-    if (have == destSize || !src) {
-        dest[0] = 0;
-        return EINVAL;
-    }
-    const std::size_t n = std::wcslen(src);
-    if (have + n >= destSize) {
-        dest[0] = 0;
-        return ERANGE;
-    }
-    std::wmemcpy(dest + have, src, n + 1);
-    return 0;
-}
+errno_t wcscat_s(wchar_t* dest, std::size_t destSize, const wchar_t* src) { return CatS(dest, destSize, src); }
 
-errno_t strcpy_s(char* dest, std::size_t destSize, const char* src)
-{
-    if (!dest || !destSize)
-        return EINVAL;
-    if (!src) {
-        dest[0] = 0;
-        return EINVAL;
-    }
-    const std::size_t n = std::strlen(src);
-    if (n >= destSize) {
-        dest[0] = 0;
-        return ERANGE;
-    }
-    std::memcpy(dest, src, n + 1);
-    return 0;
-}
+errno_t strcpy_s(char* dest, std::size_t destSize, const char* src) { return CopyS(dest, destSize, src); }
 
-errno_t strcat_s(char* dest, std::size_t destSize, const char* src)
-{
-    if (!dest || !destSize)
-        return EINVAL;
-    std::size_t have = 0;
-    while (have < destSize && dest[have])
-        ++have;
-    if (have == destSize || !src) {
-        dest[0] = 0;
-        return EINVAL;
-    }
-    const std::size_t n = std::strlen(src);
-    if (have + n >= destSize) {
-        dest[0] = 0;
-        return ERANGE;
-    }
-    std::memcpy(dest + have, src, n + 1);
-    return 0;
-}
+errno_t strcat_s(char* dest, std::size_t destSize, const char* src) { return CatS(dest, destSize, src); }
 
 }  // extern "C"
