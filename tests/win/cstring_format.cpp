@@ -19,6 +19,15 @@ const FormatCase kFormatCases[] = {
     {"%c wide, %C narrow", [] { CString s; s.Format(L"%c%C", L'\u00df', 'x'); return s; }, L"\u00dfx"},
     {"string width and left justify", [] { CString s; s.Format(L"[%5s][%-5s]", L"ab", L"cd"); return s; }, L"[   ab][cd   ]"},
     {"string precision", [] { CString s; s.Format(L"[%.3s]", L"abcdef"); return s; }, L"[abc]"},
+    {"precision reads no further than it needs",
+     [] {
+         static const char narrow[3] = {'a', 'b', 'c'};
+         static const wchar_t wide[3] = {L'x', L'y', L'z'};
+         CString s;
+         s.Format(L"[%.2hs][%.3ls]", narrow, wide);
+         return s;
+     },
+     L"[ab][xyz]"},
     {"null string", [] { CString s; s.Format(L"%s", static_cast<const wchar_t*>(nullptr)); return s; }, L"(null)"},
     {"negative %d, %i, width", [] { CString s; s.Format(L"%d %i [%5d] [%-4d] [%05d]", -7, -12, -3, 9, -42); return s; }, L"-7 -12 [   -3] [9   ] [-0042]"},
     {"unsigned and hex", [] { CString s; s.Format(L"%u %x %X %#x", 4000000000u, 255, 255, 16); return s; }, L"4000000000 ff FF 0x10"},

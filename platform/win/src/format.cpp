@@ -28,6 +28,23 @@ std::wstring Widen(const std::string& ascii)
     return std::wstring(ascii.begin(), ascii.end());
 }
 
+// Whether %c or %s takes a narrow argument: h always; in a wide format the
+// upper-case forms too, unless l or w says wide.
+bool TakesNarrow(wchar_t type, Size size)
+{
+    return size == Size::Short || ((type == L'C' || type == L'S') && size != Size::Long32 && size != Size::Wide);
+}
+
+// The length of s up to its terminator, but at most precision when that is set.
+template <typename C>
+std::size_t BoundedLength(const C* s, int precision)
+{
+    std::size_t n = 0;
+    while ((precision < 0 || n < static_cast<std::size_t>(precision)) && s[n])
+        ++n;
+    return n;
+}
+
 // Formats one numeric conversion with the C library from a narrow spec.
 template <typename T>
 std::wstring FormatNumber(const std::string& spec, T value)
@@ -185,37 +202,19 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn)
         case L'c':
         case L'C': {
             const int v = va_arg(args, int);
-            const bool narrow = size == Size::Short || (type == L'C' && size != Size::Long32 && size != Size::Wide);
-            wchar_t ch = narrow ? static_cast<wchar_t>(static_cast<unsigned char>(v)) : static_cast<wchar_t>(v);
+            wchar_t ch = TakesNarrow(type, size) ? static_cast<wchar_t>(static_cast<unsigned char>(v)) : static_cast<wchar_t>(v);
             Pad(out, std::wstring(1, ch), width, left);
             break;
         }
         case L's':
         case L'S': {
-            const bool narrow = size == Size::Short || (type == L'S' && size != Size::Long32 && size != Size::Wide);
             std::wstring text;
-            if (narrow) {
+            if (TakesNarrow(type, size)) {
                 const char* s = va_arg(args, const char*);
-                if (!s)
-                    text = L"(null)";
-                else if (precision >= 0) {
-                    std::size_t n = 0;
-                    while (n < static_cast<std::size_t>(precision) && s[n])
-                        ++n;
-                    text = FromUtf8(std::string(s, n));
-                } else
-                    text = FromUtf8(s);
+                text = s ? FromUtf8(std::string(s, BoundedLength(s, precision))) : L"(null)";
             } else {
                 const wchar_t* s = va_arg(args, const wchar_t*);
-                if (!s)
-                    text = L"(null)";
-                else if (precision >= 0) {
-                    std::size_t n = 0;
-                    while (n < static_cast<std::size_t>(precision) && s[n])
-                        ++n;
-                    text.assign(s, n);
-                } else
-                    text = s;
+                text = s ? std::wstring(s, BoundedLength(s, precision)) : L"(null)";
             }
             if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
                 text.resize(precision);
