@@ -59,6 +59,32 @@ bool MemberId(const ads_name ss, long i, AcDbObjectId& id)
     return acdbGetObjectId(id, ename) == Acad::eOk;
 }
 
+// Calls visit(id) for the first nLength members, in order, skipping a member
+// whose id cannot be had.
+template <typename Visit>
+void WalkMembers(const ads_name ss, long nLength, Visit visit)
+{
+    for (long i = 0; i < nLength; ++i) {
+        AcDbObjectId id;
+        if (MemberId(ss, i, id))
+            visit(id);
+    }
+}
+
+// The same for the members that open for read: visit(id, pEntity), each
+// closed again after.
+template <typename Visit>
+void WalkMemberEntities(const ads_name ss, long nLength, Visit visit)
+{
+    WalkMembers(ss, nLength, [&](const AcDbObjectId& id) {
+        AcDbEntity* pEntity = NULL;
+        if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
+            return;
+        visit(id, pEntity);
+        pEntity->close();
+    });
+}
+
 } // namespace
 
 int AcadUtils::SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObjectIdArray& ids)
@@ -73,14 +99,11 @@ int AcadUtils::SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObj
     // regrow the list many times over.
     if (ids.length() + nLength > ids.physicalLength())
         ids.setPhysicalLength(ids.length() + static_cast<int>(nLength));
-    for (long i = 0; i < nLength; ++i) {
-        AcDbObjectId id;
-        if (!MemberId(ss, i, id))
-            continue;
+    WalkMembers(ss, nLength, [&](const AcDbObjectId& id) {
         ids.append(id);
         if (bHighlight)
             HighlightEntity(id);
-    }
+    });
     acedSSFree(ss);
     if (ids.isEmpty()) {
         m_strError = L"No objects selected";
@@ -98,14 +121,7 @@ int AcadUtils::SelectEntitiesOfClass(const CString& strPrompt, BOOL bHighlight,
         return 0;
     }
     int nFiltered = 0;
-    const long nLength = SelectionLength(ss);
-    for (long i = 0; i < nLength; ++i) {
-        AcDbObjectId id;
-        if (!MemberId(ss, i, id))
-            continue;
-        AcDbEntity* pEntity = NULL;
-        if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
+    WalkMemberEntities(ss, SelectionLength(ss), [&](const AcDbObjectId& id, AcDbEntity* pEntity) {
         if (FindString(classNames, pEntity->isA()->name()) < 0) {
             ++nFiltered;
         } else {
@@ -113,8 +129,7 @@ int AcadUtils::SelectEntitiesOfClass(const CString& strPrompt, BOOL bHighlight,
             if (bHighlight)
                 pEntity->highlight(NullSubentPath, false);
         }
-        pEntity->close();
-    }
+    });
     acedSSFree(ss);
     if (nFiltered > 0)
         acutPrintf(L"%d object(s) were filtered out\n", nFiltered);
@@ -133,12 +148,7 @@ int AcadUtils::SelectAll(AcDbObjectIdArray& ids)
         return 0;
     }
     ids.setLogicalLength(0);
-    const long nLength = SelectionLength(ss);
-    for (long i = 0; i < nLength; ++i) {
-        AcDbObjectId id;
-        if (MemberId(ss, i, id))
-            ids.append(id);
-    }
+    WalkMembers(ss, SelectionLength(ss), [&](const AcDbObjectId& id) { ids.append(id); });
     acedSSFree(ss);
     return 1;
 }
@@ -157,18 +167,10 @@ int AcadUtils::SelectPoints(AcGePoint3dArray& points)
         m_strError = L"No entities selected";
         return 0;
     }
-    const long nLength = SelectionLength(ss);
-    for (long i = 0; i < nLength; ++i) {
-        AcDbObjectId id;
-        if (!MemberId(ss, i, id))
-            continue;
-        AcDbEntity* pEntity = NULL;
-        if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
+    WalkMemberEntities(ss, SelectionLength(ss), [&](const AcDbObjectId&, AcDbEntity* pEntity) {
         if (CString(pEntity->isA()->name()) == L"AcDbPoint")
             points.append(static_cast<AcDbPoint*>(pEntity)->position());
-        pEntity->close();
-    }
+    });
     acedSSFree(ss);
     return 1;
 }
