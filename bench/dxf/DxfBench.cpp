@@ -24,13 +24,30 @@ std::string Slurp(const char* name) {
   return ss.str();
 }
 
-void BM_Parse(benchmark::State& state) {
-  const std::string text = Slurp(kFiles[state.range(0)]);
-  if (text.empty()) {
+// The corpus file of this run, named in its label; empty, and the run
+// skipped, when the file is absent.
+std::string CorpusText(benchmark::State& state) {
+  std::string text = Slurp(kFiles[state.range(0)]);
+  if (text.empty())
     state.SkipWithError("corpus file absent");
-    return;
-  }
-  state.SetLabel(kFiles[state.range(0)]);
+  else
+    state.SetLabel(kFiles[state.range(0)]);
+  return text;
+}
+
+// One import into a fresh database; the reset is not timed.
+void ImportFresh(benchmark::State& state, const std::string& text) {
+  state.PauseTiming();
+  acdbHostResetDatabase();
+  state.ResumeTiming();
+  dxf::ImportReport report;
+  Acad::ErrorStatus es = dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), text, report);
+  if (es != Acad::eOk) state.SkipWithError("import refused");
+}
+
+void BM_Parse(benchmark::State& state) {
+  const std::string text = CorpusText(state);
+  if (text.empty()) return;
   for (auto _ : state) {
     dxf::Drawing d;
     dxf::Flattened flat;
@@ -43,20 +60,9 @@ void BM_Parse(benchmark::State& state) {
 BENCHMARK(BM_Parse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_Import(benchmark::State& state) {
-  const std::string text = Slurp(kFiles[state.range(0)]);
-  if (text.empty()) {
-    state.SkipWithError("corpus file absent");
-    return;
-  }
-  state.SetLabel(kFiles[state.range(0)]);
-  for (auto _ : state) {
-    state.PauseTiming();
-    acdbHostResetDatabase();
-    state.ResumeTiming();
-    dxf::ImportReport report;
-    Acad::ErrorStatus es = dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), text, report);
-    if (es != Acad::eOk) state.SkipWithError("import refused");
-  }
+  const std::string text = CorpusText(state);
+  if (text.empty()) return;
+  for (auto _ : state) ImportFresh(state, text);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
 BENCHMARK(BM_Import)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -76,14 +82,7 @@ std::string Polyface(int n) {
 
 void BM_ImportPolyface(benchmark::State& state) {
   const std::string text = Polyface(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    acdbHostResetDatabase();
-    state.ResumeTiming();
-    dxf::ImportReport report;
-    Acad::ErrorStatus es = dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), text, report);
-    if (es != Acad::eOk) state.SkipWithError("import refused");
-  }
+  for (auto _ : state) ImportFresh(state, text);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ImportPolyface)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Complexity();
