@@ -23,6 +23,29 @@ PackedRgb PackRgb(unsigned nRed, unsigned nGreen, unsigned nBlue)
     return (nRed & 0xFF) | (nGreen & 0xFF) << 8 | (nBlue & 0xFF) << 16;
 }
 
+// Opens the entity for read, lets read() take what it needs and closes it;
+// the status is the open's, or else the close's.
+template <typename Read>
+Acad::ErrorStatus ReadEntity(const AcDbObjectId& id, Read read)
+{
+    AcDbEntity* pEntity = NULL;
+    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
+    if (es != Acad::eOk)
+        return es;
+    read(pEntity);
+    return pEntity->close();
+}
+
+// The value a getter fills in, its status dropped: what the getter leaves
+// on failure.
+template <typename T>
+T ValueOf(Acad::ErrorStatus (*get)(const AcDbObjectId&, T&), const AcDbObjectId& id)
+{
+    T value{};
+    get(id, value);
+    return value;
+}
+
 } // namespace
 
 PackedRgb AcadUtils::AciToRgb(int nAci)
@@ -43,126 +66,81 @@ AcCmColor AcadUtils::RgbToColor(PackedRgb rgb)
 
 Acad::ErrorStatus AcadUtils::GetEntityLayer(const AcDbObjectId& id, CString& strName)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    TakeHostString(pEntity->layer(), strName);
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) { TakeHostString(pEntity->layer(), strName); });
 }
 
 CString AcadUtils::GetEntityLayer(const AcDbObjectId& id)
 {
-    CString strName;
-    GetEntityLayer(id, strName);
-    return strName;
+    return ValueOf<CString>(GetEntityLayer, id);
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityLinetype(const AcDbObjectId& id, CString& strName)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    TakeHostString(pEntity->linetype(), strName);
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) {
+        TakeHostString(pEntity->linetype(), strName);
+    });
 }
 
 CString AcadUtils::GetEntityLinetype(const AcDbObjectId& id)
 {
-    CString strName;
-    GetEntityLinetype(id, strName);
-    return strName;
+    return ValueOf<CString>(GetEntityLinetype, id);
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityColor(const AcDbObjectId& id, AcCmColor& color)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    color = pEntity->color();
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) { color = pEntity->color(); });
 }
 
 AcCmColor AcadUtils::GetEntityColor(const AcDbObjectId& id)
 {
-    AcCmColor color;
-    GetEntityColor(id, color);
-    return color;
+    return ValueOf<AcCmColor>(GetEntityColor, id);
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityLayerAndColor(const AcDbObjectId& id, CString& strLayer,
                                                     AcCmColor& color)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    TakeHostString(pEntity->layer(), strLayer);
-    color = pEntity->color();
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) {
+        TakeHostString(pEntity->layer(), strLayer);
+        color = pEntity->color();
+    });
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityLayerId(const AcDbObjectId& id, AcDbObjectId& layerId)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    layerId = pEntity->layerId();
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) { layerId = pEntity->layerId(); });
 }
 
 AcDbObjectId AcadUtils::GetEntityLayerId(const AcDbObjectId& id)
 {
-    AcDbObjectId layerId;
-    GetEntityLayerId(id, layerId);
-    return layerId;
+    return ValueOf<AcDbObjectId>(GetEntityLayerId, id);
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityLinetypeId(const AcDbObjectId& id, AcDbObjectId& linetypeId)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    linetypeId = pEntity->linetypeId();
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) { linetypeId = pEntity->linetypeId(); });
 }
 
 AcDbObjectId AcadUtils::GetEntityLinetypeId(const AcDbObjectId& id)
 {
-    AcDbObjectId linetypeId;
-    GetEntityLinetypeId(id, linetypeId);
-    return linetypeId;
+    return ValueOf<AcDbObjectId>(GetEntityLinetypeId, id);
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityBlockId(const AcDbObjectId& id, AcDbObjectId& blockId)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    blockId = pEntity->blockId();
-    return pEntity->close();
+    return ReadEntity(id, [&](AcDbEntity* pEntity) { blockId = pEntity->blockId(); });
 }
 
 AcDbObjectId AcadUtils::GetEntityBlockId(const AcDbObjectId& id)
 {
-    AcDbObjectId blockId;
-    GetEntityBlockId(id, blockId);
-    return blockId;
+    return ValueOf<AcDbObjectId>(GetEntityBlockId, id);
 }
 
 Acad::ErrorStatus AcadUtils::GetEntityBlockName(const AcDbObjectId& id, CString& strName)
 {
-    AcDbEntity* pEntity = NULL;
-    Acad::ErrorStatus es = acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    const AcDbObjectId blockId = pEntity->blockId();
-    es = pEntity->close();
+    AcDbObjectId blockId;
+    Acad::ErrorStatus es = ReadEntity(id, [&](AcDbEntity* pEntity) {
+        blockId = pEntity->blockId();
+    });
     if (es != Acad::eOk)
         return es;
     return GetBlockName(blockId, strName);
@@ -170,19 +148,13 @@ Acad::ErrorStatus AcadUtils::GetEntityBlockName(const AcDbObjectId& id, CString&
 
 CString AcadUtils::GetEntityBlockName(const AcDbObjectId& id)
 {
-    CString strName;
-    GetEntityBlockName(id, strName);
-    return strName;
+    return ValueOf<CString>(GetEntityBlockName, id);
 }
 
 CString AcadUtils::GetEntityClassName(const AcDbObjectId& id)
 {
     CString strName;
-    AcDbEntity* pEntity = NULL;
-    if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
-        return strName;
-    strName = pEntity->isA()->name();
-    pEntity->close();
+    ReadEntity(id, [&](AcDbEntity* pEntity) { strName = pEntity->isA()->name(); });
     return strName;
 }
 
@@ -206,9 +178,7 @@ Acad::ErrorStatus AcadUtils::GetEntityRgb(const AcDbObjectId& id, PackedRgb& rgb
 
 PackedRgb AcadUtils::GetEntityRgb(const AcDbObjectId& id)
 {
-    PackedRgb rgb;
-    GetEntityRgb(id, rgb);
-    return rgb;
+    return ValueOf<PackedRgb>(GetEntityRgb, id);
 }
 
 Acad::ErrorStatus AcadUtils::SetEntityColor(AcDbEntity* pEntity, const PackedRgb& rgb)
@@ -231,9 +201,5 @@ int AcadUtils::DeleteEntity(const AcDbObjectId& id)
 
 void AcadUtils::HighlightEntity(const AcDbObjectId& id)
 {
-    AcDbEntity* pEntity = NULL;
-    if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
-        return;
-    pEntity->highlight(NullSubentPath, false);
-    pEntity->close();
+    ReadEntity(id, [](AcDbEntity* pEntity) { pEntity->highlight(NullSubentPath, false); });
 }
