@@ -58,8 +58,8 @@ TEST_F(Export, FacesMeshesAndASolidBecomeOneFileWithOneMeshEach)
 
     const StlReport report = ReadWithAdmesh(stl);
     ASSERT_TRUE(report.read);
-    // Quad face 2, cube 12, 3 x 4 grid 12, box at least 12.
-    EXPECT_GE(report.facets, 38);
+    // Quad face 2, cube 12, 3 x 4 grid 12, box 12: every quad split in two.
+    EXPECT_EQ(report.facets, 38);
     const double min[3] = {0, 0, 0}, max[3] = {33, 4, 3};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(report.min[i], min[i], 1e-5) << i;
