@@ -65,22 +65,9 @@ static bool DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_
     return !(i <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF));
 }
 
-std::wstring FromUtf8(const std::string& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        char32_t c = 0;
-        int len = 0;
-        out.push_back(DecodeUtf8(p, end, c, len) ? static_cast<wchar_t>(c) : L'\xFFFD');
-        p += len;
-    }
-    return out;
-}
-
-bool TryFromUtf8(std::string_view text, std::wstring& out)
+// An ill-formed sequence decodes as U+FFFD, or, when strict, ends the
+// decoding with false.
+static bool DecodeText(std::string_view text, std::wstring& out, bool strict)
 {
     out.clear();
     out.reserve(text.size());
@@ -89,13 +76,25 @@ bool TryFromUtf8(std::string_view text, std::wstring& out)
     while (p < end) {
         char32_t c = 0;
         int len = 0;
-        if (!DecodeUtf8(p, end, c, len))
-            return false;
+        if (!DecodeUtf8(p, end, c, len)) {
+            if (strict)
+                return false;
+            c = 0xFFFD;
+        }
         out.push_back(static_cast<wchar_t>(c));
         p += len;
     }
     return true;
 }
+
+std::wstring FromUtf8(const std::string& text)
+{
+    std::wstring out;
+    DecodeText(text, out, false);
+    return out;
+}
+
+bool TryFromUtf8(std::string_view text, std::wstring& out) { return DecodeText(text, out, true); }
 
 std::wstring FromUtf8(const char* text)
 {
