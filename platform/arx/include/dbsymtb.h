@@ -99,7 +99,6 @@ public:
 protected:
     friend class AcDbSymbolTable;
     AcDbSymbolTableIterator(const AcDbObjectIdArray& records);
-    bool isSkipped(int i, bool skipDeleted) const;
 
     AcDbObjectIdArray mRecords;
     int mPos;
@@ -154,7 +153,6 @@ public:
 private:
     friend class AcDbBlockTableRecord;
     AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* pRecord, const AcDbObjectIdArray& ids);
-    bool isSkipped(int i, bool skipDeleted) const;
 
     const AcDbBlockTableRecord* mpRecord;
     AcDbObjectIdArray mIds;

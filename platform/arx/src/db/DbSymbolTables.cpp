@@ -360,37 +360,61 @@ TYPED_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterato
 
 // --- Iterators ------------------------------------------------------------
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records) : mRecords(records), mPos(0) {}
+namespace {
 
-bool AcDbSymbolTableIterator::isSkipped(int i, bool skipDeleted) const
+// Both iterators keep a position in a list of ids; deleted ids are passed
+// over where the caller asks.
+bool isSkipped(const AcDbObjectIdArray& ids, int i, bool skipDeleted)
 {
     if (!skipDeleted)
         return false;
-    AcDbObject* p = acdbPeekObject(mRecords[i]);
+    AcDbObject* p = acdbPeekObject(ids[i]);
     return p == nullptr || p->isErased();
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
+bool isDone(const AcDbObjectIdArray& ids, int pos) { return pos < 0 || pos >= ids.length(); }
+
+void startAt(const AcDbObjectIdArray& ids, int& pos, bool atBeginning, bool skipDeleted)
 {
     if (atBeginning) {
-        mPos = 0;
-        while (mPos < mRecords.length() && isSkipped(mPos, skipDeleted))
-            ++mPos;
+        pos = 0;
+        while (pos < ids.length() && isSkipped(ids, pos, skipDeleted))
+            ++pos;
     } else {
-        mPos = mRecords.length() - 1;
-        while (mPos >= 0 && isSkipped(mPos, skipDeleted))
-            --mPos;
+        pos = ids.length() - 1;
+        while (pos >= 0 && isSkipped(ids, pos, skipDeleted))
+            --pos;
     }
 }
 
-bool AcDbSymbolTableIterator::done() const { return mPos < 0 || mPos >= mRecords.length(); }
-
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted)
+void stepOn(const AcDbObjectIdArray& ids, int& pos, bool forward, bool skipDeleted)
 {
     do {
-        mPos += forward ? 1 : -1;
-    } while (!done() && isSkipped(mPos, skipDeleted));
+        pos += forward ? 1 : -1;
+    } while (!isDone(ids, pos) && isSkipped(ids, pos, skipDeleted));
 }
+
+Acad::ErrorStatus seekTo(const AcDbObjectIdArray& ids, int& pos, AcDbObjectId id)
+{
+    int i = -1;
+    if (!ids.find(id, i))
+        return Acad::eKeyNotFound;
+    pos = i;
+    return Acad::eOk;
+}
+
+}  // namespace
+
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records) : mRecords(records), mPos(0) {}
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
+{
+    startAt(mRecords, mPos, atBeginning, skipDeleted);
+}
+
+bool AcDbSymbolTableIterator::done() const { return isDone(mRecords, mPos); }
+
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) { stepOn(mRecords, mPos, forward, skipDeleted); }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
 {
@@ -409,48 +433,20 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRe
     return acdbOpenObject(pRecord, mRecords[mPos], openMode, openErasedRec);
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id)
-{
-    int i = -1;
-    if (!mRecords.find(id, i))
-        return Acad::eKeyNotFound;
-    mPos = i;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) { return seekTo(mRecords, mPos, id); }
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* pRecord,
                                                            const AcDbObjectIdArray& ids)
     : mpRecord(pRecord), mIds(ids), mPos(0) {}
 
-bool AcDbBlockTableRecordIterator::isSkipped(int i, bool skipDeleted) const
-{
-    if (!skipDeleted)
-        return false;
-    AcDbObject* p = acdbPeekObject(mIds[i]);
-    return p == nullptr || p->isErased();
-}
-
 void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
 {
-    if (atBeginning) {
-        mPos = 0;
-        while (mPos < mIds.length() && isSkipped(mPos, skipDeleted))
-            ++mPos;
-    } else {
-        mPos = mIds.length() - 1;
-        while (mPos >= 0 && isSkipped(mPos, skipDeleted))
-            --mPos;
-    }
+    startAt(mIds, mPos, atBeginning, skipDeleted);
 }
 
-bool AcDbBlockTableRecordIterator::done() const { return mPos < 0 || mPos >= mIds.length(); }
+bool AcDbBlockTableRecordIterator::done() const { return isDone(mIds, mPos); }
 
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted)
-{
-    do {
-        mPos += forward ? 1 : -1;
-    } while (!done() && isSkipped(mPos, skipDeleted));
-}
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) { stepOn(mIds, mPos, forward, skipDeleted); }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const
 {
@@ -469,14 +465,7 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
     return acdbOpenAcDbEntity(pEntity, mIds[mPos], openMode, openErasedEntity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id)
-{
-    int i = -1;
-    if (!mIds.find(id, i))
-        return Acad::eKeyNotFound;
-    mPos = i;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) { return seekTo(mIds, mPos, id); }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity)
 {
