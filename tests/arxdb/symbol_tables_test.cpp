@@ -2,6 +2,9 @@
 // linetype an entity gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "HostTest.h"
 #include "acutads.h"
 #include "dbents.h"
@@ -249,6 +252,82 @@ TEST_F(SymbolTables, BlockIteratorWalksDrawingOrderSkippingErased)
     delete pIter;
     pMs->close();
     EXPECT_EQ((std::vector<AcDbObjectId>{a, c}), seen);
+}
+
+// Both kinds of iterator walk either way, keep erased members when asked,
+// and seek to a member by id.
+struct WalkCase {
+    bool atBeginning;
+    bool skipDeleted;
+    std::vector<int> order;  // indexes into the members; the first, middle and last are erased
+};
+
+const WalkCase kWalkCases[] = {
+    {true, true, {1, 3}},
+    {false, true, {3, 1}},
+    {true, false, {0, 1, 2, 3, 4}},
+    {false, false, {4, 3, 2, 1, 0}},
+};
+
+template <class ITER, class GETID>
+void checkWalks(const std::vector<AcDbObjectId>& members, ITER* pIter, GETID getId)
+{
+    for (const WalkCase& c : kWalkCases) {
+        std::vector<AcDbObjectId> seen, expected;
+        for (int i : c.order)
+            expected.push_back(members[i]);
+        pIter->start(c.atBeginning, c.skipDeleted);
+        for (; !pIter->done(); pIter->step(c.atBeginning, c.skipDeleted)) {
+            AcDbObjectId id;
+            EXPECT_EQ(Acad::eOk, (pIter->*getId)(id));
+            // The table's own records come first; only the added ones count here.
+            if (std::find(members.begin(), members.end(), id) != members.end())
+                seen.push_back(id);
+        }
+        EXPECT_EQ(expected, seen) << "from " << (c.atBeginning ? "start" : "end")
+                                  << (c.skipDeleted ? ", skipping erased" : "");
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eInvalidIndex, (pIter->*getId)(id));
+    }
+    EXPECT_EQ(Acad::eOk, pIter->seek(members[2]));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, (pIter->*getId)(id));
+    EXPECT_EQ(members[2], id);
+    EXPECT_EQ(Acad::eKeyNotFound, pIter->seek(AcDbObjectId::kNull));
+}
+
+TEST_F(SymbolTables, IteratorsWalkBothWaysKeepErasedWhenAskedAndSeek)
+{
+    std::vector<AcDbObjectId> layers(5), points(5);
+    const ACHAR* names[] = {L"a", L"b", L"c", L"d", L"e"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(Acad::eOk, addLayer(names[i], &layers[i]));
+        points[i] = post(new AcDbPoint(AcGePoint3d(i, 0, 0)));
+    }
+    for (int i : {0, 2, 4}) {
+        for (AcDbObjectId id : {layers[i], points[i]}) {
+            AcDbObject* p = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenObject(p, id, AcDb::kForWrite));
+            p->erase();
+            p->close();
+        }
+    }
+
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+    AcDbLayerTableIterator* pLayers = nullptr;
+    ASSERT_EQ(Acad::eOk, pTable->newIterator(pLayers));
+    pTable->close();
+    checkWalks(layers, pLayers, &AcDbSymbolTableIterator::getRecordId);
+    delete pLayers;
+
+    AcDbBlockTableRecord* pMs = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pMs, db()->currentSpaceId(), AcDb::kForRead));
+    AcDbBlockTableRecordIterator* pPoints = nullptr;
+    ASSERT_EQ(Acad::eOk, pMs->newIterator(pPoints));
+    pMs->close();
+    checkWalks(points, pPoints, &AcDbBlockTableRecordIterator::getEntityId);
+    delete pPoints;
 }
 
 }  // namespace
