@@ -8,7 +8,9 @@
 #include "acutads.h"
 #include "dbelipse.h"
 #include "dbents.h"
+#include "dbhatch.h"
 #include "dbmline.h"
+#include "dbpl.h"
 #include "dbray.h"
 #include "dbspline.h"
 #include "dbsymtb.h"
@@ -274,6 +276,33 @@ TEST_F(Entities, TextStringIsCopiedForTheCaller)
     AcDbExtents ext;
     ASSERT_EQ(Acad::eOk, text.getGeomExtents(ext));
     EXPECT_NEAR(2.0, ext.maxPoint().y, 1e-12);
+}
+
+// A planar entity keeps its normal as a unit vector and refuses a zero one,
+// keeping the normal it had.
+template <class ENT>
+void checkNormal(const char* name)
+{
+    ENT e;
+    EXPECT_EQ(Acad::eOk, e.setNormal(AcGeVector3d(0, 0, -4))) << name;
+    EXPECT_TRUE(e.normal().isEqualTo(AcGeVector3d(0, 0, -1))) << name;
+    EXPECT_EQ(Acad::eInvalidInput, e.setNormal(AcGeVector3d(0, 0, 0))) << name;
+    EXPECT_TRUE(e.normal().isEqualTo(AcGeVector3d(0, 0, -1))) << name;
+}
+
+TEST_F(Entities, NormalsAreKeptUnitAndAZeroOneIsRefused)
+{
+    checkNormal<AcDbPoint>("point");
+    checkNormal<AcDbLine>("line");
+    checkNormal<AcDbSolid>("2D solid");
+    checkNormal<AcDbCircle>("circle");
+    checkNormal<AcDbArc>("arc");
+    checkNormal<AcDbText>("text");
+    checkNormal<AcDbBlockReference>("block reference");
+    checkNormal<AcDbPolyline>("lightweight polyline");
+    checkNormal<AcDb2dPolyline>("2D polyline");
+    checkNormal<AcDbHatch>("hatch");
+    checkNormal<AcDbMline>("multiline");
 }
 
 }  // namespace

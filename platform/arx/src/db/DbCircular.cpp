@@ -88,10 +88,7 @@ Acad::ErrorStatus AcDbCircle::setRadius(double radius)
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbCircle::setThickness(double thickness)
@@ -215,10 +212,7 @@ Acad::ErrorStatus AcDbArc::setRadius(double radius)
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double angle)

@@ -84,10 +84,7 @@ Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,

@@ -131,3 +131,12 @@ std::wstring acdbHandleText(const AcDbHandle& h);
             return Acad::eNotOpenForWrite;          \
         }                                           \
     } while (0)
+
+// An entity's normal is kept as a unit vector; a zero one is refused.
+inline Acad::ErrorStatus acdbSetNormal(AcGeVector3d& normal, const AcGeVector3d& newNormal)
+{
+    if (newNormal.isZeroLength())
+        return Acad::eInvalidInput;
+    normal = newNormal.normal();
+    return Acad::eOk;
+}

@@ -192,10 +192,7 @@ Acad::ErrorStatus AcDbText::setRotation(double rotation)
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 // The box of the characters at a nominal width of 0.6 of the height each.
@@ -274,10 +271,7 @@ Acad::ErrorStatus AcDbBlockReference::setRotation(double newVal)
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& newVal)
 {
     ACDB_ASSERT_WRITE();
-    if (newVal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = newVal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, newVal);
 }
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const

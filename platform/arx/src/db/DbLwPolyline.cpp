@@ -220,10 +220,7 @@ void AcDbPolyline::setElevation(double elev)
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbPolyline::setThickness(double thickness)

@@ -264,10 +264,7 @@ Acad::ErrorStatus AcDb2dPolyline::setElevation(double elev)
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDb2dVertex& vert) const

@@ -43,10 +43,7 @@ Acad::ErrorStatus AcDbPoint::setThickness(double thickness)
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& extents) const { return extentsOf(&mPosition, 1, extents); }
@@ -92,10 +89,7 @@ Acad::ErrorStatus AcDbLine::setThickness(double thickness)
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbLine::getStartParam(double& param) const
@@ -300,10 +294,7 @@ Acad::ErrorStatus AcDbSolid::setThickness(double thickness)
 Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, normal);
 }
 
 Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& extents) const { return extentsOf(mPoints, 4, extents); }

@@ -187,10 +187,7 @@ Acad::ErrorStatus AcDbMline::setJustification(Mline::MlineJustification newJust)
 Acad::ErrorStatus AcDbMline::setNormal(const AcGeVector3d& newNormal)
 {
     ACDB_ASSERT_WRITE();
-    if (newNormal.isZeroLength())
-        return Acad::eInvalidInput;
-    mNormal = newNormal.normal();
-    return Acad::eOk;
+    return acdbSetNormal(mNormal, newNormal);
 }
 
 Acad::ErrorStatus AcDbMline::setClosedMline(bool closed)
