@@ -8,6 +8,33 @@
 #include "windows.h"
 #include "winplat/strconv.h"
 
+namespace {
+
+// Either direction of the code-page conversion: a length of -1 takes the
+// whole string and its terminator; an output size of 0 asks for the size.
+template <class IN, class OUT, class CONVERT>
+int ConvertText(const IN* src, int srcLen, OUT* dst, int dstLen, CONVERT convert)
+{
+    if (!src || srcLen == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::basic_string<IN> in = srcLen < 0
+                                         ? std::basic_string<IN>(src, std::char_traits<IN>::length(src) + 1)
+                                         : std::basic_string<IN>(src, srcLen);
+    const std::basic_string<OUT> out = convert(in);
+    if (dstLen == 0)
+        return static_cast<int>(out.size());
+    if (!dst || static_cast<std::size_t>(dstLen) < out.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::char_traits<OUT>::copy(dst, out.data(), out.size());
+    return static_cast<int>(out.size());
+}
+
+}  // namespace
+
 extern "C" {
 
 void WINAPI Sleep(DWORD dwMilliseconds)
@@ -26,22 +53,8 @@ DWORD WINAPI GetTickCount(void)
 int WINAPI MultiByteToWideChar(UINT, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
                                int cchWideChar)
 {
-    if (!lpMultiByteStr || cbMultiByte == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    // -1: the whole string and its terminator.
-    const std::string in = cbMultiByte < 0 ? std::string(lpMultiByteStr, std::strlen(lpMultiByteStr) + 1)
-                                           : std::string(lpMultiByteStr, cbMultiByte);
-    const std::wstring out = winplat::FromUtf8(in);
-    if (cchWideChar == 0)
-        return static_cast<int>(out.size());
-    if (!lpWideCharStr || static_cast<std::size_t>(cchWideChar) < out.size()) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::wmemcpy(lpWideCharStr, out.data(), out.size());
-    return static_cast<int>(out.size());
+    return ConvertText(lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar,
+                       [](const std::string& in) { return winplat::FromUtf8(in); });
 }
 
 int WINAPI WideCharToMultiByte(UINT, DWORD, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
@@ -49,21 +62,8 @@ int WINAPI WideCharToMultiByte(UINT, DWORD, LPCWSTR lpWideCharStr, int cchWideCh
 {
     if (lpUsedDefaultChar)
         *lpUsedDefaultChar = FALSE;
-    if (!lpWideCharStr || cchWideChar == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const std::wstring in = cchWideChar < 0 ? std::wstring(lpWideCharStr, std::wcslen(lpWideCharStr) + 1)
-                                            : std::wstring(lpWideCharStr, cchWideChar);
-    const std::string out = winplat::ToUtf8(in);
-    if (cbMultiByte == 0)
-        return static_cast<int>(out.size());
-    if (!lpMultiByteStr || static_cast<std::size_t>(cbMultiByte) < out.size()) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(lpMultiByteStr, out.data(), out.size());
-    return static_cast<int>(out.size());
+    return ConvertText(lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte,
+                       [](const std::wstring& in) { return winplat::ToUtf8(in); });
 }
 
 }  // extern "C"
