@@ -41,80 +41,83 @@ void AcadUtils::ShowMessage(CString strCaption, UINT nType, const wchar_t* pszFo
 // The host retypes the buffer to the variable's own type; a getter reads only
 // the member of the type it asked for, so a variable of another type is a
 // failure rather than a misread (a real read as a string pointer).
+namespace {
 
-int AcadUtils::GetSysVarReal(const CString& strName, double& dValue)
+// 1 when the variable is of nType and take() has copied its value out.
+template <typename Take>
+int ReadSysVar(const CString& strName, int nType, Take take)
 {
-    resbuf* pRb = acutNewRb(RTREAL);
+    resbuf* pRb = acutNewRb(nType);
     if (pRb == NULL)
         return 0;
-    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == RTREAL;
+    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == nType;
     if (bRead)
-        dValue = pRb->resval.rreal;
+        take(*pRb);
     acutRelRb(pRb);
     return bRead ? 1 : 0;
 }
 
-int AcadUtils::GetSysVarInt(const CString& strName, int& nValue)
+// 1 when the host took the value fill() put in a buffer of nType; fill()
+// returns false when it cannot.
+template <typename Fill>
+int WriteSysVar(const CString& strName, int nType, Fill fill)
 {
-    resbuf* pRb = acutNewRb(RTSHORT);
+    resbuf* pRb = acutNewRb(nType);
     if (pRb == NULL)
         return 0;
-    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == RTSHORT;
-    if (bRead)
-        nValue = pRb->resval.rint; // a short: widened with its sign
-    acutRelRb(pRb);
-    return bRead ? 1 : 0;
-}
-
-int AcadUtils::GetSysVarString(const CString& strName, CString& strValue)
-{
-    resbuf* pRb = acutNewRb(RTSTR);
-    if (pRb == NULL)
-        return 0;
-    const bool bRead = acedGetVar(strName, pRb) == RTNORM && pRb->restype == RTSTR;
-    if (bRead)
-        strValue = pRb->resval.rstring != NULL ? pRb->resval.rstring : L"";
-    acutRelRb(pRb);
-    return bRead ? 1 : 0;
-}
-
-int AcadUtils::SetSysVarReal(const CString& strName, double dValue)
-{
-    resbuf* pRb = acutNewRb(RTREAL);
-    if (pRb == NULL)
-        return 0;
-    pRb->resval.rreal = dValue;
-    const int nStatus = acedSetVar(strName, pRb);
-    acutRelRb(pRb);
-    return nStatus == RTNORM ? 1 : 0;
-}
-
-int AcadUtils::SetSysVarInt(const CString& strName, int nValue)
-{
-    resbuf* pRb = acutNewRb(RTSHORT);
-    if (pRb == NULL)
-        return 0;
-    pRb->resval.rint = static_cast<short>(nValue & 0xFFFF);
-    const int nStatus = acedSetVar(strName, pRb);
-    acutRelRb(pRb);
-    return nStatus == RTNORM ? 1 : 0;
-}
-
-int AcadUtils::SetSysVarString(const CString& strName, const CString& strValue)
-{
-    resbuf* pRb = acutNewRb(RTSTR);
-    if (pRb == NULL)
-        return 0;
-    // The buffer owns its copy: acutRelRb frees it with the buffer.
-    pRb->resval.rstring = NULL;
-    acutNewString(strValue, pRb->resval.rstring);
-    if (pRb->resval.rstring == NULL) {
+    if (!fill(*pRb)) {
         acutRelRb(pRb);
         return 0;
     }
     const int nStatus = acedSetVar(strName, pRb);
     acutRelRb(pRb);
     return nStatus == RTNORM ? 1 : 0;
+}
+
+} // namespace
+
+int AcadUtils::GetSysVarReal(const CString& strName, double& dValue)
+{
+    return ReadSysVar(strName, RTREAL, [&](const resbuf& rb) { dValue = rb.resval.rreal; });
+}
+
+int AcadUtils::GetSysVarInt(const CString& strName, int& nValue)
+{
+    // A short: widened with its sign.
+    return ReadSysVar(strName, RTSHORT, [&](const resbuf& rb) { nValue = rb.resval.rint; });
+}
+
+int AcadUtils::GetSysVarString(const CString& strName, CString& strValue)
+{
+    return ReadSysVar(strName, RTSTR, [&](const resbuf& rb) {
+        strValue = rb.resval.rstring != NULL ? rb.resval.rstring : L"";
+    });
+}
+
+int AcadUtils::SetSysVarReal(const CString& strName, double dValue)
+{
+    return WriteSysVar(strName, RTREAL, [&](resbuf& rb) {
+        rb.resval.rreal = dValue;
+        return true;
+    });
+}
+
+int AcadUtils::SetSysVarInt(const CString& strName, int nValue)
+{
+    return WriteSysVar(strName, RTSHORT, [&](resbuf& rb) {
+        rb.resval.rint = static_cast<short>(nValue & 0xFFFF);
+        return true;
+    });
+}
+
+int AcadUtils::SetSysVarString(const CString& strName, const CString& strValue)
+{
+    // The buffer owns its copy: acutRelRb frees it with the buffer.
+    return WriteSysVar(strName, RTSTR, [&](resbuf& rb) {
+        rb.resval.rstring = NULL;
+        acutNewString(strValue, rb.resval.rstring);
+        return rb.resval.rstring != NULL;
+    });
 }
 
 AcadReleaseCode AcadUtils::GetAcadRelease()
