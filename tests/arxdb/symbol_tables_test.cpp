@@ -330,4 +330,37 @@ TEST_F(SymbolTables, IteratorsWalkBothWaysKeepErasedWhenAskedAndSeek)
     delete pPoints;
 }
 
+// The current layer and linetype take only a record of their own kind from
+// the same drawing; a refused one leaves the current one as it was.
+TEST_F(SymbolTables, CurrentLayerAndLinetypeTakeOnlyTheirOwnRecords)
+{
+    AcDbObjectId layer;
+    ASSERT_EQ(Acad::eOk, addLayer(L"Walls", &layer));
+    const AcDbObjectId linetype = db()->continuousLinetype();
+    AcDbDatabase other;
+    const AcDbObjectId otherLayer = other.layerZero();
+    const AcDbObjectId otherLinetype = other.continuousLinetype();
+
+    struct {
+        Acad::ErrorStatus (AcDbDatabase::*set)(AcDbObjectId);
+        AcDbObjectId (AcDbDatabase::*get)() const;
+        AcDbObjectId id;
+        Acad::ErrorStatus result;
+    } cases[] = {
+        {&AcDbDatabase::setClayer, &AcDbDatabase::clayer, layer, Acad::eOk},
+        {&AcDbDatabase::setClayer, &AcDbDatabase::clayer, linetype, Acad::eWrongObjectType},
+        {&AcDbDatabase::setClayer, &AcDbDatabase::clayer, AcDbObjectId::kNull, Acad::eInvalidInput},
+        {&AcDbDatabase::setClayer, &AcDbDatabase::clayer, otherLayer, Acad::eInvalidInput},
+        {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, linetype, Acad::eOk},
+        {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, layer, Acad::eWrongObjectType},
+        {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, AcDbObjectId::kNull, Acad::eInvalidInput},
+        {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, otherLinetype, Acad::eInvalidInput},
+    };
+    for (const auto& c : cases) {
+        const AcDbObjectId before = (db()->*c.get)();
+        EXPECT_EQ(c.result, (db()->*c.set)(c.id));
+        EXPECT_EQ(c.result == Acad::eOk ? c.id : before, (db()->*c.get)());
+    }
+}
+
 }  // namespace

@@ -51,6 +51,17 @@ AcDbObjectId addRecord(AcDbDatabase* pDb, AcDbObjectId tableId, RECORD* pRec, co
     return id;
 }
 
+// A current layer or linetype must be a record of that class in this database.
+Acad::ErrorStatus checkOwnRecord(const AcDbDatabase* pDb, AcDbObjectId id, AcRxClass* desc)
+{
+    AcDbObject* p = acdbPeekObject(id);
+    if (p == nullptr || id.database() != pDb)
+        return Acad::eInvalidInput;
+    if (!p->isKindOf(desc))
+        return Acad::eWrongObjectType;
+    return Acad::eOk;
+}
+
 }  // namespace
 
 bool acdbSymbolNamesEqual(const std::wstring& a, const std::wstring& b)
@@ -223,24 +234,18 @@ AcDbObjectId AcDbDatabase::currentSpaceId() const { return mpImp->mModelSpace; }
 
 Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId objId)
 {
-    AcDbObject* p = acdbPeekObject(objId);
-    if (p == nullptr || objId.database() != this)
-        return Acad::eInvalidInput;
-    if (!p->isKindOf(AcDbLayerTableRecord::desc()))
-        return Acad::eWrongObjectType;
-    mpImp->mClayer = objId;
-    return Acad::eOk;
+    Acad::ErrorStatus es = checkOwnRecord(this, objId, AcDbLayerTableRecord::desc());
+    if (es == Acad::eOk)
+        mpImp->mClayer = objId;
+    return es;
 }
 
 Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId)
 {
-    AcDbObject* p = acdbPeekObject(objId);
-    if (p == nullptr || objId.database() != this)
-        return Acad::eInvalidInput;
-    if (!p->isKindOf(AcDbLinetypeTableRecord::desc()))
-        return Acad::eWrongObjectType;
-    mpImp->mCeltype = objId;
-    return Acad::eOk;
+    Acad::ErrorStatus es = checkOwnRecord(this, objId, AcDbLinetypeTableRecord::desc());
+    if (es == Acad::eOk)
+        mpImp->mCeltype = objId;
+    return es;
 }
 
 Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color)
