@@ -11,6 +11,8 @@
 #include "Drawing.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
+#include "dbsol3d.h"
+#include "acedads.h"
 #include "winplat/uisink.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +125,59 @@ TEST_F(Export, OnlyLinesSelectedWritesAnEmptyFile)
     ExportAll(stl);
     EXPECT_TRUE(Said(L"Successfully exported 0 meshes to a STL file\n")) << ToUtf8(Transcript());
     EXPECT_EQ(fs::file_size(stl), 84u);
+}
+
+// A solid that notes the FACETRES at which the host is asked to facet it.
+class FacetResWitness : public AcDb3dSolid {
+public:
+    explicit FacetResWitness(double& seen) : m_seen(seen) {}
+    Acad::ErrorStatus stlOut(const ACHAR* fileName, Adesk::Boolean asciiFormat,
+                             double maxSurfaceDeviation) const override
+    {
+        resbuf rb;
+        rb.restype = RTREAL;
+        m_seen = acedGetVar(L"FACETRES", &rb) == RTNORM ? rb.resval.rreal : -1.0;
+        return AcDb3dSolid::stlOut(fileName, asciiFormat, maxSurfaceDeviation);
+    }
+
+private:
+    double& m_seen;
+};
+
+double UserFacetRes()
+{
+    resbuf rb;
+    rb.restype = RTREAL;
+    return acedGetVar(L"FACETRES", &rb) == RTNORM ? rb.resval.rreal : -1.0;
+}
+
+// The slider runs the host's FACETRES from 0.01 to 10 in steps of 0.0999; the
+// user's own value is back once the solid is faceted.
+TEST_F(Export, SliderPositionSetsTheFacetResolution)
+{
+    resbuf rb;
+    rb.restype = RTREAL;
+    rb.resval.rreal = 2.0;
+    ASSERT_EQ(RTNORM, acedSetVar(L"FACETRES", &rb));
+    double seen = 0.0;
+    FacetResWitness* solid = new FacetResWitness(seen);
+    ASSERT_EQ(Acad::eOk, solid->createSphere(1.0));
+    solid->transformBy(AcGeMatrix3d::translation(AcGeVector3d(2, 2, 2)));
+    AddEntity(solid);
+
+    const struct {
+        const wchar_t* position;
+        double facetRes;
+    } cases[] = {{L"0", 0.01}, {L"1", 0.1099}, {L"50", 5.005}, {L"100", 10.0}};
+    for (const auto& c : cases) {
+        seen = 0.0;
+        AcHost::instance().clearTranscript();
+        const fs::path stl = m_dir / (ToUtf8(c.position) + ".stl");
+        ExportAll(stl, {L"Binary", L"Resolution", c.position, L"OK"});
+        EXPECT_TRUE(Said(L"Successfully exported 1 meshes to a STL file\n")) << ToUtf8(Transcript());
+        EXPECT_NEAR(c.facetRes, seen, 1e-12) << ToUtf8(c.position);
+        EXPECT_EQ(2.0, UserFacetRes()) << ToUtf8(c.position);
+    }
 }
 
 TEST_F(Export, ANameWithoutExtensionGetsStl)
