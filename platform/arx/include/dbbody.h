@@ -13,6 +13,12 @@ public:
     AcDbBody();
     ~AcDbBody() override;
 
+    // ACIS transfer: acisIn makes one new entity per body of a SAT or SAB
+    // file (outside any database; the caller owns them), acisOut writes the
+    // bodies of the given entities as one SAT file.
+    static Acad::ErrorStatus acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities);
+    static Acad::ErrorStatus acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities);
+
     virtual Adesk::Boolean isNull() const;
 
     // The modeler body stays owned by the body; setBody() takes a copy.
