@@ -27,6 +27,11 @@ public:
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    // In no database: a body of several faces gives one AcDbRegion per planar
+    // face and one AcDbBody per other face; a body of one face gives the
+    // curves of its edges (as a region does), a body without faces those of
+    // its free edges. eInvalidInput for a null body.
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
     AcRxObject* clone() const override;
 
 private:

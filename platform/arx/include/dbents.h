@@ -586,6 +586,27 @@ private:
     double mRotation;
 };
 
+// A text that carries a tag, as block references hold them.
+class AcDbAttribute : public AcDbText {
+    ACRX_DECLARE_MEMBERS(AcDbAttribute);
+
+public:
+    AcDbAttribute();
+    AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
+                  AcDbObjectId style = AcDbObjectId::kNull);
+    ~AcDbAttribute() override;
+
+    // Allocated for the caller, who frees it with acutDelString.
+    ACHAR* tag() const;
+    // eInvalidInput for a null or empty tag.
+    Acad::ErrorStatus setTag(const ACHAR* tag);
+
+    AcRxObject* clone() const override;
+
+private:
+    std::wstring mTag;
+};
+
 // An insertion of a block: position (world), scale, rotation about the
 // normal.
 class AcDbBlockReference : public AcDbEntity {

@@ -1,14 +1,72 @@
 #ifndef AC_DBMLINE_H
 #define AC_DBMLINE_H
 
+#include <string>
+#include <vector>
+
 #include "dbmain.h"
 
 namespace Mline {
 enum MlineJustification { kTop = 0, kZero = 1, kBottom = 2 };
 }
 
-// A multiline in the standard style: two parallel lines one unit apart,
-// times the scale, placed by the justification about the vertices.
+// A multiline style: element lines at offsets from the reference line, and
+// the caps at either end. STANDARD has two elements at +0.5 and -0.5 and no
+// caps.
+class AcDbMlineStyle : public AcDbObject {
+    ACRX_DECLARE_MEMBERS(AcDbMlineStyle);
+
+public:
+    AcDbMlineStyle();
+    ~AcDbMlineStyle() override;
+
+    // STANDARD again: two elements, no caps.
+    void initMlineStyle();
+
+    // eInvalidInput for an empty or invalid name.
+    Acad::ErrorStatus setName(const ACHAR* name);
+    const ACHAR* name() const { return mName.c_str(); }
+
+    // eInvalidInput beyond 16 elements. Elements stay sorted by falling offset.
+    Acad::ErrorStatus addElement(int& elementIndex, double offset, const AcCmColor& color,
+                                 AcDbObjectId linetypeId, bool checkIfReferenced = true);
+    Acad::ErrorStatus removeElementAt(int elem);
+    int numElements() const { return static_cast<int>(mElements.size()); }
+    // eInvalidIndex outside the elements.
+    Acad::ErrorStatus getElementAt(int elem, double& offset, AcCmColor& color, AcDbObjectId& linetypeId) const;
+
+    void setShowMiters(bool showThem) { mShowMiters = showThem; }
+    bool showMiters() const { return mShowMiters; }
+    void setStartSquareCap(bool showIt) { mStartSquare = showIt; }
+    bool startSquareCap() const { return mStartSquare; }
+    void setStartRoundCap(bool showIt) { mStartRound = showIt; }
+    bool startRoundCap() const { return mStartRound; }
+    void setStartInnerArcs(bool showThem) { mStartInner = showThem; }
+    bool startInnerArcs() const { return mStartInner; }
+    void setEndSquareCap(bool showIt) { mEndSquare = showIt; }
+    bool endSquareCap() const { return mEndSquare; }
+    void setEndRoundCap(bool showIt) { mEndRound = showIt; }
+    bool endRoundCap() const { return mEndRound; }
+    void setEndInnerArcs(bool showThem) { mEndInner = showThem; }
+    bool endInnerArcs() const { return mEndInner; }
+
+    AcRxObject* clone() const override;
+
+private:
+    struct Element {
+        double offset;
+        AcCmColor color;
+        AcDbObjectId linetype;
+    };
+    std::wstring mName;
+    std::vector<Element> mElements;
+    bool mShowMiters, mStartSquare, mStartRound, mStartInner, mEndSquare, mEndRound, mEndInner;
+};
+
+// A multiline: element lines at the style's offsets, times the scale, from
+// a reference line through the vertices that the justification places
+// (top: the highest offset on the vertices, bottom: the lowest). This host
+// keeps no MLINESTYLE dictionary, so an mline holds a copy of its style.
 class AcDbMline : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AcDbMline);
 
@@ -30,21 +88,36 @@ public:
     int numVertices() const { return mVertices.length(); }
     AcGePoint3d vertexAt(int index) const;
 
+    // Takes a copy of the style's elements and caps (an empty style is refused).
+    Acad::ErrorStatus setStyleData(const AcDbMlineStyle& style);
+    const AcDbMlineStyle& styleData() const { return mStyle; }
+    Acad::ErrorStatus setSupressStartCaps(bool supressIt);
+    bool supressStartCaps() const { return mNoStartCaps; }
+    Acad::ErrorStatus setSupressEndCaps(bool supressIt);
+    bool supressEndCaps() const { return mNoEndCaps; }
+
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
-    // One AcDbLine per segment of each element line, in no database.
+    // In no database: one AcDbLine per segment of each element line, then
+    // the caps of an open mline that the style shows and the mline does not
+    // suppress: a square cap as one AcDbLine across the outer elements, a
+    // round cap as one AcDbArc joining them, inner arcs as one AcDbArc per
+    // pair of inner elements.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
     AcRxObject* clone() const override;
 
 private:
-    // The element lines, as polylines of points.
-    void elementLines(AcArray<AcGePoint3d>& upper, AcArray<AcGePoint3d>& lower) const;
+    // The element lines, as polylines of points, in the style's order.
+    void elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const;
 
     AcArray<AcGePoint3d> mVertices;
     AcGeVector3d mNormal;
     double mScale;
     Mline::MlineJustification mJust;
     bool mClosed;
+    bool mNoStartCaps = false;
+    bool mNoEndCaps = false;
+    AcDbMlineStyle mStyle;
 };
 
 #endif

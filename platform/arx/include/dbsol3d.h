@@ -35,6 +35,9 @@ public:
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    // In no database: one AcDbRegion per planar face and one AcDbBody per
+    // other face, in the body's face order; eInvalidInput for a null solid.
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
     AcRxObject* clone() const override;
 
 private:

@@ -356,3 +356,32 @@ Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
 }
 
 AcRxObject* AcDbBlockReference::clone() const { return new AcDbBlockReference(*this); }
+
+// --- AcDbAttribute --------------------------------------------------------
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbAttribute, AcDbText, 0, 0, 0, ATTRIB, ACAD)
+
+AcDbAttribute::AcDbAttribute() {}
+
+AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag, AcDbObjectId style)
+    : AcDbText(position, text, style), mTag(tag ? tag : L"") {}
+
+AcDbAttribute::~AcDbAttribute() {}
+
+ACHAR* AcDbAttribute::tag() const
+{
+    ACHAR* copy = nullptr;
+    acutNewString(mTag.c_str(), copy);
+    return copy;
+}
+
+Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag)
+{
+    ACDB_ASSERT_WRITE();
+    if (tag == nullptr || *tag == 0)
+        return Acad::eInvalidInput;
+    mTag = tag;
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbAttribute::clone() const { return new AcDbAttribute(*this); }

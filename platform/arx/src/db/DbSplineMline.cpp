@@ -1,6 +1,7 @@
 // Splines and multilines.
 #include <cmath>
 
+#include "DbBulgePath.h"
 #include "DbInternal.h"
 #include "dbents.h"
 #include "dbmline.h"
@@ -8,6 +9,11 @@
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, 0, 0, 0, SPLINE, ACAD)
 ACRX_DXF_DEFINE_MEMBERS(AcDbMline, AcDbEntity, 0, 0, 0, MLINE, ACAD)
+ACRX_DXF_DEFINE_MEMBERS(AcDbMlineStyle, AcDbObject, 0, 0, 0, MLINESTYLE, ACAD)
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
 
 // --- AcDbSpline -----------------------------------------------------------
 
@@ -68,6 +74,10 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, 
     mWeights = rational ? weights : AcGeDoubleArray();
     mControlPtTol = controlPtTol;
     mKnotTol = knotTol;
+    // The curve no longer follows the points it was fitted through.
+    mFitPoints.setLogicalLength(0);
+    mFitTol = 0.0;
+    mStartTangent = mEndTangent = AcGeVector3d();
     return Acad::eOk;
 }
 
@@ -160,10 +170,71 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     for (int i = 0; i < mControlPoints.length(); ++i)
         mControlPoints[i].transformBy(xform);
+    for (int i = 0; i < mFitPoints.length(); ++i)
+        mFitPoints[i].transformBy(xform);
+    mStartTangent.transformBy(xform);
+    mEndTangent.transformBy(xform);
     return Acad::eOk;
 }
 
 AcRxObject* AcDbSpline::clone() const { return new AcDbSpline(*this); }
+
+// --- AcDbMlineStyle -------------------------------------------------------
+
+AcDbMlineStyle::AcDbMlineStyle() { initMlineStyle(); }
+AcDbMlineStyle::~AcDbMlineStyle() {}
+
+void AcDbMlineStyle::initMlineStyle()
+{
+    mName = L"STANDARD";
+    AcCmColor byLayer;
+    byLayer.setColorIndex(256);
+    mElements = {{0.5, byLayer, AcDbObjectId::kNull}, {-0.5, byLayer, AcDbObjectId::kNull}};
+    mShowMiters = mStartSquare = mStartRound = mStartInner = false;
+    mEndSquare = mEndRound = mEndInner = false;
+}
+
+Acad::ErrorStatus AcDbMlineStyle::setName(const ACHAR* name)
+{
+    if (name == nullptr || !acdbIsValidSymbolName(name, false))
+        return Acad::eInvalidInput;
+    mName = name;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMlineStyle::addElement(int& elementIndex, double offset, const AcCmColor& color,
+                                             AcDbObjectId linetypeId, bool)
+{
+    if (mElements.size() >= 16 || !std::isfinite(offset))
+        return Acad::eInvalidInput;
+    size_t at = 0;
+    while (at < mElements.size() && mElements[at].offset >= offset)
+        ++at;
+    mElements.insert(mElements.begin() + static_cast<long>(at), Element{offset, color, linetypeId});
+    elementIndex = static_cast<int>(at);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMlineStyle::removeElementAt(int elem)
+{
+    if (elem < 0 || elem >= numElements())
+        return Acad::eInvalidIndex;
+    mElements.erase(mElements.begin() + elem);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMlineStyle::getElementAt(int elem, double& offset, AcCmColor& color,
+                                               AcDbObjectId& linetypeId) const
+{
+    if (elem < 0 || elem >= numElements())
+        return Acad::eInvalidIndex;
+    offset = mElements[static_cast<size_t>(elem)].offset;
+    color = mElements[static_cast<size_t>(elem)].color;
+    linetypeId = mElements[static_cast<size_t>(elem)].linetype;
+    return Acad::eOk;
+}
+
+AcRxObject* AcDbMlineStyle::clone() const { return new AcDbMlineStyle(*this); }
 
 // --- AcDbMline ------------------------------------------------------------
 
@@ -219,16 +290,47 @@ AcGePoint3d AcDbMline::vertexAt(int index) const
     return (index >= 0 && index < mVertices.length()) ? mVertices[index] : AcGePoint3d();
 }
 
-// The standard style's elements lie at +0.5 and -0.5 (times the scale)
-// from the centre line; top justification puts the upper element on the
-// vertices, bottom the lower one. Offsets are to the left of the travel
-// direction in the plane, joined with mitres.
-void AcDbMline::elementLines(AcArray<AcGePoint3d>& upper, AcArray<AcGePoint3d>& lower) const
+Acad::ErrorStatus AcDbMline::setStyleData(const AcDbMlineStyle& style)
 {
-    double shift = mJust == Mline::kTop ? -0.5 : (mJust == Mline::kBottom ? 0.5 : 0.0);
-    const double offsets[2] = {(0.5 + shift) * mScale, (-0.5 + shift) * mScale};
+    ACDB_ASSERT_WRITE();
+    if (style.numElements() == 0)
+        return Acad::eInvalidInput;
+    mStyle = style;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::setSupressStartCaps(bool supressIt)
+{
+    ACDB_ASSERT_WRITE();
+    mNoStartCaps = supressIt;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMline::setSupressEndCaps(bool supressIt)
+{
+    ACDB_ASSERT_WRITE();
+    mNoEndCaps = supressIt;
+    return Acad::eOk;
+}
+
+// Offsets are to the left of the travel direction in the plane, joined with
+// mitres; the justification shifts them so that the top (or bottom) element
+// runs through the vertices.
+void AcDbMline::elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const
+{
+    const int count = mStyle.numElements();
+    std::vector<double> offsets(static_cast<size_t>(count));
+    double hi = 0, lo = 0;
+    for (int e = 0; e < count; ++e) {
+        AcCmColor c;
+        AcDbObjectId lt;
+        mStyle.getElementAt(e, offsets[static_cast<size_t>(e)], c, lt);
+        hi = e == 0 ? offsets[0] : std::fmax(hi, offsets[static_cast<size_t>(e)]);
+        lo = e == 0 ? offsets[0] : std::fmin(lo, offsets[static_cast<size_t>(e)]);
+    }
+    const double shift = mJust == Mline::kTop ? -hi : (mJust == Mline::kBottom ? -lo : 0.0);
+    lines.assign(static_cast<size_t>(count), AcArray<AcGePoint3d>());
     const int n = mVertices.length();
-    AcArray<AcGePoint3d>* out[2] = {&upper, &lower};
     for (int i = 0; i < n; ++i) {
         // Left normals of the segments before and after vertex i.
         auto leftOf = [&](int a, int b) {
@@ -249,8 +351,9 @@ void AcDbMline::elementLines(AcArray<AcGePoint3d>& upper, AcArray<AcGePoint3d>& 
             double c = m.dotProduct(l1);
             miter = (c > 1e-9) ? m / c : l1;
         }
-        for (int e = 0; e < 2; ++e)
-            out[e]->append(mVertices[i] + miter * offsets[e]);
+        for (int e = 0; e < count; ++e)
+            lines[static_cast<size_t>(e)].append(mVertices[i] +
+                                                 miter * ((offsets[static_cast<size_t>(e)] + shift) * mScale));
     }
 }
 
@@ -258,13 +361,12 @@ Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const
 {
     if (mVertices.isEmpty())
         return Acad::eNullExtents;
-    AcArray<AcGePoint3d> upper, lower;
-    elementLines(upper, lower);
+    std::vector<AcArray<AcGePoint3d>> lines;
+    elementLines(lines);
     AcDbExtents e;
-    for (int i = 0; i < upper.length(); ++i) {
-        e.addPoint(upper[i]);
-        e.addPoint(lower[i]);
-    }
+    for (const AcArray<AcGePoint3d>& line : lines)
+        for (int i = 0; i < line.length(); ++i)
+            e.addPoint(line[i]);
     extents = e;
     return Acad::eOk;
 }
@@ -283,16 +385,55 @@ Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& xform)
 
 Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
 {
-    AcArray<AcGePoint3d> upper, lower;
-    elementLines(upper, lower);
-    const int n = upper.length();
+    std::vector<AcArray<AcGePoint3d>> lines;
+    elementLines(lines);
+    const int n = mVertices.length();
     const int segs = n < 2 ? 0 : (mClosed && n > 2 ? n : n - 1);
-    for (const AcArray<AcGePoint3d>* line : {&upper, &lower})
-        for (int i = 0; i < segs; ++i) {
-            AcDbLine* piece = new AcDbLine((*line)[i], (*line)[(i + 1) % n]);
-            piece->setPropertiesFrom(this);
-            entitySet.append(piece);
+    auto add = [&](AcDbEntity* piece) {
+        piece->setPropertiesFrom(this);
+        entitySet.append(piece);
+    };
+    for (const AcArray<AcGePoint3d>& line : lines)
+        for (int i = 0; i < segs; ++i)
+            add(new AcDbLine(line[i], line[(i + 1) % n]));
+    if (segs == 0 || mClosed || lines.size() < 2)
+        return Acad::eOk;
+
+    // Caps. Elements run from the highest offset (left) to the lowest.
+    const AcGeVector3d xAxis = acdbOcsXAxis(mNormal);
+    auto capArcs = [&](int vertex, bool inner) {
+        // A half circle from element k to its partner, bulging away from the
+        // mline: at the start it sweeps from the left side round the back.
+        const size_t last = lines.size() - 1;
+        for (size_t k = inner ? 1 : 0; k < last - k; ++k) {
+            AcGePoint3d a = lines[k][vertex], b = lines[last - k][vertex];
+            if (vertex != 0)
+                std::swap(a, b);
+            AcGePoint3d c = a + (b - a) * 0.5;
+            double r = a.distanceTo(b) / 2.0;
+            if (!(r > 1e-12))
+                continue;
+            double start = xAxis.angleTo(a - c, mNormal);
+            add(new AcDbArc(c, mNormal, r, start, start + kPi));
+            if (!inner)
+                break;
         }
+    };
+    const struct {
+        bool suppressed, square, round, inner;
+        int vertex;
+    } ends[2] = {{mNoStartCaps, mStyle.startSquareCap(), mStyle.startRoundCap(), mStyle.startInnerArcs(), 0},
+                 {mNoEndCaps, mStyle.endSquareCap(), mStyle.endRoundCap(), mStyle.endInnerArcs(), n - 1}};
+    for (const auto& end : ends) {
+        if (end.suppressed)
+            continue;
+        if (end.square)
+            add(new AcDbLine(lines.front()[end.vertex], lines.back()[end.vertex]));
+        if (end.round)
+            capArcs(end.vertex, false);
+        if (end.inner)
+            capArcs(end.vertex, true);
+    }
     return Acad::eOk;
 }
 

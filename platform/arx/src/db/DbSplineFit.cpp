@@ -1,0 +1,273 @@
+// Splines through fit points, and the queries that need the curve's geometry
+// as a whole (projection, length, derivatives), done by Open CASCADE.
+#include <cmath>
+#include <vector>
+
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_HArray1OfBoolean.hxx>
+#include <TColgp_Array1OfVec.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+
+#include "DbInternal.h"
+#include "dbspline.h"
+
+namespace {
+
+// The spline's data as an Open CASCADE curve; null when the data do not make one.
+Handle(Geom_BSplineCurve) ToOcct(int degree, bool rational, const AcGePoint3dArray& cps,
+                                 const AcGeDoubleArray& knots, const AcGeDoubleArray& weights)
+{
+    const int n = cps.length();
+    if (degree < 1 || n < degree + 1 || knots.length() != n + degree + 1)
+        return Handle(Geom_BSplineCurve)();
+    // Flat knots to distinct values with multiplicities.
+    std::vector<double> values;
+    std::vector<int> mults;
+    for (int i = 0; i < knots.length(); ++i) {
+        if (!values.empty() && knots[i] - values.back() <= 1e-12 * (1.0 + std::fabs(knots[i])))
+            ++mults.back();
+        else {
+            values.push_back(knots[i]);
+            mults.push_back(1);
+        }
+    }
+    if (values.size() < 2)
+        return Handle(Geom_BSplineCurve)();
+    TColgp_Array1OfPnt poles(1, n);
+    TColStd_Array1OfReal w(1, n);
+    for (int i = 0; i < n; ++i) {
+        poles.SetValue(i + 1, gp_Pnt(cps[i].x, cps[i].y, cps[i].z));
+        w.SetValue(i + 1, rational ? weights[i] : 1.0);
+    }
+    TColStd_Array1OfReal kv(1, static_cast<int>(values.size()));
+    TColStd_Array1OfInteger km(1, static_cast<int>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        kv.SetValue(static_cast<int>(i) + 1, values[i]);
+        km.SetValue(static_cast<int>(i) + 1, mults[i]);
+    }
+    try {
+        if (rational)
+            return new Geom_BSplineCurve(poles, w, kv, km, degree);
+        return new Geom_BSplineCurve(poles, kv, km, degree);
+    } catch (const Standard_Failure&) {
+        return Handle(Geom_BSplineCurve)();
+    }
+}
+
+// Cubic interpolation with chord-length parameters. False for input that
+// makes no curve (fewer than two points, two equal points in a row).
+bool Interpolate(const AcGePoint3dArray& fit, const AcGeVector3d& startTan, const AcGeVector3d& endTan,
+                 Handle(Geom_BSplineCurve)& curve)
+{
+    const int n = fit.length();
+    if (n < 2)
+        return false;
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && fit[i].isEqualTo(fit[i - 1]))
+            return false;
+        pts->SetValue(i + 1, gp_Pnt(fit[i].x, fit[i].y, fit[i].z));
+    }
+    try {
+        GeomAPI_Interpolate interp(pts, Standard_False, Precision::Confusion());
+        if (!startTan.isZeroLength() && !endTan.isZeroLength())
+            interp.Load(gp_Vec(startTan.x, startTan.y, startTan.z), gp_Vec(endTan.x, endTan.y, endTan.z));
+        else if (!startTan.isZeroLength() || !endTan.isZeroLength()) {
+            // One end given: the other stays free.
+            TColgp_Array1OfVec tangents(1, n);
+            Handle(TColStd_HArray1OfBoolean) flags = new TColStd_HArray1OfBoolean(1, n);
+            flags->Init(Standard_False);
+            for (int i = 1; i <= n; ++i)
+                tangents.SetValue(i, gp_Vec(0, 0, 0));
+            if (!startTan.isZeroLength()) {
+                tangents.SetValue(1, gp_Vec(startTan.x, startTan.y, startTan.z));
+                flags->SetValue(1, Standard_True);
+            }
+            if (!endTan.isZeroLength()) {
+                tangents.SetValue(n, gp_Vec(endTan.x, endTan.y, endTan.z));
+                flags->SetValue(n, Standard_True);
+            }
+            interp.Load(tangents, flags);
+        }
+        interp.Perform();
+        if (!interp.IsDone())
+            return false;
+        curve = interp.Curve();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    return !curve.IsNull();
+}
+
+}  // namespace
+
+AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, int order, double fitTolerance) : AcDbSpline()
+{
+    if (order == 4)
+        setFitData(fitPoints, 3, fitTolerance, AcGeVector3d(), AcGeVector3d());
+}
+
+AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
+                       const AcGeVector3d& endTangent, int order, double fitTolerance)
+    : AcDbSpline()
+{
+    if (order == 4)
+        setFitData(fitPoints, 3, fitTolerance, startTangent, endTangent);
+}
+
+Adesk::Boolean AcDbSpline::isNull() const { return mControlPoints.isEmpty() ? Adesk::kTrue : Adesk::kFalse; }
+
+Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const
+{
+    if (mFitPoints.isEmpty())
+        return Acad::eNotApplicable;
+    if (index < 0 || index >= mFitPoints.length())
+        return Acad::eInvalidIndex;
+    point = mFitPoints[index];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& startTangent, AcGeVector3d& endTangent) const
+{
+    if (mFitPoints.isEmpty())
+        return Acad::eNotApplicable;
+    startTangent = mStartTangent;
+    endTangent = mEndTangent;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
+                                         Adesk::Boolean& tangentsExist, AcGeVector3d& startTangent,
+                                         AcGeVector3d& endTangent) const
+{
+    if (mFitPoints.isEmpty())
+        return Acad::eNotApplicable;
+    fitPoints = mFitPoints;
+    degree = mDegree;
+    fitTolerance = mFitTol;
+    tangentsExist = (!mStartTangent.isZeroLength() || !mEndTangent.isZeroLength()) ? Adesk::kTrue : Adesk::kFalse;
+    startTangent = mStartTangent;
+    endTangent = mEndTangent;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                                         const AcGeVector3d& startTangent, const AcGeVector3d& endTangent)
+{
+    ACDB_ASSERT_WRITE();
+    Handle(Geom_BSplineCurve) c;
+    if (degree != 3 || !(fitTolerance >= 0.0) || !Interpolate(fitPoints, startTangent, endTangent, c))
+        return Acad::eInvalidInput;
+    mDegree = c->Degree();
+    mRational = Adesk::kFalse;
+    mPeriodic = Adesk::kFalse;
+    mControlPoints.setLogicalLength(0);
+    for (int i = 1; i <= c->NbPoles(); ++i) {
+        gp_Pnt p = c->Pole(i);
+        mControlPoints.append(AcGePoint3d(p.X(), p.Y(), p.Z()));
+    }
+    mKnots.setLogicalLength(0);
+    for (int i = 1; i <= c->NbKnots(); ++i)
+        for (int m = 0; m < c->Multiplicity(i); ++m)
+            mKnots.append(c->Knot(i));
+    mWeights.setLogicalLength(0);
+    mClosed = fitPoints.first().isEqualTo(fitPoints.last()) ? Adesk::kTrue : Adesk::kFalse;
+    mControlPtTol = 0.0;
+    mKnotTol = 0.0;
+    mFitPoints = fitPoints;
+    mFitTol = fitTolerance;
+    mStartTangent = startTangent;
+    mEndTangent = endTangent;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::purgeFitData()
+{
+    ACDB_ASSERT_WRITE();
+    mFitPoints.setLogicalLength(0);
+    mFitTol = 0.0;
+    mStartTangent = mEndTangent = AcGeVector3d();
+    return Acad::eOk;
+}
+
+double AcDbSpline::weightAt(int index) const
+{
+    if (index < 0 || index >= mControlPoints.length())
+        return -1.0;
+    return mRational ? mWeights[index] : 1.0;
+}
+
+Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& param) const
+{
+    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    if (c.IsNull())
+        return Acad::eDegenerateGeometry;
+    try {
+        GeomAPI_ProjectPointOnCurve proj(gp_Pnt(point.x, point.y, point.z), c);
+        if (proj.NbPoints() == 0 || proj.LowerDistance() > AcGeContext::gTol.equalPoint() * 10 + 1e-9)
+            return Acad::eInvalidInput;
+        param = proj.LowerDistanceParameter();
+    } catch (const Standard_Failure&) {
+        return Acad::eInvalidInput;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const
+{
+    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    if (c.IsNull())
+        return Acad::eDegenerateGeometry;
+    const double tol = 1e-12 * (1.0 + std::fabs(c->LastParameter() - c->FirstParameter()));
+    if (param < c->FirstParameter() - tol || param > c->LastParameter() + tol)
+        return Acad::eInvalidInput;
+    gp_Vec d = c->DN(param, 1);
+    firstDeriv.set(d.X(), d.Y(), d.Z());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
+{
+    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    if (c.IsNull())
+        return Acad::eDegenerateGeometry;
+    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+    const double tol = 1e-12 * (1.0 + std::fabs(t1 - t0));
+    if (param < t0 - tol || param > t1 + tol)
+        return Acad::eInvalidInput;
+    try {
+        GeomAdaptor_Curve a(c);
+        dist = GCPnts_AbscissaPoint::Length(a, t0, std::fmin(t1, std::fmax(t0, param)), 1e-9);
+    } catch (const Standard_Failure&) {
+        return Acad::eInvalidInput;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const
+{
+    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    if (c.IsNull())
+        return Acad::eDegenerateGeometry;
+    try {
+        GeomAdaptor_Curve a(c);
+        const double total = GCPnts_AbscissaPoint::Length(a, 1e-9);
+        if (dist < -1e-9 || dist > total + 1e-9)
+            return Acad::eInvalidInput;
+        GCPnts_AbscissaPoint ap(1e-9, a, std::fmin(total, std::fmax(0.0, dist)), c->FirstParameter());
+        if (!ap.IsDone())
+            return Acad::eInvalidInput;
+        param = ap.Parameter();
+    } catch (const Standard_Failure&) {
+        return Acad::eInvalidInput;
+    }
+    return Acad::eOk;
+}
