@@ -64,8 +64,19 @@ int TrivaneCommands::ExportMeshesToStl()
     const int stlFileType = optionsDialog.m_nType;
 
     ON_ClassArray<ON_Mesh> meshes;
-    if (!AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, &facetResolution)) {
+    ON_ClassArray<AcadSolidConvert::MeshFailure> failures;
+    if (!AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, &facetResolution, &failures)) {
         acutPrintf(L"Failure [%s]\n", AcadSolidConvert::GetError().GetString());
+        return 0;
+    }
+    // A solid or mesh that did not convert is named, not silently left out;
+    // when nothing that was meant for the file converted, the old file stays.
+    for (int i = 0; i < failures.Count(); i++) {
+        acutPrintf(L"Not exported: %s %s [%s]\n", failures[i].strClass.GetString(),
+                   failures[i].strHandle.GetString(), failures[i].strReason.GetString());
+    }
+    if (meshes.Count() == 0 && failures.Count() > 0) {
+        acutPrintf(L"Failure [%s]\n", failures[0].strReason.GetString());
         return 0;
     }
 

@@ -18,12 +18,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Set by a test to damage the temporary file after the host has written it
 // and before the mesh-file library reads it.
 bool g_bDamageTempFile = false;
+// The file that the unit last read back.
+std::string g_lastRead;
 
 }  // namespace
 
@@ -38,8 +41,9 @@ int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh)
         std::memcpy(&p, &pSymbol, sizeof p);
         return p;
     }();
+    g_lastRead = winplat::ToNativePath(path.GetString());
     if (g_bDamageTempFile)
-        EXPECT_EQ(0, truncate(winplat::ToNativePath(path.GetString()).c_str(), 100));
+        EXPECT_EQ(0, truncate(g_lastRead.c_str(), 100));
     return pRead ? pRead(path, mesh) : 0;
 }
 
@@ -70,7 +74,16 @@ protected:
         ASSERT_EQ(0, _wputenv(entry.c_str()));
     }
 
-    std::string TempStl() const { return m_temp + "/ZYVTemp.stl"; }
+    // What the TEMP folder holds.
+    std::vector<std::string> TempFiles() const { return FilesIn(m_temp); }
+
+    static std::vector<std::string> FilesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().string());
+        return names;
+    }
 
     // Appends to model space with the given colour index, closes it.
     static AcDbObjectId Post(AcDbEntity* pEntity, int nColorIndex = 256)
@@ -152,11 +165,11 @@ protected:
     std::string m_temp;
 };
 
-AcDbObjectId PostPolyFace(int nColorIndex)
+AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false)
 {
     // Two triangles over the unit square.
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
-    const AcGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const AcGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {bBeyondFloats ? 1e308 : 1, 1, 0}, {0, 1, 0}};
     for (const AcGePoint3d& p : corners) {
         AcDbPolyFaceMeshVertex* pVertex = new AcDbPolyFaceMeshVertex(p);
         EXPECT_EQ(Acad::eOk, pMesh->appendVertex(pVertex));
@@ -243,6 +256,62 @@ TEST_F(SolidConvert, UnconvertibleObjectsAreSkipped)
     EXPECT_EQ(1, AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, nullptr));
     ASSERT_EQ(1, meshes.Count());
     EXPECT_EQ(12, meshes[0].FaceCount());
+    EXPECT_EQ(L"", AcHost::instance().transcript());
+}
+
+// Asked for them, the list operation names each object of an exported kind
+// that did not convert, with the words of its own failure; other kinds and
+// erased objects are no failure, and the meshes are the same as without it.
+TEST_F(SolidConvert, FailuresOfExportedKindsAreListedWithTheirOwnReasons)
+{
+    AcDbObjectId erased = Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    AcDbEntity* pEntity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, erased, AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, pEntity->erase());
+    pEntity->close();
+
+    AcDbObjectIdArray ids;
+    ids.append(PostPolyFace(3, true));
+    ids.append(Post(new AcDbLine({0, 0, 0}, {1, 1, 1})));
+    ids.append(erased);
+    ids.append(Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0})));
+    ids.append(Post(new AcDbBody));
+    ids.append(PostBox({0, 0, 0}, 1, 1, 1));
+    SetTemp(m_temp + "/missing");
+
+    ON_ClassArray<ON_Mesh> meshes;
+    ON_ClassArray<AcadSolidConvert::MeshFailure> failures;
+    failures.AppendNew();
+    EXPECT_EQ(1, AcadSolidConvert::ObjectIdsToMeshes(ids, meshes, nullptr, &failures));
+    ASSERT_EQ(1, meshes.Count());
+    EXPECT_EQ(1, meshes[0].FaceCount());
+
+    struct Expected {
+        int index;
+        const wchar_t* cls;
+        CString reason;
+    };
+    const Expected expected[] = {{0, L"AcDbPolyFaceMesh", AcadOnConvert::GetError()},
+                                 {4, L"AcDbBody", L"The body holds no solid"},
+                                 {5, L"AcDb3dSolid", L"Unable to write temporary file"}};
+    ASSERT_EQ(3, failures.Count());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const AcadSolidConvert::MeshFailure& f = failures[i];
+        EXPECT_EQ(ids[expected[i].index], f.id);
+        EXPECT_STREQ(expected[i].cls, f.strClass.GetString());
+        EXPECT_STREQ(expected[i].reason.GetString(), f.strReason.GetString());
+        EXPECT_FALSE(f.strReason.IsEmpty());
+        ACHAR szHandle[20];
+        ids[expected[i].index].handle().getIntoAsciiBuffer(szHandle, 20);
+        EXPECT_STREQ(szHandle, f.strHandle.GetString());
+    }
+    // The unit's own text is the last failure's, as without the list.
+    EXPECT_STREQ(L"Unable to write temporary file", AcadSolidConvert::GetError().GetString());
+
+    ON_ClassArray<ON_Mesh> same;
+    EXPECT_EQ(1, AcadSolidConvert::ObjectIdsToMeshes(ids, same, nullptr));
+    EXPECT_EQ(1, same.Count());
     EXPECT_EQ(L"", AcHost::instance().transcript());
 }
 
@@ -353,22 +422,26 @@ TEST_F(SolidConvert, CopyThatCannotBeAppendedIsDeleted)
     EXPECT_STREQ(L"Error processing solid", AcadSolidConvert::GetError().GetString());
     EXPECT_EQ(2.0, FacetRes());
     EXPECT_EQ(1, SpaceCount(true));
-    EXPECT_FALSE(fs::exists(TempStl()));
+    EXPECT_TRUE(TempFiles().empty());
 }
 
-// The temporary file goes after a good read and stays after a failed one.
+// The temporary file goes after a good read and stays after a failed one,
+// private to the user.
 TEST_F(SolidConvert, TempFileRemovedAfterReadKeptAfterFailedRead)
 {
     AcDbObjectId id = PostBox({0, 0, 0}, 1, 1, 1);
     ON_Mesh mesh;
     ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
-    EXPECT_FALSE(fs::exists(TempStl()));
+    EXPECT_EQ(m_temp, fs::path(g_lastRead).parent_path().string());
+    EXPECT_TRUE(TempFiles().empty());
 
     SetFacetRes(2.0);
     const double facetRes = 0.5;
     g_bDamageTempFile = true;
     EXPECT_EQ(0, MeshOf(id, mesh, &facetRes));
-    EXPECT_TRUE(fs::exists(TempStl()));
+    EXPECT_EQ(std::vector<std::string>{g_lastRead}, TempFiles());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+              fs::status(g_lastRead).permissions() & fs::perms::all);
     EXPECT_STREQ(HalvexSTL::GetError().GetString(), AcadSolidConvert::GetError().GetString());
     EXPECT_FALSE(AcadSolidConvert::GetError().IsEmpty());
     EXPECT_EQ(2.0, FacetRes());
@@ -396,7 +469,8 @@ TEST_F(SolidConvert, WithoutTempThePrivateFolderServes)
     ON_Mesh mesh;
     ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
     ExpectBox(mesh, {-1, -1, -1}, {0, 0, 0});
-    EXPECT_FALSE(fs::exists(folder + "/ZYVTemp.stl"));
+    EXPECT_EQ(folder, fs::path(g_lastRead).parent_path().string());
+    EXPECT_FALSE(fs::exists(g_lastRead));
 }
 
 TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus)

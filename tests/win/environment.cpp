@@ -76,6 +76,26 @@ TEST_F(Environment, TempNamesTheSetVariable)
     EXPECT_STREQ(_wgetenv(L"temp"), winplat::FromUtf8(m_dir).c_str());
 }
 
+// Windows has no empty variables: an empty TEMP is no TEMP (and never the
+// root folder), and an empty TMP does not hide a set TEMP.
+TEST_F(Environment, EmptyValuesCountAsUnset)
+{
+    ClearTemp();
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", m_dir.c_str(), 1);
+    setenv("TEMP", "", 1);
+    const wchar_t* temp = _wgetenv(L"temp");
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(winplat::ToUtf8(temp).rfind(m_dir + "/", 0), 0u) << winplat::ToUtf8(temp);
+
+    setenv("TMP", "", 1);
+    setenv("TEMP", m_dir.c_str(), 1);
+    EXPECT_STREQ(_wgetenv(L"TMP"), winplat::FromUtf8(m_dir).c_str());
+    setenv("TrivaneProbe", "", 1);
+    EXPECT_EQ(_wgetenv(L"TrivaneProbe"), nullptr);
+}
+
 TEST_F(Environment, UnsetTempIsAPrivateFolderOfTheUser)
 {
     ClearTemp();

@@ -33,14 +33,16 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// The exact name wins over another spelling of it.
+// The exact name wins over another spelling of it. Windows has no empty
+// variables ("NAME=" removes one), so an empty value counts as none: TEMP=
+// must not make the root folder the temporary one.
 const char* FindEnv(const std::string& name)
 {
-    if (const char* exact = std::getenv(name.c_str()))
+    if (const char* exact = std::getenv(name.c_str()); exact && *exact)
         return exact;
     for (char** e = environ; e && *e; ++e) {
         const char* eq = std::strchr(*e, '=');
-        if (eq && SameName(std::string(*e, eq - *e), name))
+        if (eq && eq[1] && SameName(std::string(*e, eq - *e), name))
             return eq + 1;
     }
     return nullptr;

@@ -111,11 +111,20 @@ bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool 
     ok = (std::fflush(f) == 0) && ok;
     ok = (fsync(fileno(f)) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
-    // mkstemp makes the file private; an STL file is an ordinary document.
+    // mkstemp makes the file private; an STL file is an ordinary document,
+    // unless it replaces a file whose owner chose its mode (a private
+    // temporary file stays private).
     if (ok) {
-        mode_t mask = umask(0);
-        umask(mask);
-        ok = chmod(temp.c_str(), 0666 & ~mask) == 0;
+        struct stat old{};
+        mode_t mode;
+        if (lstat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            mode = old.st_mode & 07777;
+        } else {
+            mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ok = chmod(temp.c_str(), mode) == 0;
     }
     if (ok)
         ok = std::rename(temp.c_str(), nativePath.c_str()) == 0;

@@ -47,6 +47,10 @@ BOOL WINAPI FindClose(HANDLE hFindFile);
 DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName);
 BOOL WINAPI DeleteFileW(LPCWSTR lpFileName);
 DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
+// "<path>\<pre><hex>.tmp". With uUnique 0 the name is new and the file made
+// (empty, this user's alone, never through a link); the number is returned,
+// 0 on failure. Otherwise only the name is formed.
+UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);
 DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
 
 HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
@@ -75,6 +79,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
 #define GetFileAttributes GetFileAttributesW
 #define DeleteFile DeleteFileW
 #define GetTempPath GetTempPathW
+#define GetTempFileName GetTempFileNameW
 #define GetCurrentDirectory GetCurrentDirectoryW
 #define FindResource FindResourceW
 

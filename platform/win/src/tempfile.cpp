@@ -1,0 +1,82 @@
+// GetTempFileNameW: a file name of its own in a folder that others may share.
+// The file is made with O_EXCL and O_NOFOLLOW, mode 0600, so neither a name
+// another process holds nor a link someone planted is ever taken.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cwchar>
+#include <random>
+#include <string>
+
+#include "windows.h"
+#include "winplat/strconv.h"
+
+namespace {
+
+std::wstring TempName(const std::wstring& folder, const std::wstring& prefix, UINT unique)
+{
+    wchar_t hex[16];
+    std::swprintf(hex, 16, L"%X", unique & 0xFFFFu);
+    return folder + prefix + hex + L".tmp";
+}
+
+DWORD ErrorFromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case ENAMETOOLONG:
+        return ERROR_INVALID_NAME;
+    default:
+        return ERROR_ACCESS_DENIED;
+    }
+}
+
+}  // namespace
+
+extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
+                                        LPWSTR lpTempFileName)
+{
+    if (!lpPathName || !*lpPathName || !lpTempFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::wstring folder = lpPathName;
+    if (folder.back() != L'\\' && folder.back() != L'/')
+        folder += folder.find(L'\\') != std::wstring::npos ? L'\\' : L'/';
+    // Windows uses the first three characters of the prefix.
+    const std::wstring prefix = std::wstring(lpPrefixString ? lpPrefixString : L"").substr(0, 3);
+    // The caller's buffer holds MAX_PATH characters.
+    if (folder.size() + prefix.size() + 8 >= MAX_PATH) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return 0;
+    }
+    if (uUnique != 0) {
+        const std::wstring name = TempName(folder, prefix, uUnique);
+        std::wmemcpy(lpTempFileName, name.c_str(), name.size() + 1);
+        return uUnique;
+    }
+    // Every number once, from a random start, as Windows walks them from the tick count.
+    std::random_device rd;
+    const UINT start = rd() & 0xFFFFu;
+    for (UINT i = 0; i < 0xFFFFu; ++i) {
+        const UINT n = ((start + i) % 0xFFFFu) + 1;
+        const std::wstring name = TempName(folder, prefix, n);
+        const int fd = open(winplat::ToNativePath(name).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            SetLastError(ErrorFromErrno(errno));
+            return 0;
+        }
+        close(fd);
+        std::wmemcpy(lpTempFileName, name.c_str(), name.size() + 1);
+        return n;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return 0;
+}
