@@ -195,10 +195,25 @@ TEST_F(Meshes, PolyfaceHoldsAtMost32767Vertices)
         v->close();
     }
     AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex;
-    EXPECT_EQ(Acad::eOutOfRange, pMesh->appendVertex(v));
+    EXPECT_EQ(Acad::eInvalidMeshVertexIndex, pMesh->appendVertex(v));
     delete v;
     EXPECT_EQ(32767, pMesh->numVertices());
     EXPECT_EQ(Acad::eOk, appendFace(pMesh, 1, 32767, -16000, 0));
+    delete pMesh;
+}
+
+TEST_F(Meshes, PolyfaceHoldsAtMost32767FaceRecords)
+{
+    AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
+    for (int i = 0; i < 3; ++i) {
+        AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(i, i % 2, 0));
+        ASSERT_EQ(Acad::eOk, pMesh->appendVertex(v));
+        v->close();
+    }
+    for (int i = 0; i < 32767; ++i)
+        ASSERT_EQ(Acad::eOk, appendFace(pMesh, 1, 2, 3, 0)) << i;
+    EXPECT_EQ(Acad::eInvalidFaceVertexIndex, appendFace(pMesh, 1, 2, 3, 0));
+    EXPECT_EQ(32767, pMesh->numFaces());
     delete pMesh;
 }
 

@@ -422,7 +422,8 @@ private:
 };
 
 // A polyface mesh: its vertices, then its face records, behind one
-// iterator. At most 32767 of each.
+// iterator. At most 32767 of each: one more vertex is refused with
+// eInvalidMeshVertexIndex, one more face record with eInvalidFaceVertexIndex.
 class AcDbPolyFaceMesh : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AcDbPolyFaceMesh);
 

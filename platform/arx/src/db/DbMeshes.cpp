@@ -187,8 +187,9 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId, AcDbPolyFa
     // Counted as appended, so that building a large mesh stays linear.
     if (mpVertices->mItems.length() > mNumVertices)
         return Acad::eVertexAfterFace;
+    // The host's polyface limit: 16-bit face indices.
     if (mNumVertices >= kMaxCount)
-        return Acad::eOutOfRange;
+        return Acad::eInvalidMeshVertexIndex;
     Acad::ErrorStatus es = mpVertices->append(this, pVertex, objId);
     if (es == Acad::eOk)
         ++mNumVertices;
@@ -215,7 +216,7 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId, AcDbFa
             return Acad::eInvalidFaceVertexIndex;
     }
     if (mpVertices->mItems.length() - mNumVertices >= kMaxCount)
-        return Acad::eOutOfRange;
+        return Acad::eInvalidFaceVertexIndex;
     return mpVertices->append(this, pFaceRec, objId);
 }
 
