@@ -1,6 +1,6 @@
 // AcadOnConvert.h: the geometry-conversion unit: AcGe and openNURBS values,
-// and the mesh readers that turn faces and meshes of the drawing into
-// ON_Mesh objects.
+// the mesh readers that turn faces and meshes of the drawing into ON_Mesh
+// objects, and the creators that turn openNURBS geometry into new entities.
 #pragma once
 
 #include <afx.h>
@@ -48,6 +48,29 @@ public:
     static int SelectMeshes(const CString& strPrompt, BOOL bHighlight, ON_ClassArray<ON_Mesh>& meshes,
                             AcDbObjectIdArray& ids);
     static int SelectMeshArray(const CString& strPrompt, BOOL bHighlight, ON_ClassArray<ON_Mesh>& meshes);
+
+    // Setters of an entity the caller owns (new, or open for write); they
+    // neither add nor close it. 0 at the first append the host refuses,
+    // with its status and its text; what was appended before stays.
+    static int SetAcDbPolyFaceMesh(const ON_Mesh& mesh, AcDbPolyFaceMesh* pMesh, Acad::ErrorStatus& es);
+    static int SetAcDbPolyFaceMesh(const ON_Mesh& mesh, AcDbPolyFaceMesh* pMesh);
+
+    // Creators: each new entity goes to model space on the layer with the
+    // colour; one the drawing does not take is deleted. They give 1 whether
+    // or not the drawing took it.
+    static int AddAcDbPoint(const ON_3dPoint& point, const CString& strLayer, const AcCmColor& color);
+    // Over the host's polyface limit the mesh comes as 3D faces (with a
+    // message when bShowMessage); 0 for any other refusal.
+    static int AddAcDbPolyFaceMesh(const ON_Mesh& mesh, BOOL bShowMessage, const CString& strLayer,
+                                   const AcCmColor& color);
+    static int AddMeshAsFaces(const ON_Mesh& mesh, const CString& strLayer, const AcCmColor& color);
+
+    // Walkers: the creator on every element in order; always 1.
+    static int AddAcDbPoints(const ON_3dPointArray& points, const CString& strLayer, const AcCmColor& color);
+    static int AddAcDbPolyFaceMeshes(const ON_ClassArray<ON_Mesh>& meshes, BOOL bShowMessage,
+                                     const CString& strLayer, const AcCmColor& color);
+    static int AddMeshesAsFaces(const ON_ClassArray<ON_Mesh>& meshes, const CString& strLayer,
+                                const AcCmColor& color);
 
     // This unit's copy of the release names.
     static const CString AcadReleaseNames[AcadReleaseNameCount];

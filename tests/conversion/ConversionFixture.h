@@ -6,6 +6,7 @@
 
 #include <dbents.h>
 #include <dbmain.h>
+#include <dbsymtb.h>
 
 #include <initializer_list>
 #include <string>
@@ -107,6 +108,60 @@ protected:
     }
 
     static ON_3dPoint F(const AcGePoint3d& p) { return ON_3fPoint(AcadOnConvert::ToOn3dPoint(p)); }
+
+    // Model space's entities, in drawing order.
+    static std::vector<AcDbObjectId> ModelSpace()
+    {
+        std::vector<AcDbObjectId> ids;
+        AcDbBlockTable* pTable = nullptr;
+        if (db()->getBlockTable(pTable, AcDb::kForRead) != Acad::eOk)
+            return ids;
+        AcDbBlockTableRecord* pSpace = nullptr;
+        const Acad::ErrorStatus es = pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForRead);
+        pTable->close();
+        if (es != Acad::eOk)
+            return ids;
+        AcDbBlockTableRecordIterator* pIter = nullptr;
+        pSpace->newIterator(pIter);
+        for (; !pIter->done(); pIter->step())
+        {
+            AcDbObjectId id;
+            pIter->getEntityId(id);
+            ids.push_back(id);
+        }
+        delete pIter;
+        pSpace->close();
+        return ids;
+    }
+
+    // The class names of model space's entities, in drawing order.
+    static std::vector<std::wstring> ModelSpaceClasses()
+    {
+        std::vector<std::wstring> names;
+        for (const AcDbObjectId& id : ModelSpace())
+        {
+            AcDbEntity* pEntity = nullptr;
+            if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            names.push_back(pEntity->isA()->name());
+            pEntity->close();
+        }
+        return names;
+    }
+
+    // Opens the entity for read as a T, hands it to f, closes it.
+    template <class T, class F>
+    static void With(const AcDbObjectId& id, F f)
+    {
+        T* pEntity = nullptr;
+        if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk || pEntity == nullptr)
+        {
+            ADD_FAILURE() << "cannot open the entity as the class asked for";
+            return;
+        }
+        f(pEntity);
+        pEntity->close();
+    }
 
     // A mesh that stands for "what the caller had before".
     static ON_Mesh Sentinel()
