@@ -17,8 +17,10 @@ namespace {
 const char* const kFiles[] = {"ezdxf__3_us_main.dxf", "assimp__wuson.dxf",
                               "gdsestimating__api-cw750-details.dxf"};
 
+std::string CorpusFile(const char* name) { return std::string(TRIVANE_CORPUS_DIR) + "/dxf/" + name; }
+
 std::string Slurp(const char* name) {
-  std::ifstream f(std::string(DXF_CORPUS_DIR) + "/" + name, std::ios::binary);
+  std::ifstream f(CorpusFile(name), std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
@@ -29,7 +31,8 @@ std::string Slurp(const char* name) {
 std::string CorpusText(benchmark::State& state) {
   std::string text = Slurp(kFiles[state.range(0)]);
   if (text.empty())
-    state.SkipWithError("corpus file absent");
+    state.SkipWithError(("corpus absent: " + CorpusFile(kFiles[state.range(0)]) +
+                         " (configure with -DTRIVANE_CORPUS_DIR=FOLDER)").c_str());
   else
     state.SetLabel(kFiles[state.range(0)]);
   return text;

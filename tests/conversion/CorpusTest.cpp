@@ -1,6 +1,7 @@
 // Faces and meshes of real drawings written by other programs convert to
 // valid meshes, or are refused with the reader's text; nothing is left open.
 #include "ConversionFixture.h"
+#include "Corpus.h"
 
 #include <cwchar>
 #include <filesystem>
@@ -73,7 +74,8 @@ protected:
 
 TEST_F(CorpusTest, EveryMeshConvertsOrIsRefusedCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(TRIVANE_CORPUS_DIR) / "dxf";
+    const std::filesystem::path dir = corpus::Path("dxf");
+    SKIP_WITHOUT_CORPUS(dir);
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     std::map<std::wstring, Tally> total;
     for (const auto& entry : std::filesystem::directory_iterator(dir))

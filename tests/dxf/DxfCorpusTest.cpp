@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "Corpus.h"
 #include "DxfCorpusTable.h"
 #include "DxfTestUtil.h"
 
@@ -18,8 +19,8 @@ class DxfCorpus : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(DxfCorpus, ReadsWithTheFilesOwnEntityCounts) {
   const CorpusCase& c = GetParam();
-  std::filesystem::path path = std::filesystem::path(DXF_CORPUS_DIR) / c.file;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent: " << path;
+  const std::filesystem::path path = corpus::Path("dxf") / c.file;
+  SKIP_WITHOUT_CORPUS(path);
   DXF_READ_OK(r, dxftest::Slurp(path));
   std::map<Kind, int> kinds;
   for (const dxf::Entity& e : r.flat.modelSpace) ++kinds[e.kind];
@@ -38,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DxfCorpus, ::testing::ValuesIn(kCorpus),
                          });
 
 TEST(DxfCorpusDetail, MeshesInsideBlocksKeepTheirSize) {
-  std::filesystem::path dir(DXF_CORPUS_DIR);
-  if (!std::filesystem::exists(dir / "assimp__wuson.dxf")) GTEST_SKIP() << "corpus absent";
+  const std::filesystem::path dir = corpus::Path("dxf");
+  SKIP_WITHOUT_CORPUS(dir / "assimp__wuson.dxf");
   struct {
     const char* file;
     std::size_t vertices, faces;

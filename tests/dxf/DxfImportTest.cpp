@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "Corpus.h"
 #include "DxfCorpusTable.h"
 #include "DxfImport.h"
 #include "HostTest.h"
@@ -332,8 +333,8 @@ class DxfImportCorpus : public DxfImport, public ::testing::WithParamInterface<d
 
 TEST_P(DxfImportCorpus, ImportsWholeIntoAFreshDrawing) {
   const dxftest::CorpusCase& c = GetParam();
-  std::filesystem::path path = std::filesystem::path(DXF_CORPUS_DIR) / c.file;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent: " << path;
+  const std::filesystem::path path = corpus::Path("dxf") / c.file;
+  SKIP_WITHOUT_CORPUS(path);
   ASSERT_EQ(dxfin(winplat::FromUtf8(path.string())), RTNORM) << winplat::ToUtf8(transcript());
   EXPECT_EQ(static_cast<int>(space(ACDB_MODEL_SPACE).size()), dxftest::Total(c.modelSpace));
   EXPECT_EQ(static_cast<int>(space(ACDB_PAPER_SPACE).size()), c.paperSpace);

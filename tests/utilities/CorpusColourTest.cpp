@@ -6,6 +6,8 @@
 #include <string>
 
 #include "AcadUtils.h"
+#include "Corpus.h"
+#include "winplat/strconv.h"
 
 namespace {
 
@@ -27,8 +29,9 @@ class CorpusColourTest : public UtilitiesTest, public testing::WithParamInterfac
 TEST_P(CorpusColourTest, EntitiesResolveToTheirOwnOrTheirLayersColour)
 {
     const CorpusCase& c = GetParam();
-    const std::wstring path = std::wstring(TRIVANE_CORPUS_DIR L"/dxf/") + c.pszFile;
-    ASSERT_EQ(Acad::eOk, Db()->dxfIn(path.c_str()));
+    const std::filesystem::path file = corpus::Path("dxf/" + winplat::ToUtf8(c.pszFile));
+    SKIP_WITHOUT_CORPUS(file);
+    ASSERT_EQ(Acad::eOk, Db()->dxfIn(winplat::FromUtf8(file.string()).c_str()));
 
     AcDbObjectIdArray ids;
     ASSERT_EQ(1, AcadUtils::SelectAll(ids));
