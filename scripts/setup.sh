@@ -8,6 +8,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev
   libocct-modeling-algorithms-dev libocct-data-exchange-dev libtbb-dev
   admesh libassimp-dev assimp-utils
+  python3-ezdxf
 )
 missing=()
 for p in "${packages[@]}"; do
