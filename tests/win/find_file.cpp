@@ -2,8 +2,10 @@
 // case-insensitive, in name order.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -94,6 +96,58 @@ TEST_F(FindFile, FileAttributesAndDelete)
     EXPECT_TRUE(DeleteFileW((m_wdir + L"\\other.dxf").c_str()));
     EXPECT_FALSE(DeleteFileW((m_wdir + L"\\other.dxf").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// Windows turns the caller's wildcards into the file system's DOS forms; the
+// names each pattern finds in one folder ("." and ".." left aside).
+TEST_F(FindFile, WildcardsMatchAsOnWindows)
+{
+    for (const char* n : {"model.dxf", "model_top.dxf", "top_model.dxf", "a.txt", "ab.txt", "abc.txt", "noext",
+                          "x.y.z"})
+        std::fclose(std::fopen((m_dir + "/" + n).c_str(), "w"));
+    ASSERT_EQ(0, mkdir((m_dir + "/sub.d").c_str(), 0700));
+    struct Case {
+        const wchar_t* pattern;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {L"model*.dxf", {L"model.dxf", L"model_top.dxf"}},
+        {L"MODEL*.DXF", {L"model.dxf", L"model_top.dxf"}},
+        {L"a?.txt", {L"a.txt", L"ab.txt"}},
+        {L"a??.txt", {L"a.txt", L"ab.txt", L"abc.txt"}},
+        {L"?b?.txt", {L"ab.txt", L"abc.txt"}},
+        {L"*.", {L"noext", L"partx"}},
+        {L"noext.*", {L"noext"}},
+        {L"x.*", {L"x.y.z"}},
+        {L"*.z", {L"x.y.z"}},
+        {L"*.d", {L"sub.d"}},
+        {L"*_*.dxf", {L"model_top.dxf", L"part_1.DXF", L"part_10.dxf", L"part_2.dxf", L"top_model.dxf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(winplat::ToUtf8(c.pattern));
+        std::vector<std::wstring> names;
+        for (const std::wstring& n : Find(m_wdir + L"\\" + c.pattern))
+            if (n != L"." && n != L"..")
+                names.push_back(n);
+        EXPECT_EQ(names, c.names);
+    }
+    const std::vector<std::wstring> all = Find(m_wdir + L"\\*.*");
+    EXPECT_EQ(all, Find(m_wdir + L"\\*"));
+    EXPECT_EQ(all.size(), 6u + 8u + 1u + 2u);  // with "." and ".."
+}
+
+TEST_F(FindFile, FolderIsReportedAsADirectory)
+{
+    ASSERT_EQ(0, mkdir((m_dir + "/Sub").c_str(), 0700));
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW((m_wdir + L"/s?b").c_str(), &data);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, L"Sub");
+    EXPECT_NE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(data.nFileSizeLow, 0u);
+    EXPECT_FALSE(FindNextFileW(h, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+    EXPECT_TRUE(FindClose(h));
 }
 
 }  // namespace

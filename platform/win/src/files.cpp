@@ -17,30 +17,82 @@
 
 namespace {
 
-bool Match(const wchar_t* pattern, const wchar_t* name)
+// The search turns the caller's pattern into the file system's DOS forms, as
+// Windows does before it asks the file system: "*" and "*.*" match every
+// name; a "?" matches one character, but none at a dot or at the end of the
+// name (so "a?.txt" also finds "a.txt"); a dot before "?" or "*" may also
+// match the end of the name (so "part*.*" finds "partx"); a final "*."
+// matches names without a dot.
+enum : wchar_t { kDosStar = 0xF001, kDosQm = 0xF002, kDosDot = 0xF003 };
+
+std::wstring DosPattern(const std::wstring& pattern)
 {
-    // Iterative '*' matching with backtracking to the last star.
-    const wchar_t* starP = nullptr;
-    const wchar_t* starN = nullptr;
-    while (*name) {
-        if (*pattern == L'*') {
-            starP = pattern++;
-            starN = name;
-        } else if (*pattern == L'?' || std::towlower(*pattern) == std::towlower(*name)) {
-            ++pattern, ++name;
-        } else if (starP) {
-            pattern = starP + 1;
-            name = ++starN;
+    if (pattern == L"*" || pattern == L"*.*")
+        return L"*";
+    std::wstring out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const wchar_t c = pattern[i];
+        if (c == L'?') {
+            out += kDosQm;
+        } else if (c == L'.' && i + 1 == pattern.size() && i > 0 && pattern[i - 1] == L'*') {
+            out.back() = kDosStar;
+        } else if (c == L'.' && i + 1 < pattern.size() && (pattern[i + 1] == L'?' || pattern[i + 1] == L'*')) {
+            out += kDosDot;
         } else {
-            return false;
+            out += c;
         }
     }
-    while (*pattern == L'*')
-        ++pattern;
-    // "x.*" also matches a name without any dot, as on Windows.
-    if (pattern[0] == L'.' && pattern[1] == L'*' && !pattern[2])
-        return true;
-    return !*pattern;
+    return out;
+}
+
+// Matches a DOS-form pattern against a whole name, case-insensitively.
+// can[j] holds whether the pattern so far can end just before name[j].
+bool Match(const std::wstring& pattern, const std::wstring& name)
+{
+    const std::size_t n = name.size();
+    const std::size_t lastDot = name.rfind(L'.');
+    std::vector<char> can(n + 1, 0), next(n + 1, 0);
+    can[0] = 1;
+    for (const wchar_t p : pattern) {
+        std::fill(next.begin(), next.end(), 0);
+        for (std::size_t j = 0; j <= n; ++j) {
+            if (!can[j])
+                continue;
+            const bool atEnd = j == n;
+            switch (p) {
+            case L'*':
+                for (std::size_t k = j; k <= n; ++k)
+                    next[k] = 1;
+                break;
+            case kDosStar:
+                // Any run of characters that does not take the last dot.
+                for (std::size_t k = j; k <= n; ++k) {
+                    next[k] = 1;
+                    if (k < n && k == lastDot)
+                        break;
+                }
+                break;
+            case kDosQm:
+                if (atEnd || name[j] == L'.')
+                    next[j] = 1;
+                else
+                    next[j + 1] = 1;
+                break;
+            case kDosDot:
+                if (atEnd)
+                    next[j] = 1;
+                else if (name[j] == L'.')
+                    next[j + 1] = 1;
+                break;
+            default:
+                if (!atEnd && std::towlower(p) == std::towlower(name[j]))
+                    next[j + 1] = 1;
+                break;
+            }
+        }
+        can.swap(next);
+    }
+    return can[n] != 0;
 }
 
 struct Entry {
@@ -120,9 +172,10 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
         return INVALID_HANDLE_VALUE;
     }
     auto* handle = new FindHandle;
+    const std::wstring dosPattern = DosPattern(pattern);
     while (const dirent* d = readdir(dir)) {
         const std::wstring name = winplat::FromUtf8(d->d_name);
-        if (!Match(pattern.c_str(), name.c_str()))
+        if (!Match(dosPattern, name))
             continue;
         Entry e{name, {}};
         if (stat((dirPath + "/" + d->d_name).c_str(), &e.st) != 0)
