@@ -36,6 +36,8 @@ struct AcDb {
     };
 
     enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
+
+    enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 };
 
 #endif

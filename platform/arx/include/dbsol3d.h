@@ -24,6 +24,15 @@ public:
 
     virtual Adesk::Boolean isNull() const;
 
+    // Combines the operand's body into this one. On success the operand is
+    // left without a body (whatever the operation), and this solid is null
+    // when nothing remains, as after an intersection of solids apart. Both
+    // must be open for write; on failure neither changes.
+    virtual Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
+
+    // Merges faces that lie on one surface, and the edges left between them.
+    virtual Acad::ErrorStatus cleanBody();
+
     // The modeler body stays owned by the solid; setBody() takes a copy.
     virtual void* body() const;
     virtual Acad::ErrorStatus setBody(const void* modelerBody);

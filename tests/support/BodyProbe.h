@@ -1,0 +1,17 @@
+// What a test measures on a modeler body (AcDb3dSolid::body() and the like):
+// read from the host's Open CASCADE shape, since the API has no such calls.
+#pragma once
+
+namespace bodyprobe {
+
+struct Measure {
+    double volume = 0.0;  // of the closed solids in it
+    double area = 0.0;
+    int solids = 0, shells = 0, faces = 0, edges = 0, vertices = 0;
+    bool valid = false;   // BRepCheck finds nothing wrong
+};
+
+// False for a null or foreign pointer.
+bool Probe(const void* modelerBody, Measure& measure);
+
+}  // namespace bodyprobe
