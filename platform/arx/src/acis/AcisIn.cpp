@@ -1,8 +1,104 @@
-// AcDbBody::acisIn: the ACIS reader's entry.
+// AcDbBody::acisIn and the in-memory ACIS reader behind it.
 #include "dbbody.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
+
+#include "AcisBuild.h"
+#include "AcisReader.h"
+#include "AcisRecords.h"
+#include "solids/ModelerBody.h"
+
+#include "winplat/strconv.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <new>
+
+namespace acis {
+
+bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& bodies,
+                    std::string& error, const ReadOptions& options) {
+    bodies.clear();
+    error.clear();
+    if (!data || size == 0) {
+        error = "no ACIS data";
+        return false;
+    }
+    try {
+        Document doc;
+        bool ok = IsSab(data, size) ? ReadSab(data, size, doc, error) : ReadSat(data, size, doc, error);
+        if (!ok) return false;
+        return BuildBodies(doc, options, bodies, error);
+    } catch (const std::bad_alloc&) {
+        bodies.clear();
+        error = "out of memory reading ACIS data";
+        return false;
+    }
+}
+
+Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidPtrArray& entities,
+                                   std::string* error) {
+    std::vector<BodyShape> bodies;
+    std::string why;
+    if (!ReadAcisShapes(data, size, bodies, why)) {
+        if (error) *error = why;
+        return Acad::eCannotRestoreFromAcisFile;
+    }
+    std::vector<AcDbEntity*> made;
+    for (const BodyShape& b : bodies) {
+        AcDbModelerBody holder;
+        holder.shape = b.shape;
+        AcDbEntity* ent = nullptr;
+        Acad::ErrorStatus es;
+        switch (b.kind) {
+        case BodyKind::Solid: {
+            auto* s = new AcDb3dSolid;
+            es = s->setBody(&holder);
+            ent = s;
+            break;
+        }
+        case BodyKind::Region: {
+            auto* r = new AcDbRegion;
+            es = r->setBody(&holder);
+            ent = r;
+            break;
+        }
+        default: {
+            auto* bd = new AcDbBody;
+            es = bd->setBody(&holder);
+            ent = bd;
+            break;
+        }
+        }
+        made.push_back(ent);
+        if (es != Acad::eOk) {
+            for (AcDbEntity* e : made) delete e;
+            if (error) *error = "the host refused a body";
+            return es;
+        }
+    }
+    for (AcDbEntity* e : made) entities.append(e);
+    return Acad::eOk;
+}
+
+}  // namespace acis
 
 Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
-    (void)fileName;
-    (void)entities;
-    return Acad::eNotImplementedYet;
+    if (!fileName || !*fileName) return Acad::eInvalidInput;
+    const std::string native = winplat::ToNativePath(fileName);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) return Acad::eFileNotFound;
+    if (!S_ISREG(st.st_mode)) return Acad::eFileAccessErr;
+    std::ifstream in(native, std::ios::binary);
+    if (!in) return Acad::eFileAccessErr;
+    std::string data;
+    try {
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
+    }
+    if (in.bad()) return Acad::eFileAccessErr;
+    return acis::ReadAcisEntities(data.data(), data.size(), entities);
 }

@@ -1,0 +1,595 @@
+// Builds Open CASCADE shapes from ACIS records.
+#include "AcisBuild.h"
+
+#include "AcisGeometry.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_Edge.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace acis {
+
+namespace {
+
+constexpr double kMinTol = 1e-7;
+
+class Builder {
+public:
+    Builder(const Document& doc, const ReadOptions& options)
+        : doc_(doc), options_(options), geo_(doc),
+          slot_(doc.records.size(), -1), stamp_(doc.records.size(), 0) {}
+
+    bool Body(int rec, BodyShape& out);
+    std::string error;
+
+private:
+    bool Fail(const std::string& what, int rec) {
+        if (error.empty())
+            error = what + " (record " + std::to_string(rec) + ")";
+        return false;
+    }
+    // A pointer field: -1 for none, the record index when its kind is allowed;
+    // -2 (and the error set) for out of range or the wrong kind.
+    int Ref(std::int64_t p, int from, std::initializer_list<Kind> kinds, const char* what) {
+        if (p == -1) return -1;
+        if (p < 0 || p >= static_cast<std::int64_t>(doc_.records.size())) {
+            Fail(std::string("pointer to ") + what + " out of range", from);
+            return -2;
+        }
+        Kind k = doc_.records[static_cast<std::size_t>(p)].kind;
+        for (Kind ok : kinds)
+            if (k == ok) return static_cast<int>(p);
+        Fail(std::string("pointer to ") + what + " names a " +
+                 std::string(doc_.TypeName(doc_.records[static_cast<std::size_t>(p)])),
+             from);
+        return -2;
+    }
+    bool View(int rec, FieldView& v) {
+        if (!ViewRecord(doc_, doc_.records[rec], v))
+            return Fail("malformed " + std::string(doc_.TypeName(doc_.records[rec])) + " record", rec);
+        return true;
+    }
+    // Chains (lumps, shells, faces, loops) must end; a record met twice means a
+    // cycle that never closes.
+    bool Visit(int rec) {
+        if (stamp_[rec] == stampNow_) return false;
+        stamp_[rec] = stampNow_;
+        return true;
+    }
+
+    bool Transform(int rec);
+    bool Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar);
+    void Reset();
+    bool ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth);
+    bool Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided);
+    bool Loop(int rec, TopoDS_Wire& out);
+    bool Edge(int rec, TopoDS_Edge& out, bool& reversed);
+    bool Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p);
+
+    const Document& doc_;
+    const ReadOptions& options_;
+    Geometry geo_;
+    BRep_Builder bb_;
+    gp_Trsf trsf_;
+    bool hasTrsf_ = false;
+    double tol_ = kMinTol;
+
+    // Per body: record -> built shape slot.
+    std::vector<int> slot_;
+    std::vector<int> touched_;
+    std::vector<TopoDS_Vertex> vertices_;
+    std::vector<gp_Pnt> vertexPoints_;
+    struct EdgeSlot {
+        TopoDS_Edge edge;
+        bool reversed;
+        int uses;  // coedges of the current shell using it
+        int net;   // their directions: +1 along the edge, -1 against
+        int shellStamp;
+    };
+    std::vector<EdgeSlot> edges_;
+    std::vector<unsigned> stamp_;
+    std::size_t faceCount_ = 0;
+    unsigned stampNow_ = 0;
+    int shellStamp_ = 0;
+    bool shellOpen_ = false;
+    std::vector<int> shellEdges_;
+};
+
+bool Builder::Transform(int rec) {
+    FieldView v;
+    if (!View(rec, v)) return false;
+    double m[13];
+    std::uint32_t i = v.rest;
+    const std::uint32_t end = doc_.records[rec].first + doc_.records[rec].count;
+    if (i < end && doc_.tokens[i].kind == Tok::String) {
+        // SAB keeps the numbers as one text.
+        std::string s(doc_.Str(doc_.tokens[i]));
+        const char* p = s.c_str();
+        for (double& x : m) {
+            char* e;
+            x = std::strtod(p, &e);
+            if (e == p || !std::isfinite(x)) return Fail("malformed transform", rec);
+            p = e;
+        }
+    } else {
+        for (double& x : m) {
+            if (i >= end || !TokenIsNumber(doc_.tokens[i])) return Fail("malformed transform", rec);
+            x = TokenNumber(doc_.tokens[i++]);
+        }
+    }
+    // Rows are the images of the axes (points are row vectors), then the
+    // translation and the scale.
+    const double s = m[12];
+    if (!(std::fabs(s) > 1e-12)) return Fail("transform with zero scale", rec);
+    gp_Trsf t;
+    try {
+        t.SetValues(m[0] * s, m[3] * s, m[6] * s, m[9],   //
+                    m[1] * s, m[4] * s, m[7] * s, m[10],  //
+                    m[2] * s, m[5] * s, m[8] * s, m[11]);
+    } catch (const Standard_Failure&) {
+        return Fail("transform that is no rigid motion with uniform scale", rec);
+    }
+    trsf_.PreMultiply(t);
+    hasTrsf_ = true;
+    return true;
+}
+
+bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
+    if (slot_[rec] >= 0) {
+        out = vertices_[slot_[rec]];
+        p = vertexPoints_[slot_[rec]];
+        return true;
+    }
+    FieldView v;
+    if (!View(rec, v)) return false;
+    int pt = Ref(PtrField(doc_, v, vertex::kPoint), rec, {Kind::Point}, "point");
+    if (pt < 0) return pt == -1 ? Fail("vertex without a point", rec) : false;
+    FieldView pv;
+    if (!View(pt, pv)) return false;
+    double xyz[3];
+    VecField(doc_, pv, point::kPos, xyz);
+    p.SetCoord(xyz[0], xyz[1], xyz[2]);
+    if (hasTrsf_) p.Transform(trsf_);
+    bb_.MakeVertex(out, p, tol_);
+    slot_[rec] = static_cast<int>(vertices_.size());
+    touched_.push_back(rec);
+    vertices_.push_back(out);
+    vertexPoints_.push_back(p);
+    return true;
+}
+
+bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
+    if (slot_[rec] >= 0) {
+        out = edges_[slot_[rec]].edge;
+        reversed = edges_[slot_[rec]].reversed;
+        return true;
+    }
+    FieldView v;
+    if (!View(rec, v)) return false;
+    int sv = Ref(PtrField(doc_, v, edge::kStart), rec, {Kind::Vertex}, "vertex");
+    int ev = Ref(PtrField(doc_, v, edge::kEnd), rec, {Kind::Vertex}, "vertex");
+    if (sv == -2 || ev == -2) return false;
+    if (sv < 0 || ev < 0) return Fail("edge without vertices", rec);
+    int cv = Ref(PtrField(doc_, v, edge::kCurve), rec,
+                 {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve");
+    if (cv == -2) return false;
+    bool sense = false;
+    LogicalField(doc_, v, edge::kSense, sense);
+    TopoDS_Vertex v0, v1;
+    gp_Pnt p0, p1;
+    if (!Vertex(sv, v0, p0) || !Vertex(ev, v1, p1)) return false;
+
+    TopoDS_Edge e;
+    if (cv < 0) {
+        // No curve: a degenerate edge (a cone's apex, a pole); its parameter
+        // curves come from the repair step.
+        if (sv != ev && p0.Distance(p1) > 10 * tol_) return Fail("edge without a curve", rec);
+        bb_.MakeEdge(e);
+        bb_.Add(e, v0.Oriented(TopAbs_FORWARD));
+        bb_.Add(e, v0.Oriented(TopAbs_REVERSED));
+        bb_.Degenerated(e, Standard_True);
+        bb_.Range(e, 0.0, 1.0);
+    } else {
+        Handle(Geom_Curve) c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
+        if (c.IsNull()) return Fail(error.empty() ? "unreadable curve" : error, cv);
+        // File parameters (from 500 on) help where projection is ambiguous.
+        double fs = 0, fe = 0;
+        bool haveParams = NumField(doc_, v, edge::kStartParam, fs) && NumField(doc_, v, edge::kEndParam, fe);
+        double a, b;
+        if (!geo_.Parameter(c, p0, a) || !geo_.Parameter(c, p1, b))
+            return Fail("vertex far from its edge's curve", rec);
+        // Along the curve: lo at the edge's first vertex in curve direction.
+        TopoDS_Vertex vlo = sense ? v1 : v0, vhi = sense ? v0 : v1;
+        double lo = sense ? b : a, hi = sense ? a : b;
+        if (c->IsPeriodic()) {
+            const double per = c->Period();
+            if (sv == ev) {
+                hi = lo + per;
+            } else {
+                while (hi <= lo + Precision::PConfusion()) hi += per;
+                while (hi - lo > per + Precision::PConfusion()) hi -= per;
+            }
+        } else if (haveParams && !c->IsKind(STANDARD_TYPE(Geom_Line))) {
+            // A B-spline's own parameters, in the edge's sense.
+            double ls = sense ? -fe : fs, hs = sense ? -fs : fe;
+            if (ls >= c->FirstParameter() - 1e-9 && hs <= c->LastParameter() + 1e-9 && ls < hs) {
+                lo = ls;
+                hi = hs;
+            }
+        }
+        if (!(hi > lo + Precision::PConfusion())) {
+            if (sv == ev || p0.Distance(p1) <= tol_) {
+                // A closed B-spline edge projects both ends to one place.
+                lo = c->FirstParameter();
+                hi = c->LastParameter();
+                if (Precision::IsInfinite(lo) || Precision::IsInfinite(hi))
+                    return Fail("edge of zero length", rec);
+            } else {
+                return Fail("edge of zero length", rec);
+            }
+        }
+        bb_.MakeEdge(e, c, tol_);
+        // Vertices sit where the curve ends within their tolerance.
+        double d0 = c->Value(lo).Distance(BRep_Tool::Pnt(vlo));
+        double d1 = c->Value(hi).Distance(BRep_Tool::Pnt(vhi));
+        if (d0 > tol_) bb_.UpdateVertex(vlo, d0 * 1.01);
+        if (d1 > tol_) bb_.UpdateVertex(vhi, d1 * 1.01);
+        bb_.Add(e, vlo.Oriented(TopAbs_FORWARD));
+        bb_.Add(e, vhi.Oriented(TopAbs_REVERSED));
+        bb_.Range(e, lo, hi);
+    }
+    slot_[rec] = static_cast<int>(edges_.size());
+    touched_.push_back(rec);
+    edges_.push_back({e, sense, 0, 0, 0});
+    out = e;
+    reversed = sense;
+    return true;
+}
+
+bool Builder::Loop(int rec, TopoDS_Wire& out) {
+    FieldView v;
+    if (!View(rec, v)) return false;
+    int first = Ref(PtrField(doc_, v, loop::kCoedge), rec, {Kind::Coedge}, "coedge");
+    if (first == -2) return false;
+    if (first == -1) return Fail("loop without coedges", rec);
+    bb_.MakeWire(out);
+    ++stampNow_;
+    int c = first;
+    do {
+        if (!Visit(c)) return Fail("coedges of a loop do not close", c);
+        FieldView cv;
+        if (!View(c, cv)) return false;
+        int er = Ref(PtrField(doc_, cv, coedge::kEdge), c, {Kind::Edge}, "edge");
+        if (er < 0) return er == -1 ? Fail("coedge without an edge", c) : false;
+        bool sense = false;
+        LogicalField(doc_, cv, coedge::kSense, sense);
+        TopoDS_Edge e;
+        bool edgeReversed;
+        if (!Edge(er, e, edgeReversed)) return false;
+        EdgeSlot& es = edges_[slot_[er]];
+        if (es.shellStamp != shellStamp_) {
+            es.shellStamp = shellStamp_;
+            es.uses = 0;
+            es.net = 0;
+            shellEdges_.push_back(slot_[er]);
+        }
+        es.uses += 1;
+        es.net += (sense != edgeReversed) ? -1 : 1;
+        bb_.Add(out, e.Oriented((sense != edgeReversed) ? TopAbs_REVERSED : TopAbs_FORWARD));
+        int next = Ref(PtrField(doc_, cv, coedge::kNext), c, {Kind::Coedge}, "coedge");
+        if (next == -2) return false;
+        if (next == -1) return Fail("coedges of a loop do not close", c);
+        c = next;
+    } while (c != first);
+    out.Closed(Standard_True);
+    return true;
+}
+
+bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided) {
+    FieldView v;
+    if (!View(rec, v)) return false;
+    int sr = Ref(PtrField(doc_, v, face::kSurface), rec,
+                 {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
+                 "surface");
+    if (sr < 0) return sr == -1 ? Fail("face without a surface", rec) : false;
+    bool sense = false, sides = false;
+    LogicalField(doc_, v, face::kSense, sense);
+    LogicalField(doc_, v, face::kSides, sides);
+    doubleSided = doubleSided || sides;
+    bool flip = false;
+    Handle(Geom_Surface) s = geo_.Surface(sr, hasTrsf_ ? &trsf_ : nullptr, flip, error);
+    if (s.IsNull()) return Fail(error.empty() ? "unreadable surface" : error, sr);
+    const bool isPlane = s->IsKind(STANDARD_TYPE(Geom_Plane));
+    planar = planar && isPlane;
+    const bool reversed = sense != flip;
+
+    int lp = Ref(PtrField(doc_, v, face::kLoop), rec, {Kind::Loop}, "loop");
+    if (lp == -2) return false;
+    if (lp == -1) {
+        // No loop: the whole surface (a sphere, a torus).
+        if (isPlane) return Fail("unbounded planar face", rec);
+        try {
+            BRepBuilderAPI_MakeFace mf(s, Precision::Confusion());
+            if (!mf.IsDone()) return Fail("face without bounds", rec);
+            out = mf.Face();
+        } catch (const Standard_Failure&) {
+            return Fail("face without bounds", rec);
+        }
+        if (reversed) out.Reverse();
+        return true;
+    }
+    bb_.MakeFace(out, s, tol_);
+    std::size_t steps = 0;
+    for (int l = lp; l != -1;) {
+        if (++steps > doc_.records.size()) return Fail("pointer cycle among loops", rec);
+        TopoDS_Wire w;
+        if (!Loop(l, w)) return false;
+        bb_.Add(out, reversed ? TopoDS::Wire(w.Reversed()) : w);
+        FieldView lv;
+        View(l, lv);
+        l = Ref(PtrField(doc_, lv, loop::kNext), l, {Kind::Loop}, "loop");
+        if (l == -2) return false;
+    }
+    if (reversed) out.Orientation(TopAbs_REVERSED);
+    if (!isPlane) {
+        // Parameter curves, computed where the file gives none we read.
+        TopoDS_Face fwd = TopoDS::Face(out.Oriented(TopAbs_FORWARD));
+        for (TopExp_Explorer ex(fwd, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(e)) continue;
+            Standard_Real f, l;
+            if (!BRep_Tool::CurveOnSurface(e, fwd, f, l).IsNull()) continue;
+            ShapeFix_Edge fix;
+            fix.FixAddPCurve(e, fwd, Standard_False, 1e-7);
+        }
+    }
+    return true;
+}
+
+bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth) {
+    if (depth > 64) return Fail("subshells nested too deep", rec);
+    FieldView v;
+    if (!View(rec, v)) return false;
+    const bool isSub = doc_.records[rec].kind == Kind::Subshell;
+    int f = Ref(PtrField(doc_, v, isSub ? int(subshell::kFace) : int(shell::kFace)), rec, {Kind::Face}, "face");
+    if (f == -2) return false;
+    while (f != -1) {
+        if (slot_[f] >= 0) return Fail("face listed twice", f);
+        slot_[f] = 0;
+        touched_.push_back(f);
+        ++faceCount_;
+        TopoDS_Face face;
+        if (!Face(f, face, planar, doubleSided)) return false;
+        bb_.Add(shell, face);
+        FieldView fv;
+        View(f, fv);
+        f = Ref(PtrField(doc_, fv, face::kNext), f, {Kind::Face}, "face");
+        if (f == -2) return false;
+    }
+    int sub = Ref(PtrField(doc_, v, isSub ? int(subshell::kChild) : int(shell::kSubshell)), rec,
+                  {Kind::Subshell}, "subshell");
+    if (sub == -2) return false;
+    int steps = 0;
+    while (sub != -1) {
+        if (!ShellFaces(sub, shell, planar, doubleSided, depth + 1)) return false;
+        FieldView sv;
+        View(sub, sv);
+        sub = Ref(PtrField(doc_, sv, subshell::kNext), sub, {Kind::Subshell}, "subshell");
+        if (sub == -2) return false;
+        if (++steps > static_cast<int>(doc_.records.size())) return Fail("pointer cycle among subshells", rec);
+    }
+    return true;
+}
+
+bool Builder::Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar) {
+    FieldView v;
+    if (!View(rec, v)) return false;
+    int sh = Ref(PtrField(doc_, v, lump::kShell), rec, {Kind::Shell}, "shell");
+    if (sh == -2) return false;
+    std::vector<TopoDS_Shell> shells;
+    closed = true;
+    std::size_t steps = 0;
+    while (sh != -1) {
+        if (++steps > doc_.records.size()) return Fail("pointer cycle among shells", rec);
+        ++shellStamp_;
+        shellEdges_.clear();
+        TopoDS_Shell shell;
+        bb_.MakeShell(shell);
+        bool doubleSided = false;
+        std::size_t before = faceCount_;
+        if (!ShellFaces(sh, shell, planar, doubleSided, 0)) return false;
+        if (faceCount_ > before) {
+            // Closed when every edge is used twice, once each way.
+            bool shellClosed = !doubleSided;
+            for (int slot : shellEdges_) {
+                const EdgeSlot& es = edges_[slot];
+                if (BRep_Tool::Degenerated(es.edge)) continue;
+                if (es.uses != 2 || es.net != 0) {
+                    shellClosed = false;
+                    break;
+                }
+            }
+            shell.Closed(shellClosed);
+            closed = closed && shellClosed;
+            shells.push_back(shell);
+        }
+        FieldView sv;
+        View(sh, sv);
+        sh = Ref(PtrField(doc_, sv, shell::kNext), sh, {Kind::Shell}, "shell");
+        if (sh == -2) return false;
+    }
+    if (shells.empty()) {
+        closed = false;
+        return true;
+    }
+    if (closed) {
+        TopoDS_Solid solid;
+        bb_.MakeSolid(solid);
+        for (const TopoDS_Shell& s : shells) bb_.Add(solid, s);
+        out = solid;
+    } else if (shells.size() == 1) {
+        out = shells.front();
+    } else {
+        TopoDS_Compound c;
+        bb_.MakeCompound(c);
+        for (const TopoDS_Shell& s : shells) bb_.Add(c, s);
+        out = c;
+    }
+    return true;
+}
+
+void Builder::Reset() {
+    for (int r : touched_) slot_[r] = -1;
+    touched_.clear();
+    vertices_.clear();
+    vertexPoints_.clear();
+    edges_.clear();
+    geo_.Reset();
+    trsf_ = gp_Trsf();
+    hasTrsf_ = false;
+    faceCount_ = 0;
+}
+
+bool Builder::Body(int rec, BodyShape& out) {
+    Reset();
+    FieldView v;
+    if (!View(rec, v)) return false;
+    tol_ = kMinTol;
+    int tr = Ref(PtrField(doc_, v, body::kTransform), rec, {Kind::Transform}, "transform");
+    if (tr == -2) return false;
+    if (tr >= 0 && !Transform(tr)) return false;
+    const double mm = doc_.header.mmPerUnit;
+    if (options_.applyUnits && std::fabs(mm - 1.0) > 1e-12) {
+        gp_Trsf s;
+        s.SetScale(gp_Pnt(0, 0, 0), mm);
+        trsf_.PreMultiply(s);
+        hasTrsf_ = true;
+    }
+    if (hasTrsf_ && trsf_.Form() == gp_Identity) hasTrsf_ = false;
+
+    int lp = Ref(PtrField(doc_, v, body::kLump), rec, {Kind::Lump}, "lump");
+    if (lp == -2) return false;
+    std::vector<TopoDS_Shape> lumps;
+    bool allClosed = true, planar = true;
+    std::size_t steps = 0;
+    while (lp != -1) {
+        if (++steps > doc_.records.size()) return Fail("pointer cycle among lumps", rec);
+        TopoDS_Shape s;
+        bool closed = false;
+        if (!Lump(lp, s, closed, planar)) return false;
+        if (!s.IsNull()) {
+            lumps.push_back(s);
+            allClosed = allClosed && closed;
+        }
+        FieldView lv;
+        View(lp, lv);
+        lp = Ref(PtrField(doc_, lv, lump::kNext), lp, {Kind::Lump}, "lump");
+        if (lp == -2) return false;
+    }
+    if (lumps.empty()) return Fail("body without faces", rec);
+    bool anyClosed = false;
+    for (const TopoDS_Shape& s : lumps) anyClosed = anyClosed || s.ShapeType() == TopAbs_SOLID;
+    // A region: planar faces without volume, all on one plane.
+    bool region = planar && !anyClosed && !allClosed;
+    if (region) {
+        gp_Pln first;
+        bool have = false;
+        for (const TopoDS_Shape& l : lumps)
+            for (TopExp_Explorer ex(l, TopAbs_FACE); region && ex.More(); ex.Next()) {
+                Handle(Geom_Plane) pl = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(ex.Current())));
+                if (pl.IsNull()) { region = false; break; }
+                gp_Pln p = pl->Pln();
+                if (!have) { first = p; have = true; continue; }
+                region = p.Axis().IsParallel(first.Axis(), 1e-9) && first.Distance(p.Location()) <= 1e-6 * (1 + p.Location().XYZ().Modulus());
+            }
+    }
+    out.kind = allClosed ? BodyKind::Solid : region ? BodyKind::Region : BodyKind::Sheet;
+    if (lumps.size() == 1) {
+        out.shape = lumps.front();
+    } else {
+        TopoDS_Compound c;
+        bb_.MakeCompound(c);
+        for (const TopoDS_Shape& s : lumps) bb_.Add(c, s);
+        out.shape = c;
+    }
+    if (options_.check) {
+        try {
+            BRepCheck_Analyzer check(out.shape);
+            if (!check.IsValid()) {
+                ShapeFix_Shape fix(out.shape);
+                fix.SetPrecision(kMinTol);
+                fix.SetMaxTolerance(std::max(1e-3, doc_.header.resabs * 100));
+                fix.Perform();
+                TopoDS_Shape fixed = fix.Shape();
+                if (fixed.IsNull() || !BRepCheck_Analyzer(fixed).IsValid())
+                    return Fail("body is not a valid shape", rec);
+                out.shape = fixed;
+            }
+        } catch (const Standard_Failure&) {
+            return Fail("body is not a valid shape", rec);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BuildBodies(const Document& doc, const ReadOptions& options, std::vector<BodyShape>& bodies,
+                 std::string& error) {
+    bodies.clear();
+    Builder b(doc, options);
+    try {
+        for (std::size_t r = 0; r < doc.records.size(); ++r) {
+            if (doc.records[r].kind != Kind::Body) continue;
+            BodyShape body;
+            if (!b.Body(static_cast<int>(r), body)) {
+                error = b.error.empty() ? "unreadable body" : b.error;
+                bodies.clear();
+                return false;
+            }
+            bodies.push_back(body);
+        }
+    } catch (const Standard_Failure& f) {
+        error = std::string("modeler failure: ") + f.GetMessageString();
+        bodies.clear();
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        bodies.clear();
+        return false;
+    }
+    if (bodies.empty()) {
+        error = "ACIS data holds no body";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace acis

@@ -1,0 +1,14 @@
+// The record model into Open CASCADE topology, built directly with
+// BRep_Builder: one vertex per vertex record, one edge per edge record, wires
+// from loops, faces on their surfaces. No sewing.
+#pragma once
+
+#include "AcisReader.h"
+#include "AcisRecords.h"
+
+namespace acis {
+
+bool BuildBodies(const Document& doc, const ReadOptions& options, std::vector<BodyShape>& bodies,
+                 std::string& error);
+
+}  // namespace acis

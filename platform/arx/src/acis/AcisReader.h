@@ -1,0 +1,50 @@
+// Reading ACIS data (SAT text or SAB bytes) into Open CASCADE shapes and host
+// entities. Internal to the host: AcDbBody::acisIn reads a file through
+// ReadAcisEntities, and the DXF import calls the same entry with the ACIS data
+// that a 3DSOLID, BODY or REGION carries (its decoded SAT lines joined with
+// '\n', or the SAB bytes of the ACDSDATA record), so both paths read alike.
+#pragma once
+
+#include "acadstrc.h"
+#include "dbmain.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace acis {
+
+// What a body becomes: every lump a closed solid; planar faces bounded by
+// loops with no volume; anything else (open sheets, mixed bodies).
+enum class BodyKind { Solid, Region, Sheet };
+
+struct BodyShape {
+    TopoDS_Shape shape;  // a TopoDS_Solid, TopoDS_Shell, or compound of them / of faces
+    BodyKind kind = BodyKind::Sheet;
+};
+
+struct ReadOptions {
+    // Scale by the file's millimetres-per-unit line (so that every body is in
+    // millimetres). Drawings' ACIS data always say 1.
+    bool applyUnits = true;
+    // Check the result with BRepCheck_Analyzer and repair what fails.
+    bool check = true;
+};
+
+// Reads every body of `data` (SAT text, or SAB when it starts with the SAB
+// signature). On bad input returns false, fills `error` with a short reason
+// and leaves `bodies` empty: nothing is half-read.
+bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& bodies,
+                    std::string& error, const ReadOptions& options = ReadOptions());
+
+// The same, as new host entities outside any database, one per body:
+// AcDb3dSolid, AcDbRegion or AcDbBody, appended to `entities` (the caller
+// owns them, as with AcDbBody::acisIn). Returns eOk, or
+// eCannotRestoreFromAcisFile with `error` set (when non-null) and nothing
+// appended.
+Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size,
+                                   AcDbVoidPtrArray& entities, std::string* error = nullptr);
+
+}  // namespace acis

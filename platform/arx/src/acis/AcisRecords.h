@@ -1,0 +1,190 @@
+// The ACIS record model: SAT text and SAB binary both tokenise into it, and the
+// builder and the writer read and write records only through the per-type
+// field tables below.
+//
+// A record is its type name (the whole `-` chain, "plane-surface",
+// "ref_vt-eye-attrib") and a flat run of tokens. Positions and vectors are
+// three Real tokens in both encodings (SAB's vector tags are expanded), words
+// of SAT text ("forward", "I", "single") stay words, SAB's logicals become
+// True/False, subtype blocks `{ ... }` are bracketed by SubStart/SubEnd.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace acis {
+
+enum class Tok : std::uint8_t {
+    Pointer,   // $n: a record index, -1 for none
+    Int,       // whole number (SAT numbers without '.', 'e'; SAB int/enum tags)
+    Real,      // floating number
+    String,    // @n text (SAT), string tags (SAB)
+    Word,      // bare SAT word: forward, reversed, I, F, T, single, ...
+    True,      // SAB logical tags
+    False,
+    SubStart,  // {
+    SubEnd,    // }
+};
+
+struct Token {
+    Tok kind;
+    std::uint32_t len = 0;   // String/Word: byte length in Document::text
+    union {
+        std::int64_t i;      // Pointer, Int
+        double d;            // Real
+        std::uint32_t off;   // String/Word: offset in Document::text
+    };
+    Token() : kind(Tok::Int), i(0) {}
+};
+
+// Record kinds the builder cares about; everything else (attributes, unknown
+// types, history) is Other and is skipped.
+enum class Kind : std::uint8_t {
+    Other, Attrib, AsmHeader, Body, Lump, Shell, Subshell, Face, Loop, Coedge, Edge, Vertex,
+    Wire, Point, Transform,
+    // surfaces
+    Plane, Cone, Sphere, Torus, Spline, SurfaceOther,
+    // curves
+    Straight, Ellipse, Intcurve, CurveOther,
+    Pcurve,
+};
+
+struct Record {
+    std::uint32_t typeOff = 0, typeLen = 0;  // type name in Document::text
+    std::uint32_t first = 0, count = 0;      // tokens [first, first+count)
+    Kind kind = Kind::Other;
+};
+
+struct Header {
+    int version = 0;
+    int recordCount = 0;   // as written (often 0)
+    int bodyCount = 0;
+    int flags = 0;
+    double mmPerUnit = 1.0;  // units line: millimetres per model unit
+    double resabs = 1e-6;
+    bool binary = false;
+};
+
+struct Document {
+    Header header;
+    std::string text;              // type names, strings and words, back to back
+    std::vector<Token> tokens;
+    std::vector<Record> records;   // index = $n
+    // Subtype definitions numbered in order of appearance (what `ref n` names):
+    // the token index of each definition's SubStart.
+    std::vector<std::uint32_t> subtypes;
+
+    std::string_view Text(std::uint32_t off, std::uint32_t len) const {
+        return std::string_view(text).substr(off, len);
+    }
+    std::string_view TypeName(const Record& r) const { return Text(r.typeOff, r.typeLen); }
+    std::string_view Str(const Token& t) const { return Text(t.off, t.len); }
+};
+
+// Classifies a full type name by the end of its chain ("...-attrib" is an
+// attribute, "cone-surface" a cone, "exactcur-intcurve-curve" an intcurve).
+Kind KindOfType(std::string_view typeName);
+
+// Record type name markers that end the entity data.
+bool IsEndMarker(std::string_view typeName);
+bool IsHistoryStart(std::string_view typeName);
+
+// Tokenisers. Both return false with a message in `error` on bad input; the
+// document then holds nothing useful. Memory stays proportional to `size`.
+bool IsSab(const char* data, std::size_t size);
+bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error);
+bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error);
+
+// ---------------------------------------------------------------------------
+// Per-type field tables.
+//
+// Each topology or geometry record is: the common head, then the fields of its
+// type. The head is the attribute pointer, from 700 on the history id, on some
+// writers' newer versions a second number, and (from 700 on, on everything but
+// attributes and transforms) the pattern pointer. `Field` lists what follows,
+// in order, with the version range where it exists and whether it appears in
+// one encoding only. The writer may use the same tables to emit records.
+enum class F : std::uint8_t {
+    Ptr,       // pointer
+    Num,       // one number
+    Vec,       // three numbers
+    Logical,   // word or SAB logical or (before 200) a 0/1 number
+    Str,       // string
+    OptInt,    // a number present in some versions/writers only: taken when there
+    OptInterval,  // I (unbounded) or F and a number; taken when there
+};
+
+struct Field {
+    const char* name;
+    F kind;
+    int minVersion = 0;        // present from this version on
+    int maxVersion = 1 << 30;  // and before this one
+    std::uint8_t encodings = 3;  // 1: SAT only, 2: SAB only, 3: both
+};
+
+struct TypeTable {
+    Kind kind;
+    const char* name;          // type name as SAT writes it
+    const Field* fields;
+    std::size_t count;
+};
+
+
+// Field indices into each type's table (the head counts: 0 attrib, 1 id,
+// 2 second number, 3 pattern).
+enum HeadField { kAttrib = 0, kId, kX, kPattern, kHeadCount };
+namespace body { enum { kExtra = kHeadCount, kLump, kWire, kTransform }; }
+namespace lump { enum { kNext = kHeadCount, kShell, kBody }; }
+namespace shell { enum { kNext = kHeadCount, kSubshell, kFace }; }
+namespace subshell { enum { kParent = kHeadCount, kNext, kChild, kFace }; }
+namespace face { enum { kNext = kHeadCount, kLoop, kShell, kSubshell, kSurface, kSense, kSides }; }
+namespace loop { enum { kNext = kHeadCount, kCoedge, kFace }; }
+namespace coedge { enum { kNext = kHeadCount, kPrev, kPartner, kEdge, kSense, kLoop, kExtra, kPcurve }; }
+namespace edge { enum { kStart = kHeadCount, kStartParam, kEnd, kEndParam, kCoedge, kCurve, kSense }; }
+namespace vertex { enum { kEdge = kHeadCount, kExtra, kPoint }; }
+namespace point { enum { kPos = kHeadCount }; }
+namespace plane { enum { kRoot = kHeadCount, kNormal, kUDir, kReverseV }; }
+namespace straight { enum { kRoot = kHeadCount, kDir }; }
+namespace ellipse { enum { kCenter = kHeadCount, kNormal, kMajor, kRatio }; }
+namespace cone { enum { kCenter = kHeadCount, kNormal, kMajor, kRatio, kBaseLo, kBaseHi, kSin, kCos, kScale }; }
+namespace sphere { enum { kCenter = kHeadCount, kRadius, kUvOrigin, kPole }; }
+namespace torus { enum { kCenter = kHeadCount, kNormal, kMajor, kMinor, kUvOrigin }; }
+namespace transform { enum { kMatrix = 2 }; }  // attrib, id, then 12 numbers and the scale
+
+// The table of a kind, or null for kinds without one.
+const TypeTable* TableFor(Kind kind);
+
+// The versions where the head changes.
+constexpr int kVersionHistoryId = 700;  // history id number after the attribute
+constexpr int kVersionPattern = 700;    // pattern pointer on topology/geometry
+constexpr int kVersionEdgeParams = 500; // edge parameters and convexity
+
+// A parsed view of one record along its table: each field's first token
+// index (or -1 where the field is absent in this version/encoding/file).
+struct FieldView {
+    const Record* rec = nullptr;
+    const TypeTable* table = nullptr;
+    int at[24];        // token index per field
+    std::uint32_t rest = 0;  // first token after the table's fields
+};
+
+// Lays `rec` along its table; false when the record is too short or a field's
+// token has the wrong kind.
+bool ViewRecord(const Document& doc, const Record& rec, FieldView& view);
+
+// Field accessors on a view (valid only after ViewRecord succeeded).
+std::int64_t PtrField(const Document& doc, const FieldView& v, int field);  // -1 when absent
+bool NumField(const Document& doc, const FieldView& v, int field, double& out);
+bool VecField(const Document& doc, const FieldView& v, int field, double out[3]);
+// Logical: true for reversed / double / in / reverse_v / T, or a non-zero 0/1 number.
+bool LogicalField(const Document& doc, const FieldView& v, int field, bool& out);
+
+bool TokenIsNumber(const Token& t);
+double TokenNumber(const Token& t);
+// Logical meaning of a token (see LogicalField); false when it is no logical.
+bool TokenLogical(const Document& doc, const Token& t, bool& out);
+
+}  // namespace acis

@@ -1,0 +1,279 @@
+// SAT text into the record model.
+#include "AcisRecords.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace acis {
+
+namespace {
+
+class SatLexer {
+public:
+    SatLexer(const char* data, std::size_t size) : p_(data), end_(data + size) {}
+
+    bool AtEnd() const { return p_ >= end_; }
+    const char* Pos() const { return p_; }
+
+    void SkipSpace() {
+        while (p_ < end_ && IsSpace(*p_)) ++p_;
+    }
+    void SkipBlanks() {  // within a line
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r')) ++p_;
+    }
+    void SkipLine() {
+        while (p_ < end_ && *p_ != '\n') ++p_;
+        if (p_ < end_) ++p_;
+    }
+    bool AtLineEnd() {
+        SkipBlanks();
+        return p_ >= end_ || *p_ == '\n';
+    }
+
+    // The next whitespace-delimited word (no side effects on failure).
+    std::string_view Word() {
+        SkipSpace();
+        const char* s = p_;
+        while (p_ < end_ && !IsSpace(*p_)) ++p_;
+        return std::string_view(s, static_cast<std::size_t>(p_ - s));
+    }
+
+    // A header string: "@n text" or "n text" (older files), n bytes after one space.
+    bool HeaderString() {
+        SkipBlanks();
+        if (p_ < end_ && *p_ == '@') ++p_;
+        std::int64_t n;
+        if (!Integer(n) || n < 0) return false;
+        if (p_ < end_ && *p_ == ' ') ++p_;
+        if (n > end_ - p_) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool Integer(std::int64_t& v) {
+        auto r = std::from_chars(p_, end_, v);
+        if (r.ec != std::errc()) return false;
+        p_ = r.ptr;
+        return true;
+    }
+
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
+
+    const char* p_;
+    const char* end_;
+};
+
+bool ParseNumber(std::string_view w, Token& t) {
+    const char* b = w.data();
+    const char* e = b + w.size();
+    if (b == e) return false;
+    char c = *b;
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
+    if (c == '+') ++b;
+    bool real = false;
+    for (const char* q = b; q < e; ++q)
+        if (*q == '.' || *q == 'e' || *q == 'E' || *q == 'n' || *q == 'N' || *q == 'i' || *q == 'I') {
+            real = true;
+            break;
+        }
+    if (!real) {
+        std::int64_t v;
+        auto r = std::from_chars(b, e, v);
+        if (r.ec == std::errc() && r.ptr == e) {
+            t.kind = Tok::Int;
+            t.i = v;
+            return true;
+        }
+    }
+    double d;
+    auto r = std::from_chars(b, e, d);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return false;
+    t.kind = Tok::Real;
+    t.d = d;
+    return true;
+}
+
+std::uint32_t AddText(Document& doc, std::string_view s) {
+    std::uint32_t off = static_cast<std::uint32_t>(doc.text.size());
+    doc.text.append(s.data(), s.size());
+    return off;
+}
+
+}  // namespace
+
+bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error) {
+    doc = Document();
+    if (size >= 0xFFFFFFF0u) {
+        error = "ACIS data too large";
+        return false;
+    }
+    SatLexer lx(data, size);
+    // First line: version, record count, body count, flags.
+    Token t;
+    std::string_view w = lx.Word();
+    if (!ParseNumber(w, t) || t.kind != Tok::Int || t.i < 1 || t.i > 1000000) {
+        error = "not ACIS SAT data: no version number";
+        return false;
+    }
+    Header& h = doc.header;
+    h.version = static_cast<int>(t.i);
+    int* rest[] = {&h.recordCount, &h.bodyCount, &h.flags};
+    for (int* field : rest) {
+        if (lx.AtLineEnd()) break;
+        std::string_view v = lx.Word();
+        Token n;
+        if (!ParseNumber(v, n) || n.kind != Tok::Int) {
+            error = "not ACIS SAT data: bad header line";
+            return false;
+        }
+        *field = static_cast<int>(n.i);
+    }
+    lx.SkipLine();
+    // Product line and units line, where the version writes them: the product
+    // line starts with a string length; records start with a letter or "-n".
+    lx.SkipSpace();
+    if (!lx.AtEnd() && (*lx.p_ == '@' || (*lx.p_ >= '0' && *lx.p_ <= '9'))) {
+        for (int k = 0; k < 3 && !lx.AtLineEnd(); ++k)
+            if (!lx.HeaderString()) {
+                error = "bad ACIS header: product line";
+                return false;
+            }
+        lx.SkipLine();
+        double units[3] = {1.0, 1e-6, 1e-10};
+        for (int k = 0; k < 3 && !lx.AtLineEnd(); ++k) {
+            Token n;
+            if (!ParseNumber(lx.Word(), n)) {
+                error = "bad ACIS header: units line";
+                return false;
+            }
+            units[k] = TokenNumber(n);
+        }
+        lx.SkipLine();
+        if (!(units[0] > 0) || !std::isfinite(units[0])) {
+            error = "bad ACIS header: units";
+            return false;
+        }
+        h.mmPerUnit = units[0];
+        h.resabs = units[1];
+        // The entity-id line of later versions: "T @77 ..." or "F ...".
+        lx.SkipSpace();
+        if (lx.end_ - lx.p_ >= 2 && (*lx.p_ == 'T' || *lx.p_ == 'F') && lx.p_[1] == ' ')
+            lx.SkipLine();
+    }
+
+    doc.tokens.reserve(size / 4);
+    doc.records.reserve(size / 32);
+    std::vector<std::uint32_t> open;  // SubStart tokens not yet closed
+    for (;;) {
+        lx.SkipSpace();
+        if (lx.AtEnd()) break;
+        // Optional record number "-n".
+        std::string_view type = lx.Word();
+        if (type.size() > 1 && type[0] == '-' && type[1] >= '0' && type[1] <= '9') {
+            std::int64_t n;
+            auto r = std::from_chars(type.data() + 1, type.data() + type.size(), n);
+            if (r.ec != std::errc() || r.ptr != type.data() + type.size() ||
+                n != static_cast<std::int64_t>(doc.records.size())) {
+                error = "ACIS record number out of sequence near record " +
+                        std::to_string(doc.records.size());
+                return false;
+            }
+            type = lx.Word();
+        }
+        if (type.empty()) {
+            error = "ACIS data ends inside a record";
+            return false;
+        }
+        if (IsEndMarker(type) || IsHistoryStart(type)) break;
+        char c0 = type[0];
+        if (!((c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z') || c0 == '_')) {
+            error = "garbled ACIS record " + std::to_string(doc.records.size());
+            return false;
+        }
+        Record rec;
+        rec.typeOff = AddText(doc, type);
+        rec.typeLen = static_cast<std::uint32_t>(type.size());
+        rec.kind = KindOfType(type);
+        rec.first = static_cast<std::uint32_t>(doc.tokens.size());
+        bool closed = false;
+        while (!closed) {
+            lx.SkipSpace();
+            if (lx.AtEnd()) {
+                error = "ACIS data ends inside record " + std::to_string(doc.records.size());
+                return false;
+            }
+            char c = *lx.p_;
+            Token tok;
+            if (c == '#') {
+                ++lx.p_;
+                closed = true;
+                break;
+            }
+            if (c == '@') {
+                ++lx.p_;
+                std::int64_t n;
+                if (!lx.Integer(n) || n < 0 || lx.AtEnd() || !SatLexer::IsSpace(*lx.p_)) {
+                    error = "bad string in ACIS record " + std::to_string(doc.records.size());
+                    return false;
+                }
+                ++lx.p_;
+                if (n > lx.end_ - lx.p_) {
+                    error = "string runs past the end of the ACIS data";
+                    return false;
+                }
+                tok.kind = Tok::String;
+                tok.off = AddText(doc, std::string_view(lx.p_, static_cast<std::size_t>(n)));
+                tok.len = static_cast<std::uint32_t>(n);
+                lx.p_ += n;
+            } else if (c == '$') {
+                ++lx.p_;
+                std::int64_t n;
+                if (!lx.Integer(n) || n < -1 || (!lx.AtEnd() && !SatLexer::IsSpace(*lx.p_) && *lx.p_ != '#')) {
+                    error = "bad pointer in ACIS record " + std::to_string(doc.records.size());
+                    return false;
+                }
+                tok.kind = Tok::Pointer;
+                tok.i = n;
+            } else if (c == '{' || c == '}') {
+                ++lx.p_;
+                if (c == '{') {
+                    tok.kind = Tok::SubStart;
+                    open.push_back(static_cast<std::uint32_t>(doc.tokens.size()));
+                    // A definition, unless it only refers to an earlier one.
+                    SatLexer peek = lx;
+                    if (peek.Word() != "ref")
+                        doc.subtypes.push_back(static_cast<std::uint32_t>(doc.tokens.size()));
+                } else {
+                    if (open.empty() || open.back() < rec.first) {
+                        error = "unbalanced } in ACIS record " + std::to_string(doc.records.size());
+                        return false;
+                    }
+                    open.pop_back();
+                    tok.kind = Tok::SubEnd;
+                }
+            } else {
+                std::string_view word = lx.Word();
+                if (!ParseNumber(word, tok)) {
+                    tok.kind = Tok::Word;
+                    tok.off = AddText(doc, word);
+                    tok.len = static_cast<std::uint32_t>(word.size());
+                }
+            }
+            doc.tokens.push_back(tok);
+        }
+        if (!open.empty() && open.back() >= rec.first) {
+            error = "unclosed { in ACIS record " + std::to_string(doc.records.size());
+            return false;
+        }
+        rec.count = static_cast<std::uint32_t>(doc.tokens.size()) - rec.first;
+        doc.records.push_back(rec);
+    }
+    if (doc.records.empty()) {
+        error = "ACIS data holds no records";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace acis

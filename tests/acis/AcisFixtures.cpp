@@ -1,0 +1,202 @@
+#include "AcisFixtures.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace acistest {
+
+Polyhedron Cube(double s) {
+    Polyhedron p;
+    for (int i = 0; i < 8; ++i) p.points.push_back({(i & 1) * s, ((i >> 1) & 1) * s, ((i >> 2) & 1) * s});
+    p.faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    return p;
+}
+
+Polyhedron Tetrahedron() {
+    Polyhedron p;
+    p.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    p.faces = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+    return p;
+}
+
+Polyhedron SquareSheet(double s) {
+    Polyhedron p;
+    p.points = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}};
+    p.faces = {{0, 1, 2, 3}};
+    return p;
+}
+
+namespace {
+
+struct Writer {
+    const SatForm& form;
+    std::vector<std::string> recs;
+    int Add() {
+        recs.emplace_back();
+        return static_cast<int>(recs.size()) - 1;
+    }
+    std::string Head() const { return form.version >= 700 ? " $-1 -1 $-1" : " $-1"; }
+    std::string Attr() const { return form.version >= 700 ? " $-1 -1" : " $-1"; }
+};
+
+std::string Num(double v) {
+    std::ostringstream o;
+    o.precision(17);
+    o << v;
+    return o.str();
+}
+
+std::string Ptr(int i) { return " $" + std::to_string(i); }
+
+}  // namespace
+
+std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
+    Writer w{form, {}};
+    const bool v700 = form.version >= 700;
+    const std::string fwd = form.version < 200 ? "0" : "forward";
+    const std::string rev = form.version < 200 ? "1" : "reversed";
+    int body = w.Add(), lump = w.Add(), shell = w.Add();
+    int tr = form.transform.empty() ? -1 : w.Add();
+    // Edges by vertex pair.
+    std::map<std::pair<int, int>, int> edgeOf;      // (lo, hi) -> edge index
+    std::vector<std::pair<int, int>> edgeEnds;
+    std::vector<std::vector<int>> edgeCoedges;
+    struct Co { int face, edge; bool reversed; };
+    std::vector<Co> coedges;
+    std::vector<std::vector<int>> faceCoedges(p.faces.size());
+    for (std::size_t f = 0; f < p.faces.size(); ++f) {
+        const auto& poly = p.faces[f];
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            int a = poly[k], b = poly[(k + 1) % poly.size()];
+            auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            auto it = edgeOf.find(key);
+            int e;
+            if (it == edgeOf.end()) {
+                e = static_cast<int>(edgeEnds.size());
+                edgeOf[key] = e;
+                edgeEnds.push_back({a, b});
+                edgeCoedges.emplace_back();
+            } else {
+                e = it->second;
+            }
+            faceCoedges[f].push_back(static_cast<int>(coedges.size()));
+            edgeCoedges[e].push_back(static_cast<int>(coedges.size()));
+            coedges.push_back({static_cast<int>(f), e, edgeEnds[e].first != a});
+        }
+    }
+    // Record numbers: faces, loops, planes, coedges, edges, curves, vertices, points.
+    const int nf = static_cast<int>(p.faces.size());
+    const int face0 = static_cast<int>(w.recs.size());
+    const int loop0 = face0 + nf, plane0 = loop0 + nf, co0 = plane0 + nf;
+    const int edge0 = co0 + static_cast<int>(coedges.size());
+    const int curve0 = edge0 + static_cast<int>(edgeEnds.size());
+    const int vert0 = curve0 + static_cast<int>(edgeEnds.size());
+    const int point0 = vert0 + static_cast<int>(p.points.size());
+    w.recs.resize(point0 + p.points.size());
+
+    w.recs[body] = "body" + w.Head() + Ptr(lump) + " $-1" + Ptr(tr) + " #";
+    w.recs[lump] = "lump" + w.Head() + " $-1" + Ptr(shell) + Ptr(body) + " #";
+    w.recs[shell] = "shell" + w.Head() + " $-1 $-1" + Ptr(face0) + (form.version >= 200 ? " $-1" : "") +
+                    Ptr(lump) + " #";
+    if (tr >= 0)
+        w.recs[tr] = "transform" + w.Attr() + " " + form.transform + " no_rotate no_reflect no_shear #";
+    for (int f = 0; f < nf; ++f) {
+        const auto& poly = p.faces[f];
+        const auto& a = p.points[poly[0]];
+        const auto& b = p.points[poly[1]];
+        const auto& c = p.points[poly[2]];
+        double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        std::string sides = form.doubleSided ? (form.version < 200 ? " 1 0" : " double out")
+                                             : (form.version < 200 ? " 0" : " single");
+        w.recs[face0 + f] = "face" + w.Head() + Ptr(f + 1 < nf ? face0 + f + 1 : -1) + Ptr(loop0 + f) +
+                            Ptr(shell) + " $-1" + Ptr(plane0 + f) + " " + fwd + sides + " #";
+        w.recs[loop0 + f] = "loop" + w.Head() + " $-1" + Ptr(co0 + faceCoedges[f][0]) + Ptr(face0 + f) + " #";
+        w.recs[plane0 + f] = "plane-surface" + w.Head() + " " + Num(a[0]) + " " + Num(a[1]) + " " + Num(a[2]) +
+                             " " + Num(n[0] / len) + " " + Num(n[1] / len) + " " + Num(n[2] / len) + " " +
+                             Num(u[0] / ul) + " " + Num(u[1] / ul) + " " + Num(u[2] / ul) +
+                             (form.version < 200 ? " 0 0 0 0 0 #" : " forward_v I I I I #");
+        const auto& fc = faceCoedges[f];
+        for (std::size_t k = 0; k < fc.size(); ++k) {
+            const Co& co = coedges[fc[k]];
+            int next = fc[(k + 1) % fc.size()], prev = fc[(k + fc.size() - 1) % fc.size()];
+            int partner = -1;
+            for (int o : edgeCoedges[co.edge])
+                if (o != fc[k]) partner = co0 + o;
+            w.recs[co0 + fc[k]] = "coedge" + w.Head() + Ptr(co0 + next) + Ptr(co0 + prev) + Ptr(partner) +
+                                  Ptr(edge0 + co.edge) + " " + (co.reversed ? rev : fwd) + Ptr(loop0 + f) +
+                                  " $-1 #";
+        }
+    }
+    for (std::size_t e = 0; e < edgeEnds.size(); ++e) {
+        auto [a, b] = edgeEnds[e];
+        const auto& pa = p.points[a];
+        const auto& pb = p.points[b];
+        double d[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+        double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        std::string params = form.version >= 500 ? " 0" : "";
+        std::string params2 = form.version >= 500 ? " " + Num(len) : "";
+        std::string conv = form.version >= 500 ? (v700 ? " @7 unknown" : " 7 unknown") : "";
+        w.recs[edge0 + e] = "edge" + w.Head() + Ptr(vert0 + a) + params + Ptr(vert0 + b) + params2 +
+                            Ptr(co0 + edgeCoedges[e][0]) + Ptr(curve0 + static_cast<int>(e)) + " " + fwd + conv +
+                            " #";
+        w.recs[curve0 + e] = "straight-curve" + w.Head() + " " + Num(pa[0]) + " " + Num(pa[1]) + " " +
+                             Num(pa[2]) + " " + Num(d[0] / len) + " " + Num(d[1] / len) + " " + Num(d[2] / len) +
+                             (form.version < 200 ? " 0 0 #" : " I I #");
+    }
+    std::vector<int> vertexEdge(p.points.size(), -1);
+    for (std::size_t e = 0; e < edgeEnds.size(); ++e) {
+        if (vertexEdge[edgeEnds[e].first] < 0) vertexEdge[edgeEnds[e].first] = static_cast<int>(e);
+        if (vertexEdge[edgeEnds[e].second] < 0) vertexEdge[edgeEnds[e].second] = static_cast<int>(e);
+    }
+    for (std::size_t i = 0; i < p.points.size(); ++i) {
+        w.recs[vert0 + i] = "vertex" + w.Head() + Ptr(edge0 + vertexEdge[i]) + Ptr(point0 + static_cast<int>(i)) + " #";
+        const auto& q = p.points[i];
+        w.recs[point0 + i] = "point" + w.Head() + " " + Num(q[0]) + " " + Num(q[1]) + " " + Num(q[2]) + " #";
+    }
+
+    std::ostringstream out;
+    out << form.version << " 0 1 0\n";
+    if (form.version >= 200) {
+        const char* at = form.oldStrings ? "" : "@";
+        out << at << "9 test poly " << at << "8 ACIS 7.0 " << at << "24 Sat Dec 12 12:00:00 2026\n";
+        out << Num(form.mmPerUnit) << " 9.9999999999999995e-07 1e-10\n";
+        if (form.idLine) out << "T @5 ABCDE\n";
+    }
+    for (std::size_t i = 0; i < w.recs.size(); ++i) {
+        if (form.recordNumbers) out << "-" << i << " ";
+        out << w.recs[i] << "\n";
+    }
+    if (form.endMarker) out << "End-of-ACIS-data\n";
+    return out.str();
+}
+
+Measure Measured(const TopoDS_Shape& s) {
+    Measure m;
+    TopTools_IndexedMapOfShape f, e, v;
+    TopExp::MapShapes(s, TopAbs_FACE, f);
+    TopExp::MapShapes(s, TopAbs_EDGE, e);
+    TopExp::MapShapes(s, TopAbs_VERTEX, v);
+    m.faces = f.Extent();
+    m.edges = e.Extent();
+    m.vertices = v.Extent();
+    GProp_GProps vp, sp;
+    BRepGProp::VolumeProperties(s, vp);
+    BRepGProp::SurfaceProperties(s, sp);
+    m.volume = vp.Mass();
+    m.area = sp.Mass();
+    m.valid = BRepCheck_Analyzer(s).IsValid();
+    return m;
+}
+
+}  // namespace acistest

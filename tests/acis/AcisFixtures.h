@@ -1,0 +1,44 @@
+// Small ACIS bodies written for the tests: polyhedra in every header form,
+// and the measures the tests compare.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace acistest {
+
+struct Polyhedron {
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::vector<int>> faces;  // outward by the right-hand rule
+};
+
+Polyhedron Cube(double size);      // 8 vertices, 6 quads, corner at the origin
+Polyhedron Tetrahedron();          // unit right-angled tetrahedron, volume 1/6
+Polyhedron SquareSheet(double size);    // one planar face, open
+
+// How the SAT text is written.
+struct SatForm {
+    int version = 700;
+    bool recordNumbers = false;   // "-n" before each record
+    bool endMarker = true;        // End-of-ACIS-data
+    bool idLine = false;          // the "T @77 ..." line of later versions
+    bool oldStrings = false;      // header strings without '@'
+    double mmPerUnit = 1.0;
+    bool doubleSided = false;     // faces "double out" (regions)
+    std::string transform;        // 13 numbers, or empty for none
+};
+
+// A polyhedral body: one planar face per polygon, edges and vertices shared.
+std::string PolyhedronSat(const Polyhedron& p, const SatForm& form = SatForm());
+
+struct Measure {
+    int faces = 0, edges = 0, vertices = 0;
+    double volume = 0, area = 0;
+    bool valid = false;
+};
+Measure Measured(const TopoDS_Shape& s);
+
+}  // namespace acistest

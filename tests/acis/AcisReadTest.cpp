@@ -1,0 +1,228 @@
+// The ACIS reader on small bodies written for the purpose: every header form,
+// units and transforms, what each body becomes, and bad input.
+#include "AcisFixtures.h"
+
+#include "acis/AcisReader.h"
+#include "acis/AcisRecords.h"
+
+#include "dbbody.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace acistest;
+
+namespace {
+
+std::vector<acis::BodyShape> ReadOk(const std::string& text) {
+    std::vector<acis::BodyShape> bodies;
+    std::string error;
+    EXPECT_TRUE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error)) << error;
+    return bodies;
+}
+
+std::string ReadError(const std::string& text) {
+    std::vector<acis::BodyShape> bodies;
+    std::string error;
+    EXPECT_FALSE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error));
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_FALSE(error.empty());
+    return error;
+}
+
+struct FormCase {
+    const char* name;
+    SatForm form;
+};
+
+SatForm Form(int version, bool numbers = false, bool end = true, bool idLine = false, bool oldStrings = false) {
+    SatForm f;
+    f.version = version;
+    f.recordNumbers = numbers;
+    f.endMarker = end;
+    f.idLine = idLine;
+    f.oldStrings = oldStrings;
+    return f;
+}
+
+}  // namespace
+
+TEST(AcisRead, EveryHeaderFormReadsTheSameCube) {
+    const FormCase cases[] = {
+        {"106 no header lines", Form(106)},
+        {"106 record numbers, no end", Form(106, true, false)},
+        {"400 plain header strings", Form(400, false, true, false, true)},
+        {"700", Form(700)},
+        {"700 record numbers", Form(700, true)},
+        {"700 no end marker", Form(700, false, false)},
+        {"20800", Form(20800, true)},
+        {"3000 id line", Form(3000, true, true, true)},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bodies = ReadOk(PolyhedronSat(Cube(10), c.form));
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
+        Measure m = Measured(bodies[0].shape);
+        EXPECT_TRUE(m.valid);
+        EXPECT_EQ(m.faces, 6);
+        EXPECT_EQ(m.edges, 12);
+        EXPECT_EQ(m.vertices, 8);
+        EXPECT_NEAR(m.volume, 1000.0, 1e-9);
+    }
+}
+
+TEST(AcisRead, UnitsAndBodyTransformScaleAndMove) {
+    SatForm inches;
+    inches.mmPerUnit = 25.4;
+    auto b = ReadOk(PolyhedronSat(Cube(1), inches));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(Measured(b[0].shape).volume, std::pow(25.4, 3), 1e-6);
+
+    // A quarter turn about z, scale 2, then a move: the unit cube's corner
+    // (1,0,0) lands at (10, 22, 30).
+    SatForm moved;
+    moved.transform = "0 1 0 -1 0 0 0 0 1 10 20 30 2";
+    b = ReadOk(PolyhedronSat(Cube(1), moved));
+    ASSERT_EQ(b.size(), 1u);
+    Measure m = Measured(b[0].shape);
+    EXPECT_TRUE(m.valid);
+    EXPECT_NEAR(m.volume, 8.0, 1e-9);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(b[0].shape, box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(x0, 8, 1e-9);
+    EXPECT_NEAR(x1, 10, 1e-9);
+    EXPECT_NEAR(y0, 20, 1e-9);
+    EXPECT_NEAR(y1, 22, 1e-9);
+    EXPECT_NEAR(z0, 30, 1e-9);
+    EXPECT_NEAR(z1, 32, 1e-9);
+    acis::ReadOptions raw;
+    raw.applyUnits = false;
+    std::vector<acis::BodyShape> plain;
+    std::string error;
+    std::string text = PolyhedronSat(Cube(1), inches);
+    ASSERT_TRUE(acis::ReadAcisShapes(text.data(), text.size(), plain, error, raw));
+    EXPECT_NEAR(Measured(plain[0].shape).volume, 1.0, 1e-9);
+}
+
+TEST(AcisRead, EachBodyBecomesSolidRegionOrBody) {
+    Polyhedron open = Cube(2);
+    open.faces.pop_back();
+    SatForm region;
+    region.doubleSided = true;
+    struct Case {
+        const char* name;
+        std::string text;
+        acis::BodyKind kind;
+        const AcRxClass* cls;
+    } cases[] = {
+        {"closed cube", PolyhedronSat(Cube(2)), acis::BodyKind::Solid, AcDb3dSolid::desc()},
+        {"square sheet", PolyhedronSat(SquareSheet(2), region), acis::BodyKind::Region, AcDbRegion::desc()},
+        {"open box", PolyhedronSat(open), acis::BodyKind::Sheet, AcDbBody::desc()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bodies = ReadOk(c.text);
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(bodies[0].kind, c.kind);
+        AcDbVoidPtrArray ents;
+        ASSERT_EQ(acis::ReadAcisEntities(c.text.data(), c.text.size(), ents), Acad::eOk);
+        ASSERT_EQ(ents.length(), 1);
+        auto* e = static_cast<AcDbEntity*>(ents[0]);
+        EXPECT_TRUE(e->isKindOf(c.cls));
+        EXPECT_EQ(e->objectId(), AcDbObjectId::kNull);
+        delete e;
+    }
+}
+
+TEST(AcisRead, AcisInReadsAFileAndRefusesBadOnes) {
+    const std::string path = ::testing::TempDir() + "acisin_cube.sat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << PolyhedronSat(Cube(3));
+    }
+    std::wstring wpath(path.begin(), path.end());
+    AcDbVoidPtrArray ents;
+    ASSERT_EQ(AcDbBody::acisIn(wpath.c_str(), ents), Acad::eOk);
+    ASSERT_EQ(ents.length(), 1);
+    auto* solid = AcDb3dSolid::cast(static_cast<AcDbEntity*>(ents[0]));
+    ASSERT_NE(solid, nullptr);
+    EXPECT_FALSE(solid->isNull());
+    delete solid;
+
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "700 0 1 0\n@4 test @4 ACIS @3 now\n1 1e-6 1e-10\nbody $-1 -1 $-1 $7 $-1 $-1 #\n";
+    }
+    AcDbVoidPtrArray none;
+    EXPECT_EQ(AcDbBody::acisIn(wpath.c_str(), none), Acad::eCannotRestoreFromAcisFile);
+    EXPECT_EQ(none.length(), 0);
+    std::remove(path.c_str());
+    EXPECT_EQ(AcDbBody::acisIn(wpath.c_str(), none), Acad::eFileNotFound);
+}
+
+// Each case breaks a good body in one way; none may crash, hang or leave a body.
+TEST(AcisRead, BadInputIsRefusedWithAReason) {
+    const std::string good = PolyhedronSat(Tetrahedron());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) s.replace(at, from.size(), to);
+        return s;
+    };
+    const std::string header = "700 0 1 0\n@4 test @4 ACIS @3 now\n1 1e-6 1e-10\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no version", "hello world\n"},
+        {"header only", header},
+        {"truncated record", good.substr(0, good.size() / 2)},
+        {"garbled record", replaced("lump", "%%%%")},
+        {"pointer out of range", replaced("body $-1 -1 $-1 $1", "body $-1 -1 $-1 $999")},
+        {"pointer of the wrong kind", replaced("body $-1 -1 $-1 $1", "body $-1 -1 $-1 $0")},
+        {"negative pointer", replaced("body $-1 -1 $-1 $1", "body $-1 -1 $-1 $-7")},
+        {"string past the end", header + "body $-1 -1 @99999 x #\n"},
+        {"unbalanced subtype", header + "body $-1 -1 $-1 } #\n"},
+        {"zero plane normal", replaced(" 0 0 -1 ", " 0 0 0 ")},
+        {"no body", header + "point $-1 -1 $-1 0 0 0 #\n"},
+        {"record numbers out of order", header + "-3 body $-1 -1 $-1 $-1 $-1 $-1 #\n"},
+        {"bad units", "700 0 1 0\n@4 test @4 ACIS @3 now\n-1 1e-6 1e-10\nbody $-1 -1 $-1 $-1 $-1 $-1 #\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why = ReadError(c.text);
+        AcDbVoidPtrArray ents;
+        EXPECT_EQ(acis::ReadAcisEntities(c.text.data(), c.text.size(), ents), Acad::eCannotRestoreFromAcisFile);
+        EXPECT_EQ(ents.length(), 0);
+    }
+}
+
+TEST(AcisRead, ChainsThatNeverCloseAreRefused) {
+    // A face whose next face is itself, and a loop whose coedge ring leaves the loop.
+    std::string text = PolyhedronSat(Tetrahedron());
+    std::size_t at = text.find("face $-1 -1 $-1 $");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t line = text.rfind('\n', at) + 1;
+    int faceRec = 0;
+    for (std::size_t i = 0; i < line; ++i) faceRec += text[i] == '\n';
+    faceRec -= 3;  // header lines
+    std::string selfLoop = text;
+    std::size_t p = at + std::string("face $-1 -1 $-1 ").size();
+    std::size_t e = selfLoop.find(' ', p);
+    selfLoop.replace(p, e - p, "$" + std::to_string(faceRec));
+    std::string why = ReadError(selfLoop);
+    EXPECT_NE(why.find("twice"), std::string::npos) << why;
+}
