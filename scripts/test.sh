@@ -25,8 +25,11 @@ for area in fuzz/*/; do
     work=$(mktemp -d)
     corpora=("$work")
     [ -d "$area/seeds" ] && corpora+=("$area/seeds")
-    echo "== $name"
-    if ! "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "${corpora[@]}" \
+    # An area may hold its target to less memory (fuzz/AREA/rss_limit_mb).
+    rss=2048
+    [ -f "$area/rss_limit_mb" ] && rss=$(cat "$area/rss_limit_mb")
+    echo "== $name (rss limit $rss MB)"
+    if ! "$fuzzer" -max_total_time=60 -rss_limit_mb="$rss" -print_final_stats=1 "${corpora[@]}" \
         > "$work.log" 2>&1; then
       tail -n 60 "$work.log"
       exit 1

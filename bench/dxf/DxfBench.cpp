@@ -90,4 +90,24 @@ void BM_ImportPolyface(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPolyface)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Complexity();
 
+// n distinct layers, each in the table and with one point of its own: the
+// import should grow linearly with n (20,000 layers well under a second).
+std::string ManyLayers(int n) {
+  std::string layers, points;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "Layer" + std::to_string(i);
+    layers += "0\nLAYER\n2\n" + name + "\n62\n" + std::to_string(1 + i % 255) + "\n";
+    points += "0\nPOINT\n8\n" + name + "\n10\n" + std::to_string(i) + "\n20\n0\n";
+  }
+  return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" + layers + "0\nENDTAB\n0\nENDSEC\n" +
+         "0\nSECTION\n2\nENTITIES\n" + points + "0\nENDSEC\n0\nEOF\n";
+}
+
+void BM_ImportLayers(benchmark::State& state) {
+  const std::string text = ManyLayers(static_cast<int>(state.range(0)));
+  for (auto _ : state) ImportFresh(state, text);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ImportLayers)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "acutads.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "winplat/strconv.h"
 
 namespace {
 
@@ -361,6 +362,94 @@ TEST_F(SymbolTables, CurrentLayerAndLinetypeTakeOnlyTheirOwnRecords)
         EXPECT_EQ(c.result, (db()->*c.set)(c.id));
         EXPECT_EQ(c.result == Acad::eOk ? c.id : before, (db()->*c.get)());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Looking up names that are missing, adding them, renaming: the index keeps
+// up with every step, also over many records.
+TEST_F(SymbolTables, LookupsKeepUpWithAdditionsMissesAndRenames)
+{
+    const int kLayers = 20000;
+    std::vector<AcDbObjectId> ids(kLayers);
+    for (int i = 0; i < kLayers; ++i) {
+        const std::wstring name = L"Layer" + std::to_wstring(i);
+        AcDbLayerTable* pTable = nullptr;
+        ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+        AcDbObjectId missing;
+        ASSERT_EQ(Acad::eKeyNotFound, pTable->getAt(name.c_str(), missing));
+        pTable->close();
+        ASSERT_EQ(Acad::eOk, addLayer(name.c_str(), &ids[i]));
+    }
+    AcDbLayerTableRecord* pRec = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, ids[7], AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, pRec->setName(L"Renamed"));
+    EXPECT_EQ(Acad::eDuplicateRecordName, pRec->setName(L"LAYER8"));
+    pRec->close();
+    EXPECT_EQ(Acad::eDuplicateRecordName, addLayer(L"renamed"));
+
+    AcDbLayerTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eKeyNotFound, pTable->getAt(L"Layer7", found));
+    EXPECT_EQ(Acad::eOk, pTable->getAt(L"RENAMED", found));
+    EXPECT_EQ(ids[7], found);
+    for (int i = 0; i < kLayers; i += 997) {
+        if (i == 7)
+            continue;
+        EXPECT_EQ(Acad::eOk, pTable->getAt((L"layer" + std::to_wstring(i)).c_str(), found)) << i;
+        EXPECT_EQ(ids[i], found) << i;
+    }
+    pTable->close();
+}
+
+// Names as the host's own files carry them: a leading '*' marks a system
+// record in any table; a name typed by the user still may not begin so.
+TEST_F(SymbolTables, FiledNamesMayBeginWithAStarTypedNamesMayNot)
+{
+    EXPECT_EQ(Acad::eInvalidSymbolTableName, addLayer(L"*ADSK_SYSTEM_LIGHTS"));
+
+    AcDbLayerTable* pLayers = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLayerTable(pLayers, AcDb::kForWrite));
+    AcDbLinetypeTable* pLinetypes = nullptr;
+    ASSERT_EQ(Acad::eOk, db()->getLinetypeTable(pLinetypes, AcDb::kForWrite));
+    struct Case {
+        AcDbSymbolTable* table;
+        AcDbSymbolTableRecord* record;
+        const wchar_t* name;
+        Acad::ErrorStatus expected;
+    } cases[] = {
+        {pLayers, new AcDbLayerTableRecord, L"*ADSK_SYSTEM_LIGHTS", Acad::eOk},
+        {pLayers, new AcDbLayerTableRecord, L"*adsk_system_lights", Acad::eDuplicateRecordName},
+        {pLayers, new AcDbLayerTableRecord, L"*", Acad::eInvalidSymbolTableName},
+        {pLayers, new AcDbLayerTableRecord, L"A*B", Acad::eInvalidSymbolTableName},
+        {pLayers, new AcDbLayerTableRecord, L"*Bad<Name", Acad::eInvalidSymbolTableName},
+        {pLinetypes, new AcDbLinetypeTableRecord, L"*SYSTEM_DOTS", Acad::eOk},
+        {pLinetypes, new AcDbLayerTableRecord, L"*Wrong", Acad::eWrongObjectType},
+    };
+    for (const Case& c : cases) {
+        AcDbObjectId id;
+        const Acad::ErrorStatus es = acdbHostAddFiledRecord(c.table, c.record, c.name, id);
+        EXPECT_EQ(c.expected, es) << winplat::ToUtf8(c.name);
+        if (es == Acad::eOk) {
+            EXPECT_EQ(id, c.record->objectId());
+            c.record->close();
+        } else {
+            delete c.record;
+        }
+    }
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"*ADSK_SYSTEM_LIGHTS", found));
+    pLinetypes->close();
+    pLayers->close();
+
+    // Renaming it to another starred name is a typed name: refused.
+    AcDbLayerTableRecord* pRec = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRec, found, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eInvalidSymbolTableName, pRec->setName(L"*Other"));
+    pRec->close();
 }
 
 }  // namespace

@@ -34,6 +34,15 @@ void acdbHostClearBalanceFaults();
 // failed test does not poison the next.
 void acdbHostForceCloseAll();
 
+// Adds a record to a table open for write under a name as the host's own
+// drawing files carry it: the rules for typed names, except that a leading
+// '*' (the host's system records, such as the layer *ADSK_SYSTEM_LIGHTS) is
+// taken in every table. eInvalidSymbolTableName, eDuplicateRecordName, ...
+class AcDbSymbolTable;
+class AcDbSymbolTableRecord;
+Acad::ErrorStatus acdbHostAddFiledRecord(AcDbSymbolTable* pTable, AcDbSymbolTableRecord* pRecord,
+                                         const ACHAR* name, AcDbObjectId& recordId);
+
 bool acdbHostIsHighlighted(const AcDbObjectId& id);
 void acdbHostClearHighlights();
 

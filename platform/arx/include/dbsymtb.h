@@ -75,8 +75,8 @@ protected:
 
 private:
     friend class AcDbObjectAccess;
-    // Records under their upper-case name, rebuilt when records were added
-    // and checked against the records' names on every look-up.
+    // Records under their upper-case name, extended when records were added
+    // and rebuilt after a rename.
     void rebuildIndex() const;
 
     AcDbObjectIdArray mRecords;

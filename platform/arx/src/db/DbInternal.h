@@ -81,6 +81,12 @@ public:
     static Acad::ErrorStatus addToDatabase(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner,
                                            AcDbObjectId& newId);
 
+    // Adds a record to an open table: its name must follow the rules (a
+    // leading '*' only where allowed) and be new to the table.
+    static Acad::ErrorStatus addRecord(AcDbSymbolTable* pTable, AcDbObjectId& recordId,
+                                       AcDbSymbolTableRecord* pRecord, bool allowLeadingStar);
+    // The table looks its records up afresh (a record was renamed).
+    static void forgetIndex(const AcDbSymbolTable* pTable) { pTable->mIndexedCount = -1; }
     static const AcDbObjectIdArray& records(const AcDbSymbolTable* pTable) { return pTable->mRecords; }
     static AcDbObjectIdArray& records(AcDbSymbolTable* pTable) { return pTable->mRecords; }
     static const std::wstring& recordName(const AcDbSymbolTableRecord* pRec) { return pRec->mName; }

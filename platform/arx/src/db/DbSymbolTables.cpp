@@ -2,6 +2,7 @@
 #include <cwctype>
 
 #include "DbInternal.h"
+#include "acdbhostdb.h"
 #include "acutads.h"
 #include "dbents.h"
 
@@ -55,12 +56,11 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
         return Acad::eInvalidSymbolTableName;
     AcDbSymbolTable* pTable = AcDbSymbolTable::cast(acdbPeekObject(ownerId()));
     if (pTable) {
-        const AcDbObjectIdArray& recs = AcDbObjectAccess::records(pTable);
-        for (int i = 0; i < recs.length(); ++i) {
-            AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(recs[i]));
-            if (r && r != this && !r->isErased() && acdbSymbolNamesEqual(r->mName, name))
-                return Acad::eDuplicateRecordName;
-        }
+        AcDbObjectId other;
+        if (pTable->getAt(name.c_str(), other) == Acad::eOk && other != objectId())
+            return Acad::eDuplicateRecordName;
+        // The table's index knows the record by its old name.
+        AcDbObjectAccess::forgetIndex(pTable);
     }
     mName = name;
     return Acad::eOk;
@@ -218,10 +218,16 @@ std::wstring upperName(const std::wstring& name)
 
 }  // namespace
 
+// Records only ever join the end of the list, so the index takes in the new
+// ones; a rename starts it afresh. Look-ups and additions are amortised
+// constant time, and a name the index does not know is in no record.
 void AcDbSymbolTable::rebuildIndex() const
 {
-    mIndex.clear();
-    for (int i = 0; i < mRecords.length(); ++i) {
+    if (mIndexedCount < 0 || mIndexedCount > mRecords.length()) {
+        mIndex.clear();
+        mIndexedCount = 0;
+    }
+    for (int i = mIndexedCount; i < mRecords.length(); ++i) {
         AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(mRecords[i]));
         if (r != nullptr)
             mIndex[upperName(AcDbObjectAccess::recordName(r))].append(mRecords[i]);
@@ -234,35 +240,23 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& r
     recordId = AcDbObjectId::kNull;
     if (entryName == nullptr)
         return Acad::eInvalidInput;
-    std::wstring name = entryName;
-
-    // The index answers when it knows a live record of that name; a renamed
-    // record or only erased ones send the look-up to the full scan below.
+    const std::wstring name = entryName;
     if (mIndexedCount != mRecords.length())
         rebuildIndex();
     auto hit = mIndex.find(upperName(name));
-    if (hit != mIndex.end()) {
-        for (int i = 0; i < hit->second.length(); ++i) {
-            AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(hit->second[i]));
-            if (r != nullptr && !r->isErased() && acdbSymbolNamesEqual(AcDbObjectAccess::recordName(r), name)) {
-                recordId = hit->second[i];
-                return Acad::eOk;
-            }
-        }
-    }
-    mIndexedCount = -1;  // the next look-up starts from a fresh index
-
+    if (hit == mIndex.end())
+        return Acad::eKeyNotFound;
     AcDbObjectId erasedMatch;
-    for (int i = 0; i < mRecords.length(); ++i) {
-        AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(mRecords[i]));
+    for (int i = 0; i < hit->second.length(); ++i) {
+        AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(hit->second[i]));
         if (r == nullptr || !acdbSymbolNamesEqual(AcDbObjectAccess::recordName(r), name))
             continue;
         if (!r->isErased()) {
-            recordId = mRecords[i];
+            recordId = hit->second[i];
             return Acad::eOk;
         }
         if (erasedMatch.isNull())
-            erasedMatch = mRecords[i];
+            erasedMatch = hit->second[i];
     }
     if (getErased && !erasedMatch.isNull()) {
         recordId = erasedMatch;
@@ -297,25 +291,48 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord)
 {
+    const bool block = pRecord != nullptr && pRecord->isKindOf(AcDbBlockTableRecord::desc());
+    return AcDbObjectAccess::addRecord(this, recordId, pRecord, block);
+}
+
+Acad::ErrorStatus AcDbObjectAccess::addRecord(AcDbSymbolTable* pTable, AcDbObjectId& recordId,
+                                              AcDbSymbolTableRecord* pRecord, bool allowLeadingStar)
+{
     recordId = AcDbObjectId::kNull;
     if (pRecord == nullptr)
         return Acad::eNullObjectPointer;
-    if (!isWriteEnabled())
+    if (!pTable->isWriteEnabled())
         return Acad::eNotOpenForWrite;
     if (pRecord->database() != nullptr)
         return Acad::eAlreadyInDb;
-    if (!pRecord->isKindOf(recordClass()))
+    if (!pRecord->isKindOf(pTable->recordClass()))
         return Acad::eWrongObjectType;
-    const std::wstring& name = AcDbObjectAccess::recordName(pRecord);
-    if (!acdbIsValidSymbolName(name, pRecord->isKindOf(AcDbBlockTableRecord::desc())))
+    const std::wstring& name = recordName(pRecord);
+    if (!acdbIsValidSymbolName(name, allowLeadingStar))
         return Acad::eInvalidSymbolTableName;
-    if (has(name.c_str()))
+    if (pTable->has(name.c_str()))
         return Acad::eDuplicateRecordName;
-    Acad::ErrorStatus es = AcDbObjectAccess::addToDatabase(database(), pRecord, objectId(), recordId);
+    Acad::ErrorStatus es = addToDatabase(pTable->database(), pRecord, pTable->objectId(), recordId);
     if (es != Acad::eOk)
         return es;
-    mRecords.append(recordId);
+    pTable->mRecords.append(recordId);
     return Acad::eOk;
+}
+
+// Names that the host's own files carry: a leading '*' marks the host's
+// system records (layers such as *ADSK_SYSTEM_LIGHTS) in every table.
+Acad::ErrorStatus acdbHostAddFiledRecord(AcDbSymbolTable* pTable, AcDbSymbolTableRecord* pRecord,
+                                         const ACHAR* name, AcDbObjectId& recordId)
+{
+    recordId = AcDbObjectId::kNull;
+    if (pTable == nullptr || pRecord == nullptr || name == nullptr)
+        return Acad::eNullObjectPointer;
+    if (pRecord->database() != nullptr)
+        return Acad::eAlreadyInDb;
+    if (!acdbIsValidSymbolName(name, true))
+        return Acad::eInvalidSymbolTableName;
+    AcDbObjectAccess::setRecordName(pRecord, name);
+    return AcDbObjectAccess::addRecord(pTable, recordId, pRecord, true);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,

@@ -228,7 +228,8 @@ class Builder {
       std::array<std::int16_t, 4> rec{};
       for (int k = 0; k < 4; ++k) {
         std::int64_t i = f->index[k];
-        if (i > count || -i > count)
+        // Not -i > count: the most negative index has no positive twin.
+        if (i > count || i < -count)
           return fail(f->indexLine[k], 71 + k, "face record index " + std::to_string(i) + " beyond the " +
                                            std::to_string(count) + " vertices");
         rec[k] = static_cast<std::int16_t>(i);

@@ -1,5 +1,6 @@
 // Block references expanded into the geometry of model and paper space.
 #include <cmath>
+#include <limits>
 
 #include "DxfGeometry.h"
 #include "DxfGroups.h"
@@ -15,8 +16,8 @@ constexpr std::size_t kMaxNesting = 64;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Inherited {
-  std::wstring layer;
-  std::wstring linetype;
+  Name layer;
+  Name linetype;
   Color color;
 };
 
@@ -71,9 +72,9 @@ class Expander {
 
   bool spend(std::size_t amount, int line) {
     m_spent += amount;
-    if (m_spent > kMaxExpandedPoints)
-      return fail(line, -1, "block references expand to more than " + std::to_string(kMaxExpandedPoints) +
-                                " points");
+    if (m_spent > m_budget)
+      return fail(line, -1, "block references expand to more than " + std::to_string(m_budget >> 20) +
+                                " MB, the limit for a file of " + std::to_string(m_d.textBytes) + " bytes");
     return true;
   }
 
@@ -89,7 +90,7 @@ class Expander {
     }
     if (e.kind == Kind::Insert) return expand(e, x, topLine);
     if (from) {
-      if (!spend(e.points.size() + e.faces.size() + 1, topLine)) return false;
+      if (!spend(PlacedBytes(e), topLine)) return false;
       Transform(x, e);
     }
     if (!Finite(e))
@@ -100,9 +101,9 @@ class Expander {
 
   bool expand(const Entity& ins, const Xform& parent, int topLine) {
     const Block* block = m_d.findBlock(ins.block);
-    if (!block) return fail(ins.line, 2, "INSERT of undefined block \"" + winplat::ToUtf8(ins.block) + "\"");
+    if (!block) return fail(ins.line, 2, "INSERT of undefined block " + QuotedName(ins.block));
     for (const Block* open : m_stack)
-      if (open == block) return fail(ins.line, 2, "block \"" + winplat::ToUtf8(ins.block) + "\" contains itself");
+      if (open == block) return fail(ins.line, 2, "block " + QuotedName(ins.block) + " contains itself");
     if (m_stack.size() >= kMaxNesting)
       return fail(ins.line, 2, "block references nested more than " + std::to_string(kMaxNesting) + " deep");
     if (block->external) {
@@ -117,7 +118,7 @@ class Expander {
                         Xform::translation(Vec3{-block->base.x, -block->base.y, -block->base.z});
     for (int r = 0; r < ins.rows; ++r) {
       for (int c = 0; c < ins.columns; ++c) {
-        if (!spend(1, topLine)) return false;
+        if (!spend(sizeof(Xform), topLine)) return false;
         m_out.skipped += block->skipped;
         const Xform x =
             place * Xform::translation(Vec3{c * ins.columnSpacing, r * ins.rowSpacing, 0.0}) * local;
@@ -133,10 +134,23 @@ class Expander {
   Flattened& m_out;
   Error& m_err;
   std::vector<const Block*> m_stack;
+  const std::size_t m_budget = ExpansionBudget(m_d.textBytes);
   std::size_t m_spent = 0;
 };
 
 }  // namespace
+
+std::size_t ExpansionBudget(std::size_t textBytes) {
+  const std::size_t most = std::numeric_limits<std::size_t>::max();
+  if (textBytes > (most - kExpansionBaseBytes) / kExpansionBytesPerTextByte) return most;
+  return kExpansionBaseBytes + kExpansionBytesPerTextByte * textBytes;
+}
+
+std::size_t PlacedBytes(const Entity& e) {
+  return sizeof(Entity) + e.points.capacity() * sizeof(Vec3) +
+         (e.bulges.capacity() + e.startWidths.capacity() + e.endWidths.capacity()) * sizeof(double) +
+         e.faces.capacity() * sizeof(e.faces[0]) + e.block.capacity() * sizeof(wchar_t);
+}
 
 bool Flatten(const Drawing& drawing, Flattened& out, Error& err) {
   err = Error();

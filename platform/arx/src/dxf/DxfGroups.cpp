@@ -130,6 +130,20 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
   return true;
 }
 
+std::wstring UpperName(const std::wstring& name) {
+  std::wstring upper = name;
+  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+  return upper;
+}
+
+std::string QuotedName(const std::wstring& name) {
+  constexpr std::size_t kShown = 40;
+  std::wstring shown = name.substr(0, kShown);
+  for (wchar_t& c : shown)
+    if (c < 0x20) c = L'?';
+  return "\"" + winplat::ToUtf8(shown) + (name.size() > kShown ? "...\"" : "\"");
+}
+
 GroupReader::GroupReader(std::string_view text) : m_text(text) {
   // A UTF-8 byte order mark is not part of the first group code.
   if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_text.remove_prefix(3);

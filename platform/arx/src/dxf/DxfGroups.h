@@ -56,5 +56,11 @@ std::wstring DecodeText(std::string_view s);
 
 // Case-insensitive comparison of symbol names, as the host's tables compare them.
 bool SameName(const std::wstring& a, const std::wstring& b);
+// The key under which a name is indexed: equal exactly when SameName is true.
+std::wstring UpperName(const std::wstring& name);
+
+// A name as a message quotes it: in double quotes, control characters as '?',
+// and cut to its first 40 characters ("...") so a huge name makes no huge line.
+std::string QuotedName(const std::wstring& name);
 
 }  // namespace dxf

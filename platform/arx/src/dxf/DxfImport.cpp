@@ -9,9 +9,12 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "DxfGroups.h"
 #include "DxfReader.h"
+#include "acdbhostdb.h"
 #include "dbents.h"
 #include "dbmain.h"
 #include "dbpl.h"
@@ -162,7 +165,10 @@ Acad::ErrorStatus Build(const Entity& e, AcDbEntity*& out, std::wstring& why) {
 // Layers and linetypes that the drawing needs, found or created in the database.
 class SymbolMaker {
  public:
-  SymbolMaker(AcDbDatabase* db, const Drawing& d) : m_db(db), m_d(d) {}
+  SymbolMaker(AcDbDatabase* db, const Drawing& d) : m_db(db), m_d(d) {
+    for (const Layer& l : d.layers) m_layerDefs.emplace(UpperName(l.name), &l);
+    for (const std::wstring& l : d.linetypes) m_linetypeDefs.insert(UpperName(l));
+  }
 
   ~SymbolMaker() { close(); }
 
@@ -183,30 +189,23 @@ class SymbolMaker {
   // record, but stays unlocked until every entity is in (see lockNewLayers).
   Acad::ErrorStatus layer(const std::wstring& name, int line, AcDbObjectId& id, std::wstring& why) {
     if (m_layers->getAt(name.c_str(), id) == Acad::eOk) return Acad::eOk;
-    const Layer* def = nullptr;
-    for (const Layer& l : m_d.layers)
-      if (SameName(l.name, name)) def = &l;
+    const auto known = m_layerDefs.find(UpperName(name));
     Layer fallback;
-    if (!def) def = &fallback;
+    const Layer* def = known != m_layerDefs.end() ? known->second : &fallback;
     auto* rec = new AcDbLayerTableRecord();
-    Acad::ErrorStatus es = rec->setName(name.c_str());
-    if (es == Acad::eOk) {
-      rec->setColor(LayerColor(*def));
-      rec->setIsOff(def->off);
-      rec->setIsFrozen(def->frozen);
-      AcDbObjectId lt = m_db->continuousLinetype();
-      if (!def->linetype.empty()) {
-        es = linetype(def->linetype, lt);
-        if (es != Acad::eOk) lt = m_db->continuousLinetype();
-      }
-      rec->setLinetypeObjectId(lt);
-      es = m_layers->add(id, rec);
-    }
+    rec->setColor(LayerColor(*def));
+    rec->setIsOff(def->off);
+    rec->setIsFrozen(def->frozen);
+    AcDbObjectId lt = m_db->continuousLinetype();
+    if (!def->linetype.empty() && linetype(def->linetype, lt) != Acad::eOk) lt = m_db->continuousLinetype();
+    rec->setLinetypeObjectId(lt);
+    // Named as the file names it: the host's own system layers begin with '*'.
+    Acad::ErrorStatus es = acdbHostAddFiledRecord(m_layers, rec, name.c_str(), id);
     if (es != Acad::eOk) {
       delete rec;
       const bool fromTable = def != &fallback;
       why = Widen(Describe({fromTable ? def->line : line, fromTable ? 2 : 8,
-                            "layer name \"" + winplat::ToUtf8(name) + "\" refused by the host (status " +
+                            "layer name " + QuotedName(name) + " refused by the host (status " +
                                 std::to_string(static_cast<int>(es)) + ")"}));
       return es;
     }
@@ -231,17 +230,13 @@ class SymbolMaker {
     if (SameName(name, L"BYLAYER")) { id = m_db->byLayerLinetype(); return Acad::eOk; }
     if (SameName(name, L"BYBLOCK")) { id = m_db->byBlockLinetype(); return Acad::eOk; }
     if (m_linetypes->getAt(name.c_str(), id) == Acad::eOk) return Acad::eOk;
-    bool defined = false;
-    for (const std::wstring& l : m_d.linetypes) defined = defined || SameName(l, name);
-    if (!defined) return Acad::eKeyNotFound;
+    if (m_linetypeDefs.count(UpperName(name)) == 0) return Acad::eKeyNotFound;
     auto* rec = new AcDbLinetypeTableRecord();
-    Acad::ErrorStatus es = rec->setName(name.c_str());
-    if (es == Acad::eOk) es = m_linetypes->add(rec);
+    Acad::ErrorStatus es = acdbHostAddFiledRecord(m_linetypes, rec, name.c_str(), id);
     if (es != Acad::eOk) {
       delete rec;
       return es;
     }
-    id = rec->objectId();
     rec->close();
     m_created.push_back(id);
     return Acad::eOk;
@@ -255,6 +250,8 @@ class SymbolMaker {
   const Drawing& m_d;
   AcDbLayerTable* m_layers = nullptr;
   AcDbLinetypeTable* m_linetypes = nullptr;
+  std::unordered_map<std::wstring, const Layer*> m_layerDefs;  // by upper-case name
+  std::unordered_set<std::wstring> m_linetypeDefs;
   std::vector<AcDbObjectId> m_created;
   std::vector<AcDbObjectId> m_toLock;
   int m_layersCreated = 0;

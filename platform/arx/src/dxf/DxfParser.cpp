@@ -3,6 +3,8 @@
 #include "DxfGroups.h"
 #include "DxfReader.h"
 
+#include <unordered_set>
+
 namespace dxf {
 
 namespace {
@@ -19,6 +21,7 @@ class Parser {
 
   bool run() {
     m_d = Drawing();
+    m_d.textBytes = m_text.size();
     if (m_text.substr(0, 18) == "AutoCAD Binary DXF")
       return fail(1, -1, "binary DXF files are not supported");
     Group g;
@@ -157,16 +160,13 @@ class Parser {
   bool addLayer(const std::vector<Group>& groups, int line) {
     Layer layer;
     if (!LayerFromGroups(line, groups, layer, m_err)) return false;
-    for (const Layer& l : m_d.layers)
-      if (SameName(l.name, layer.name)) return true;
+    if (!m_layerNames.insert(UpperName(layer.name)).second) return true;
     m_d.layers.push_back(std::move(layer));
     return true;
   }
 
   void addLinetype(const std::wstring& name) {
-    if (name.empty()) return;
-    for (const std::wstring& l : m_d.linetypes)
-      if (SameName(l, name)) return;
+    if (name.empty() || !m_linetypeNames.insert(UpperName(name)).second) return;
     m_d.linetypes.push_back(name);
   }
 
@@ -228,6 +228,8 @@ class Parser {
       }
       if (!ok) return false;
       if (type == "INSERT" && !skipAttributes(skipped)) return false;
+      e.layer = m_names.intern(e.layer);
+      e.linetype = m_names.intern(e.linetype);
       out.push_back(std::move(e));
     }
   }
@@ -279,6 +281,9 @@ class Parser {
   GroupReader m_reader;
   Drawing& m_d;
   Error& m_err;
+  NamePool m_names;
+  // Upper-case names already taken, so each record is checked in constant time.
+  std::unordered_set<std::wstring> m_layerNames, m_linetypeNames;
 };
 
 }  // namespace
@@ -290,9 +295,15 @@ int Drawing::skippedCount() const {
 }
 
 const Block* Drawing::findBlock(const std::wstring& name) const {
-  for (const Block& b : blocks)
-    if (SameName(b.name, name)) return &b;
-  return nullptr;
+  if (m_blocksIndexed > blocks.size()) {
+    m_blockIndex.clear();
+    m_blocksIndexed = 0;
+  }
+  // The first block of a name wins, as the parser keeps it.
+  for (; m_blocksIndexed < blocks.size(); ++m_blocksIndexed)
+    m_blockIndex.emplace(UpperName(blocks[m_blocksIndexed].name), m_blocksIndexed);
+  auto it = m_blockIndex.find(UpperName(name));
+  return it == m_blockIndex.end() ? nullptr : &blocks[it->second];
 }
 
 bool Parse(std::string_view text, Drawing& out, Error& err) {

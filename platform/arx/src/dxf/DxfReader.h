@@ -6,11 +6,62 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dxf {
+
+// A layer or linetype name that copies share: the entities of one layer, and
+// every copy that block expansion makes of them, hold one string, so a long
+// name costs its bytes once however often it is placed.
+class Name {
+ public:
+  Name() = default;
+  Name(const std::wstring& s) { assign(s); }
+  Name(const wchar_t* s) { assign(s ? std::wstring(s) : std::wstring()); }
+
+  const std::wstring& str() const { return m_p ? *m_p : Empty(); }
+  operator const std::wstring&() const { return str(); }
+  const wchar_t* c_str() const { return str().c_str(); }
+  bool empty() const { return !m_p; }
+  std::size_t size() const { return str().size(); }
+  void clear() { m_p.reset(); }
+
+  friend bool operator==(const Name& a, const Name& b) { return a.m_p == b.m_p || a.str() == b.str(); }
+  friend bool operator==(const Name& a, const std::wstring& b) { return a.str() == b; }
+  friend bool operator==(const Name& a, const wchar_t* b) { return a.str() == b; }
+  friend bool operator!=(const Name& a, const Name& b) { return !(a == b); }
+  friend bool operator!=(const Name& a, const std::wstring& b) { return !(a == b); }
+  friend bool operator!=(const Name& a, const wchar_t* b) { return !(a == b); }
+
+ private:
+  static const std::wstring& Empty() {
+    static const std::wstring empty;
+    return empty;
+  }
+  void assign(const std::wstring& s) {
+    if (s.empty()) m_p.reset();
+    else m_p = std::make_shared<const std::wstring>(s);
+  }
+  std::shared_ptr<const std::wstring> m_p;  // null: empty
+};
+
+// One Name for each distinct spelling that a drawing uses.
+class NamePool {
+ public:
+  Name intern(const std::wstring& s) {
+    if (s.empty()) return Name();
+    auto it = m_names.find(s);
+    if (it == m_names.end()) it = m_names.emplace(s, Name(s)).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::wstring, Name> m_names;
+};
 
 struct Vec3 {
   double x = 0.0, y = 0.0, z = 0.0;
@@ -51,8 +102,8 @@ enum class Kind {
 struct Entity {
   Kind kind = Kind::Point;
   int line = 0;  // line of the entity's name after its "0" group
-  std::wstring layer = L"0";
-  std::wstring linetype;  // empty: ByLayer
+  Name layer = L"0";
+  Name linetype;  // empty: ByLayer
   Color color;
   bool paperSpace = false;
   Vec3 normal{0.0, 0.0, 1.0};
@@ -107,8 +158,15 @@ struct Drawing {
   int entitiesSkipped = 0;          // of those, kinds not imported
   std::map<std::string, int> skipped;  // kinds not imported anywhere, by DXF name
 
+  std::size_t textBytes = 0;  // the size of the text parsed: sets the expansion's budget
+
   int skippedCount() const;
   const Block* findBlock(const std::wstring& name) const;  // case-insensitive
+
+ private:
+  // Blocks by upper-case name; extended to new blocks on the next look-up.
+  mutable std::unordered_map<std::wstring, std::size_t> m_blockIndex;
+  mutable std::size_t m_blocksIndexed = 0;
 };
 
 struct Error {
@@ -132,11 +190,19 @@ struct Flattened {
 };
 
 // Fails (with the INSERT's line) on a reference to an unknown block, a block
-// that contains itself, nesting deeper than 64, an expansion beyond
-// kMaxExpandedPoints, or coordinates that overflow once placed.
+// that contains itself, nesting deeper than 64, an expansion beyond its
+// budget, or coordinates that overflow once placed.
 bool Flatten(const Drawing& drawing, Flattened& out, Error& err);
 
-constexpr std::size_t kMaxExpandedPoints = 8u * 1024u * 1024u;
+// What the entities that block references place may take in memory, counted
+// as each copy allocates it (the entity, its points and lists; names are
+// shared and cost nothing more): a base plus so much for each byte of text.
+// A few bytes of INSERTs cannot ask for gigabytes.
+constexpr std::size_t kExpansionBaseBytes = std::size_t(128) << 20;
+constexpr std::size_t kExpansionBytesPerTextByte = 128;
+std::size_t ExpansionBudget(std::size_t textBytes);
+// The bytes one placed copy of `e` takes.
+std::size_t PlacedBytes(const Entity& e);
 
 // Both steps, for file text.
 bool Read(std::string_view text, Drawing& drawing, Flattened& flat, Error& err);
