@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const dxf::Entity& e : *space) {
       for (const dxf::Vec3& p : e.points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) __builtin_trap();
+      if (e.kind == dxf::Kind::Acis && e.points.size() != 4) __builtin_trap();
       if (e.kind == dxf::Kind::PolygonMesh && e.points.size() != std::size_t(e.m) * std::size_t(e.n))
         __builtin_trap();
       for (const auto& f : e.faces)

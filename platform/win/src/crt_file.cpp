@@ -93,11 +93,11 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
 {
     std::wstring folder;
     if (const char* tmp = std::getenv("TMP"); tmp && IsDir(tmp))
-        folder = winplat::FromNativeText(tmp);
+        folder = winplat::FromUtf8(tmp);
     else if (dir && IsDir(winplat::ToNativePath(dir)))
         folder = dir;
     else
-        folder = winplat::FromNativeText(winplat::PrivateTempDir());
+        folder = winplat::FromUtf8(winplat::PrivateTempDir());
     if (folder.empty()) {
         errno = ENOENT;
         return nullptr;

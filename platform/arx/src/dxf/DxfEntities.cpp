@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "DxfGeometry.h"
+#include "acis/AcisDxf.h"
 
 namespace dxf {
 
@@ -259,6 +260,36 @@ class Builder {
     return true;
   }
 
+  // The SAT lines of groups 1, each continued by the 3 groups after it (the
+  // pieces are joined before decoding: a split may fall inside "^ "); from
+  // R2013 on the data sit in ACDSDATA and the entity has none.
+  bool readAcis(std::string_view type, const std::vector<Group>& groups, Entity& e) {
+    e.kind = Kind::Acis;
+    e.acisType = std::string(type);
+    e.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::string sat, line;
+    bool any = false;
+    for (const Group& g : groups) {
+      if (g.code == 5) {
+        e.handle = std::string(Trim(g.text));
+      } else if (g.code == 1 || g.code == 3) {
+        if (g.code == 1 && any) {
+          sat += acis::DecodeDxfSatLine(line) + "\n";
+          line.clear();
+        }
+        line += g.text;
+        any = true;
+      }
+    }
+    if (any) {
+      sat += acis::DecodeDxfSatLine(line) + "\n";
+      e.acis = std::make_shared<const std::string>(std::move(sat));
+    }
+    if (!commonAll(groups, e, e.line)) return false;
+    e.normal = {0, 0, 1};  // a body has no extrusion direction of its own
+    return true;
+  }
+
   bool readInsert(const std::vector<Group>& groups, Entity& e) {
     e.kind = Kind::Insert;
     std::vector<Vec3> ins(1);
@@ -327,8 +358,8 @@ RawVertex VertexFromGroups(int line, const std::vector<Group>& groups) {
 }
 
 bool IsImportedKind(std::string_view type) {
-  static const std::string_view kKinds[] = {"3DFACE", "SOLID", "LINE", "3DLINE", "POINT",
-                                            "LWPOLYLINE", "POLYLINE", "INSERT"};
+  static const std::string_view kKinds[] = {"3DFACE", "SOLID",  "LINE", "3DLINE",  "POINT", "LWPOLYLINE",
+                                            "POLYLINE", "INSERT", "3DSOLID", "BODY", "REGION"};
   return std::find(std::begin(kKinds), std::end(kKinds), type) != std::end(kKinds);
 }
 
@@ -342,6 +373,7 @@ bool EntityFromGroups(std::string_view type, int line, const std::vector<Group>&
   if (type == "POINT") return b.readPoint(groups, e);
   if (type == "LWPOLYLINE") return b.readLwPolyline(groups, e);
   if (type == "INSERT") return b.readInsert(groups, e);
+  if (type == "3DSOLID" || type == "BODY" || type == "REGION") return b.readAcis(type, groups, e);
   err = {line, 0, "no entity of kind " + std::string(type.substr(0, 40))};
   return false;
 }

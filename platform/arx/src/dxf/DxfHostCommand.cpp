@@ -29,6 +29,7 @@ int DxfInCommand() {
     if (es == Acad::eDxfReadAborted) host.print(std::wstring(dxf::kDiscardedMessage) + L"\n");
     return RTERROR;
   }
+  for (const std::wstring& line : report.acisRefused) host.print(line + L"\n");
   host.print(dxf::Summary(report) + L"\n");
   return RTNORM;
 }

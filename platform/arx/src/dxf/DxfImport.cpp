@@ -15,6 +15,8 @@
 #include "DxfGroups.h"
 #include "DxfReader.h"
 #include "acdbhostdb.h"
+#include "acis/AcisReader.h"
+#include "gemat3d.h"
 #include "dbents.h"
 #include "dbmain.h"
 #include "dbpl.h"
@@ -152,6 +154,9 @@ Acad::ErrorStatus Build(const Entity& e, AcDbEntity*& out, std::wstring& why) {
     case Kind::Insert:
       why = Widen(Describe({e.line, -1, "unexpanded block reference"}));
       return Acad::eInvalidInput;
+    case Kind::Acis:
+      why = Widen(Describe({e.line, -1, "ACIS entity outside the ACIS path"}));
+      return Acad::eInvalidInput;
   }
   if (es != Acad::eOk) {
     delete out;
@@ -160,6 +165,53 @@ Acad::ErrorStatus Build(const Entity& e, AcDbEntity*& out, std::wstring& why) {
   }
   out->setColor(CmColor(e.color));
   return Acad::eOk;
+}
+
+// The bodies of an ACIS entity, placed where the drawing has it. False, with
+// the transcript's line in `why`, when the data are missing or refused: the
+// entity is skipped, the drawing still comes in.
+bool BuildAcis(const Entity& e, std::vector<AcDbEntity*>& out, std::wstring& why) {
+  const std::string head = e.acisType + " on line " + std::to_string(e.line) + " skipped: ";
+  if (!e.acis) {
+    why = Widen(head + e.acisProblem);
+    return false;
+  }
+  AcDbVoidPtrArray list;
+  std::string error;
+  if (acis::ReadAcisEntities(e.acis->data(), e.acis->size(), list, &error) != Acad::eOk || list.isEmpty()) {
+    why = Widen(head + (error.empty() ? std::string("no body in its ACIS data") : error));
+    return false;
+  }
+  for (int i = 0; i < list.length(); ++i) out.push_back(static_cast<AcDbEntity*>(list[i]));
+  // The placement that block references gave it, unless it is none.
+  const Vec3& o = e.points[0];
+  AcGeMatrix3d m;
+  bool moved = false;
+  for (int c = 0; c < 3; ++c) {
+    const Vec3& p = e.points[c + 1];
+    const double axis[3] = {p.x - o.x, p.y - o.y, p.z - o.z};
+    for (int r = 0; r < 3; ++r) {
+      m.entry[r][c] = axis[r];
+      moved = moved || axis[r] != (r == c ? 1.0 : 0.0);
+    }
+  }
+  m.entry[0][3] = o.x;
+  m.entry[1][3] = o.y;
+  m.entry[2][3] = o.z;
+  moved = moved || o.x != 0 || o.y != 0 || o.z != 0;
+  Acad::ErrorStatus es = Acad::eOk;
+  for (AcDbEntity* ent : out) {
+    if (moved && es == Acad::eOk) es = ent->transformBy(m);
+    ent->setColor(CmColor(e.color));
+  }
+  if (es != Acad::eOk) {
+    for (AcDbEntity* ent : out) delete ent;
+    out.clear();
+    why = Widen(head + "its block reference places it with a scale the body cannot take (status " +
+                std::to_string(static_cast<int>(es)) + ")");
+    return false;
+  }
+  return true;
 }
 
 // Layers and linetypes that the drawing needs, found or created in the database.
@@ -313,8 +365,21 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
   std::vector<Pending> pending;
   std::vector<const Entity*> sources;
   std::wstring why;
+  std::vector<std::wstring> acisRefused;
   for (const auto* space : {&flat.modelSpace, &flat.paperSpace}) {
     for (const Entity& e : *space) {
+      if (e.kind == Kind::Acis) {
+        std::vector<AcDbEntity*> bodies;
+        if (!BuildAcis(e, bodies, why)) {
+          acisRefused.push_back(why);
+          continue;
+        }
+        for (AcDbEntity* body : bodies) {
+          pending.push_back({body, space == &flat.paperSpace, AcDbObjectId::kNull});
+          sources.push_back(&e);
+        }
+        continue;
+      }
       AcDbEntity* ent = nullptr;
       Acad::ErrorStatus es = Build(e, ent, why);
       if (es != Acad::eOk) {
@@ -385,7 +450,8 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
   if (paper) paper->close();
   pending.clear();
   symbols.lockNewLayers();
-  report.skipped = flat.skipped;
+  report.skipped = flat.skipped + static_cast<int>(acisRefused.size());
+  report.acisRefused = std::move(acisRefused);
   report.layersCreated = symbols.layersCreated();
   return Acad::eOk;
 }
@@ -437,6 +503,8 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* dxfFilename, const ACHAR* log
   if (logFilename) {
     std::ofstream log(winplat::ToNativePath(logFilename), std::ios::binary | std::ios::trunc);
     std::wstring text = es == Acad::eOk ? dxf::Summary(report) : report.error;
+    if (es == Acad::eOk)
+      for (auto it = report.acisRefused.rbegin(); it != report.acisRefused.rend(); ++it) text = *it + L"\n" + text;
     if (es == Acad::eDxfReadAborted) text += L"\n" + std::wstring(dxf::kDiscardedMessage);
     log << winplat::ToUtf8(text) << "\n";
   }

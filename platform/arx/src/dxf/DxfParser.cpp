@@ -2,6 +2,11 @@
 #include "DxfEntities.h"
 #include "DxfGroups.h"
 #include "DxfReader.h"
+#include "acis/AcisDxf.h"
+
+#include <cctype>
+#include <map>
+#include <memory>
 
 #include <unordered_set>
 
@@ -33,7 +38,10 @@ class Parser {
     for (;;) {
       if (!next(g)) return false;
       if (g.code != 0) return fail(g.line, g.code, "expected group 0");
-      if (g.text == "EOF") return true;
+      if (g.text == "EOF") {
+        attachAcisData();
+        return true;
+      }
       if (g.text != "SECTION")
         return fail(g.line, 0, "unexpected " + Printable(g.text) + " outside a section");
       Group name;
@@ -45,6 +53,7 @@ class Parser {
       else if (section == "TABLES") ok = readTables();
       else if (section == "BLOCKS") ok = readBlocks();
       else if (section == "ENTITIES") ok = readEntities(m_d.entities, false, m_d.entitiesSkipped);
+      else if (section == "ACDSDATA") ok = readAcdsData();
       else ok = skipSection(section);
       if (!ok) return false;
     }
@@ -99,6 +108,81 @@ class Parser {
       if (g.code == 0 && g.text == "EOF")
         return fail(g.line, 0, "section " + Printable(name) + " has no ENDSEC");
     }
+  }
+
+  // R2013 and later keep each body's SAB bytes in an ACDSDATA record: a
+  // 320 group names the entity's handle, then the record's "ASM_Data" part
+  // holds the bytes in hexadecimal 310 chunks. Damaged data spoil that body
+  // only, never the drawing.
+  struct AcdsRecord {
+    std::string handle;
+    std::string bytes;
+    bool asm_ = false;
+    bool damaged = false;
+    int damagedLine = 0;
+  };
+
+  static std::string UpperHandle(std::string_view h) {
+    std::string s(Trim(h));
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+
+  void keep(AcdsRecord& r) {
+    if (!r.handle.empty() && (r.asm_ || r.damaged)) m_acds[UpperHandle(r.handle)] = std::move(r);
+    r = AcdsRecord();
+  }
+
+  bool readAcdsData() {
+    AcdsRecord record;
+    bool inRecord = false;
+    Group g;
+    for (;;) {
+      if (!next(g)) return false;
+      if (EndsSection(g)) {
+        if (inRecord) keep(record);
+        return true;
+      }
+      if (g.code == 0) {
+        if (g.text == "EOF") return fail(g.line, 0, "section ACDSDATA has no ENDSEC");
+        if (inRecord) keep(record);
+        inRecord = g.text == "ACDSRECORD";
+        continue;
+      }
+      if (!inRecord) continue;
+      if (g.code == 320) {
+        record.handle = std::string(g.text);
+      } else if (g.code == 2) {
+        record.asm_ = Trim(g.text) == "ASM_Data";
+      } else if (g.code == 310 && record.asm_ && !record.damaged) {
+        if (!acis::AppendHexChunk(Trim(g.text), record.bytes)) {
+          record.damaged = true;
+          record.damagedLine = g.line;
+          record.bytes.clear();
+        }
+      }
+    }
+  }
+
+  // Each ACIS entity without SAT lines takes the bytes filed under its handle.
+  void attachAcisData() {
+    auto attach = [&](std::vector<Entity>& list) {
+      for (Entity& e : list) {
+        if (e.kind != Kind::Acis || e.acis) continue;
+        auto it = e.handle.empty() ? m_acds.end() : m_acds.find(UpperHandle(e.handle));
+        if (it == m_acds.end()) {
+          e.acisProblem = "no ACIS data in the entity or in the ACDSDATA section";
+        } else if (it->second.damaged) {
+          e.acisProblem = "damaged hexadecimal data on line " + std::to_string(it->second.damagedLine) +
+                          " of the ACDSDATA section";
+        } else {
+          e.acis = std::make_shared<const std::string>(it->second.bytes);
+        }
+      }
+    };
+    attach(m_d.entities);
+    for (Block& b : m_d.blocks) attach(b.entities);
+    m_acds.clear();
   }
 
   bool readHeader() {
@@ -278,6 +362,7 @@ class Parser {
   }
 
   std::string_view m_text;
+  std::map<std::string, AcdsRecord> m_acds;
   GroupReader m_reader;
   Drawing& m_d;
   Error& m_err;

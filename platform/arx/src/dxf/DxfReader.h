@@ -97,6 +97,7 @@ enum class Kind {
   PolyFaceMesh,  // POLYLINE flag 64
   PolygonMesh,   // POLYLINE flag 16
   Insert,        // INSERT, only inside DxfDrawing before expansion
+  Acis,          // 3DSOLID, BODY, REGION: ACIS data and a placement
 };
 
 struct Entity {
@@ -128,6 +129,16 @@ struct Entity {
   // PolygonMesh: M x N vertices, M rows of N.
   int m = 0, n = 0;
   bool mClosed = false, nClosed = false;
+
+  // Acis: the DXF name, the handle (group 5) and the ACIS data, decoded SAT
+  // text or, from R2013 on, the SAB bytes of the entity's ACDSDATA record
+  // (null when the drawing has none). The points hold the placement: the
+  // images of the origin and of the three unit axis points, so that block
+  // expansion moves them like any other point.
+  std::string acisType;
+  std::string handle;
+  std::shared_ptr<const std::string> acis;
+  std::string acisProblem;  // why the data is missing, when it is
 
   // Insert.
   std::wstring block;

@@ -1,5 +1,3 @@
 #pragma once
-// The geometry library: mesh building, flat NURBS patches, curve shape tests.
+// The geometry library: mesh building.
 #include "ZYVMesh.h"
-#include "ZYVNurbsSurface.h"
-#include "ZYVCurve.h"
