@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "-l" || arg == "-s") && i + 1 < argc) {
-            std::wstring value = winplat::FromUtf8(argv[++i]);
+            std::wstring value = winplat::FromNativeText(argv[++i]);
             if (arg == "-l")
                 modules.push_back(value);
             else
@@ -59,14 +59,14 @@ int main(int argc, char** argv)
             usage();
             return 2;
         } else if (drawing.empty()) {
-            drawing = winplat::FromUtf8(arg);
+            drawing = winplat::FromNativeText(arg);
         } else {
             usage();
             return 2;
         }
     }
     if (modules.empty())
-        modules.push_back(winplat::FromUtf8(ownFolder() + "/Trivane_VC80.arx"));
+        modules.push_back(winplat::FromNativeText(ownFolder() + "/Trivane_VC80.arx"));
 
     AcHost& host = AcHost::instance();
     host.setEcho(true);
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     int status = 0;
     for (const std::wstring& module : modules) {
         if (!host.loadModule(module)) {
-            std::fprintf(stderr, "arxhost: cannot load module %s\n", winplat::ToUtf8(module).c_str());
+            std::fprintf(stderr, "arxhost: cannot load module %s\n", winplat::ToNativeText(module).c_str());
             status = 1;
             break;
         }
@@ -84,10 +84,10 @@ int main(int argc, char** argv)
         if (!host.hasHostCommand(L"_dxfin")) {
             host.print(L"DXF import is unavailable in this host.\n");
             std::fprintf(stderr, "arxhost: cannot open %s: no DXF import\n",
-                         winplat::ToUtf8(drawing).c_str());
+                         winplat::ToNativeText(drawing).c_str());
             status = 1;
         } else if (acedCommand(RTSTR, L"_dxfin", RTSTR, drawing.c_str(), RTNONE) != RTNORM) {
-            std::fprintf(stderr, "arxhost: cannot open %s\n", winplat::ToUtf8(drawing).c_str());
+            std::fprintf(stderr, "arxhost: cannot open %s\n", winplat::ToNativeText(drawing).c_str());
             status = 1;
         }
     }
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     if (status == 0) {
         if (!script.empty()) {
             if (!host.setScript(script)) {
-                std::fprintf(stderr, "arxhost: cannot open script %s\n", winplat::ToUtf8(script).c_str());
+                std::fprintf(stderr, "arxhost: cannot open script %s\n", winplat::ToNativeText(script).c_str());
                 status = 1;
             }
         } else {

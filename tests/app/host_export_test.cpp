@@ -202,6 +202,22 @@ TEST_F(HostExport, MeshesThatDoNotConvertAreNamedAndAloneFailTheExport)
     }
 }
 
+// A drawing whose name is not UTF-8 (Latin-1) opens, and the name typed for
+// the STL file, also Latin-1, is the name written.
+TEST_F(HostExport, NamesThatAreNotUtf8AreTheNamesUsed)
+{
+    const fs::path drawing = m_dir / "caf\xE9.dxf";
+    WriteAll(drawing, Entities("0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n"
+                               "13\n1\n23\n1\n33\n0\n"));
+    const std::string out = Run("Trivane\nALL\n\nsortie\xE9\nBinary\nOK\n_dxfin\ncaf\xE9.dxf\n",
+                                (m_dir / "temp").string(), drawing.string());
+    EXPECT_NE(out.find("Successfully exported 1 meshes"), std::string::npos) << out;
+    EXPECT_EQ(1u, ReadBinaryStl(m_dir / "sortie\xE9.stl").count);
+    // Typed at the prompt, the same name opens the same drawing again.
+    const auto second = out.find("DXF import: 1 entity added", out.find("_dxfin\n"));
+    EXPECT_NE(second, std::string::npos) << out;
+}
+
 // Only lines: nothing of an exported kind was selected, so nothing failed.
 TEST_F(HostExport, ASelectionWithNothingToExportStillSucceeds)
 {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,13 @@ TEST_F(ArxHost, OpensTheDrawingThroughDxfIn)
     EXPECT_EQ(0, run.status) << run.out;
     EXPECT_TRUE(has(run, "Command: _dxfin\n")) << run.out;
     EXPECT_EQ(1, runHost(kModule + " '" + bad + "'").status) << "a drawing that does not load";
+
+    // A name that is not UTF-8 (Latin-1 "caf\xE9") names the file it names.
+    std::ifstream in(good, std::ios::binary);
+    std::string latin1 = file("caf\xE9.dxf", std::string(std::istreambuf_iterator<char>(in), {}));
+    run = runHost(kModule + " '" + latin1 + "'");
+    EXPECT_EQ(0, run.status) << run.out;
+    EXPECT_TRUE(has(run, "DXF import: 1 entity added to model space")) << run.out;
 }
 
 TEST_F(ArxHost, FailuresToStartGiveANonZeroStatus)
@@ -108,6 +116,15 @@ TEST_F(ArxHost, FailuresToStartGiveANonZeroStatus)
     EXPECT_EQ(1, runHost("-l /nonexistent/module.arx").status);
     EXPECT_EQ(1, runHost(std::string("-l '") + ARX_TESTAPP16 + "'").status);
     EXPECT_EQ(1, runHost(kModule + " -s /nonexistent/script.scr").status);
+    // A folder is no script: refused, and said so.
+    const std::string err = m_dir + "/stderr.txt";
+    const std::string command = "'" + std::string(ARXHOST_EXE) + "' " + kModule + " -s '" + m_dir + "' 2>'" +
+                                err + "' </dev/null >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::ifstream message(err);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(message), {}).find("cannot open script"),
+              std::string::npos);
     EXPECT_EQ(1, runHost(kModule + " /nonexistent/drawing.dxf").status);
     EXPECT_EQ(2, runHost("-x").status);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The openNURBS subset: geometry value types, dynamic arrays, colours,
-// transforms, object attributes and polygon meshes.
+// transforms, object attributes, polygon meshes, conics, curves, NURBS
+// curves and surfaces, instance definitions and references, texts.
 
 #include "opennurbs_system.h"
 #include "opennurbs_defines.h"
@@ -14,3 +15,21 @@
 #include "opennurbs_geometry.h"
 #include "opennurbs_3dm_attributes.h"
 #include "opennurbs_mesh.h"
+#include "opennurbs_uuid.h"
+#include "opennurbs_line.h"
+#include "opennurbs_plane.h"
+#include "opennurbs_circle.h"
+#include "opennurbs_arc.h"
+#include "opennurbs_ellipse.h"
+#include "opennurbs_polyline.h"
+#include "opennurbs_pointgeometry.h"
+#include "opennurbs_curve.h"
+#include "opennurbs_linecurve.h"
+#include "opennurbs_arccurve.h"
+#include "opennurbs_polylinecurve.h"
+#include "opennurbs_polycurve.h"
+#include "opennurbs_nurbscurve.h"
+#include "opennurbs_surface.h"
+#include "opennurbs_nurbssurface.h"
+#include "opennurbs_instance.h"
+#include "opennurbs_annotation2.h"

@@ -2,6 +2,7 @@
 #include "opennurbs_array.h"
 #include "opennurbs_color.h"
 #include "opennurbs_geometry.h"
+#include "opennurbs_line.h"
 
 // A face is four vertex indices; a triangle repeats its third: vi[2] == vi[3].
 struct ON_CLASS ON_MeshFace
@@ -20,6 +21,74 @@ struct ON_CLASS ON_MeshFace
   // triangle. False when the face cannot be made valid; then it is unchanged.
   bool Repair(int mesh_vertex_count);
   bool Repair(int mesh_vertex_count, const ON_3fPoint* V);
+};
+
+class ON_Mesh;
+
+// Mesh vertices at one location make one topological vertex.
+struct ON_CLASS ON_MeshTopologyVertex
+{
+  int m_tope_count;    // edges ending here
+  const int* m_topei;  // their indices in m_tope
+  int m_v_count;       // mesh vertices at this location, ascending
+  const int* m_vi;
+};
+
+// One edge between two topological vertices, however many faces share it.
+struct ON_CLASS ON_MeshTopologyEdge
+{
+  int m_topvi[2];      // m_topvi[0] < m_topvi[1]
+  int m_topf_count;    // faces using the edge
+  const int* m_topfi;  // their indices in m_topf (= mesh face indices)
+};
+
+// The sides of one mesh face: side k runs from corner k to corner k+1
+// (a triangle has three sides, m_topei[3] == m_topei[2]).
+struct ON_CLASS ON_MeshTopologyFace
+{
+  int m_topei[4];
+  char m_reve[4];  // 1 when the side runs against its edge's direction
+  bool IsTriangle() const { return m_topei[2] == m_topei[3] && m_topei[0] != m_topei[1]; }
+  bool IsQuad() const { return m_topei[2] != m_topei[3]; }
+  bool IsValid() const { return m_topei[0] >= 0; }
+};
+
+// Vertices and edges of a mesh as its shape has them: coincident vertices
+// (exactly equal single-precision coordinates) join. Topological vertices
+// are ordered by location (x, then y, then z); edges by their two vertex
+// indices. A face whose corners collapse to fewer than three locations gets
+// m_topei[0] == -1 and no edges. Built by ON_Mesh::Topology.
+class ON_CLASS ON_MeshTopology
+{
+public:
+  ON_MeshTopology() {}
+  // Copies come out empty: the pointers belong to one mesh.
+  ON_MeshTopology(const ON_MeshTopology&) {}
+  ON_MeshTopology& operator=(const ON_MeshTopology&) { return *this; }
+
+  bool Create(const ON_Mesh* mesh);
+  void Destroy();
+  bool IsValid() const;
+
+  int TopVertexCount() const { return m_topv.Count(); }
+  int TopEdgeCount() const { return m_tope.Count(); }
+  int TopFaceCount() const { return m_topf.Count(); }
+  // The location of the first mesh vertex of topological vertex topvi; the
+  // unset point out of range.
+  ON_3dPoint TopVertexPoint(int topvi) const;
+  // From the point of m_topvi[0] to that of m_topvi[1]; unset out of range.
+  ON_Line TopEdgeLine(int topei) const;
+
+  const ON_Mesh* m_mesh = nullptr;
+  ON_SimpleArray<int> m_topv_map;  // mesh vertex index -> topological vertex
+  ON_SimpleArray<ON_MeshTopologyVertex> m_topv;
+  ON_SimpleArray<ON_MeshTopologyEdge> m_tope;
+  ON_SimpleArray<ON_MeshTopologyFace> m_topf;
+
+private:
+  friend class ON_Mesh;
+  ON_SimpleArray<int> m_pool;     // storage behind the m_vi/m_topei/m_topfi pointers
+  unsigned long long m_signature = 0;  // mesh content it was built from
 };
 
 // Polygon mesh with single-precision vertices (12 bytes each) and four-index
@@ -79,6 +148,12 @@ public:
   bool Compact();
 
   void Append(const ON_Mesh& mesh);
+  // Built on first use and rebuilt whenever the vertices or faces have
+  // changed since (a content checksum is compared on every call).
+  const ON_MeshTopology& Topology() const;
+  void DestroyTopology();
+  ON_Mesh* Duplicate() const { return new ON_Mesh(*this); }
+  ON_Object* DuplicateObject() const override { return Duplicate(); }
   bool ConvertQuadsToTriangles();
   void Flip();
 
@@ -87,4 +162,7 @@ public:
   ON_3fVectorArray m_N;
   ON_3fVectorArray m_FN;
   ON_SimpleArray<ON_Color> m_C;
+
+private:
+  mutable ON_MeshTopology m_top;
 };

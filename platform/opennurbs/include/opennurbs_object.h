@@ -16,4 +16,8 @@ public:
   virtual unsigned int SizeOf() const;
   virtual ON::object_type ObjectType() const { return ON::unknown_object_type; }
   virtual void Destroy() {}
+  // A heap copy of the object with its own class, or null for classes that
+  // cannot be copied; the caller deletes it.
+  virtual ON_Object* DuplicateObject() const { return nullptr; }
+  ON_Object* Duplicate() const { return DuplicateObject(); }
 };

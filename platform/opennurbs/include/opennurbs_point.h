@@ -41,6 +41,8 @@ public:
   bool IsValid() const;
   double DistanceTo(const ON_3dPoint& p) const;
   void Transform(const ON_Xform& xform);
+  // Every coordinate pair within ON_ZERO_TOLERANCE or ON_RELATIVE_TOLERANCE.
+  bool IsCoincident(const ON_3dPoint& p) const;
 
   ON_3dPoint& operator+=(const ON_3dVector& v);
   ON_3dPoint& operator-=(const ON_3dVector& v);
@@ -85,6 +87,11 @@ public:
   double LengthSquared() const { return x * x + y * y + z * z; }
   bool Unitize();
   bool IsTiny(double tiny_tol = ON_ZERO_TOLERANCE) const;
+  bool IsUnitVector() const;
+  // Sets this to a vector perpendicular to v, built from v's two largest
+  // coordinates (the rule every ON_Plane(origin, normal) relies on).
+  // False when v is zero.
+  bool PerpendicularTo(const ON_3dVector& v);
   bool IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
   void Reverse() { x = -x; y = -y; z = -z; }
   void Transform(const ON_Xform& xform);
@@ -151,6 +158,68 @@ public:
   bool operator==(const ON_3fVector& v) const { return x == v.x && y == v.y && z == v.z; }
   bool operator!=(const ON_3fVector& v) const { return !(*this == v); }
 };
+
+// Homogeneous point: (w*x, w*y, w*z, w).
+class ON_CLASS ON_4dPoint
+{
+public:
+  double x, y, z, w;
+
+  ON_4dPoint() : x(0.0), y(0.0), z(0.0), w(1.0) {}
+  ON_4dPoint(double xx, double yy, double zz, double ww) : x(xx), y(yy), z(zz), w(ww) {}
+  ON_4dPoint(const ON_3dPoint& p) : x(p.x), y(p.y), z(p.z), w(1.0) {}
+  ON_4dPoint& operator=(const ON_3dPoint& p) { x = p.x; y = p.y; z = p.z; w = 1.0; return *this; }
+
+  double& operator[](int i) { return (&x)[i]; }
+  double operator[](int i) const { return (&x)[i]; }
+  bool operator==(const ON_4dPoint& p) const { return x == p.x && y == p.y && z == p.z && w == p.w; }
+  bool operator!=(const ON_4dPoint& p) const { return !(*this == p); }
+  // x/w, y/w, z/w; w == 0 gives the unset point.
+  ON_3dPoint EuclideanPoint() const;
+};
+
+// A closed interval [m_t[0], m_t[1]]; decreasing intervals are allowed.
+class ON_CLASS ON_Interval
+{
+public:
+  double m_t[2];
+
+  static const ON_Interval EmptyInterval;
+
+  ON_Interval() { m_t[0] = m_t[1] = ON_UNSET_VALUE; }
+  ON_Interval(double t0, double t1) { m_t[0] = t0; m_t[1] = t1; }
+
+  double& operator[](int i) { return m_t[i <= 0 ? 0 : 1]; }
+  double operator[](int i) const { return m_t[i <= 0 ? 0 : 1]; }
+  bool operator==(const ON_Interval& o) const { return m_t[0] == o.m_t[0] && m_t[1] == o.m_t[1]; }
+  bool operator!=(const ON_Interval& o) const { return !(*this == o); }
+
+  void Set(double t0, double t1) { m_t[0] = t0; m_t[1] = t1; }
+  void Destroy() { m_t[0] = m_t[1] = ON_UNSET_VALUE; }
+  double Min() const { return m_t[0] <= m_t[1] ? m_t[0] : m_t[1]; }
+  double Max() const { return m_t[0] <= m_t[1] ? m_t[1] : m_t[0]; }
+  double Mid() const { return 0.5 * (m_t[0] + m_t[1]); }
+  double Length() const { return m_t[1] - m_t[0]; }
+  bool IsValid() const { return ON_IsValid(m_t[0]) && ON_IsValid(m_t[1]); }
+  bool IsIncreasing() const { return IsValid() && m_t[0] < m_t[1]; }
+  bool IsDecreasing() const { return IsValid() && m_t[0] > m_t[1]; }
+  bool IsSingleton() const { return IsValid() && m_t[0] == m_t[1]; }
+  bool IsEmptySet() const { return !IsValid(); }
+  // (1-x)*m_t[0] + x*m_t[1]
+  double ParameterAt(double x) const;
+  // The x with ParameterAt(x) == t; m_t[0] for a singleton.
+  double NormalizedParameterAt(double t) const;
+  // Min <= t <= Max (strictly inside when bTestOpenInterval).
+  bool Includes(double t, bool bTestOpenInterval = false) const;
+  void Reverse() { const double t = m_t[0]; m_t[0] = -m_t[1]; m_t[1] = -t; }
+  void Swap() { const double t = m_t[0]; m_t[0] = m_t[1]; m_t[1] = t; }
+  bool MakeIncreasing();
+  // This becomes its common part with other; false (and empty) if none.
+  bool Intersection(const ON_Interval& other);
+};
+
+ON_DECL bool ON_PointsAreCoincident(int dim, bool is_rat, const double* pointA, const double* pointB);
+ON_DECL bool ON_PointsAreCoincident(const ON_3dPoint& a, const ON_3dPoint& b);
 
 ON_EXTERN_DECL const ON_3dPoint ON_origin;
 ON_EXTERN_DECL const ON_3dPoint ON_UNSET_POINT;

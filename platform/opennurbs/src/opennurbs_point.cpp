@@ -146,3 +146,138 @@ bool ON_3fVector::IsValid() const
 {
   return ON_IsValidFloat(x) && ON_IsValidFloat(y) && ON_IsValidFloat(z);
 }
+
+bool ON_3dVector::IsUnitVector() const
+{
+  return IsValid() && fabs(Length() - 1.0) <= ON_SQRT_EPSILON;
+}
+
+bool ON_3dVector::PerpendicularTo(const ON_3dVector& v)
+{
+  // Swap the two largest coordinates of v, negate one, zero the third.
+  const double ax = fabs(v.x), ay = fabs(v.y), az = fabs(v.z);
+  int i, j, k;
+  double a, b;
+  if (ay > ax)
+  {
+    if (az > ay)
+    {
+      i = 2; j = 1; k = 0; a = v.z; b = -v.y;
+    }
+    else if (az >= ax)
+    {
+      i = 1; j = 2; k = 0; a = v.y; b = -v.z;
+    }
+    else
+    {
+      i = 1; j = 0; k = 2; a = v.y; b = -v.x;
+    }
+  }
+  else if (az > ax)
+  {
+    i = 2; j = 0; k = 1; a = v.z; b = -v.x;
+  }
+  else if (az > ay)
+  {
+    i = 0; j = 2; k = 1; a = v.x; b = -v.z;
+  }
+  else
+  {
+    i = 0; j = 1; k = 2; a = v.x; b = -v.y;
+  }
+  (*this)[i] = b;
+  (*this)[j] = a;
+  (*this)[k] = 0.0;
+  return a != 0.0;
+}
+
+bool ON_3dPoint::IsCoincident(const ON_3dPoint& p) const
+{
+  return ON_PointsAreCoincident(3, false, &x, &p.x);
+}
+
+ON_3dPoint ON_4dPoint::EuclideanPoint() const
+{
+  if (w == 0.0)
+    return ON_3dPoint::UnsetPoint;
+  const double s = 1.0 / w;
+  return ON_3dPoint(x * s, y * s, z * s);
+}
+
+const ON_Interval ON_Interval::EmptyInterval(ON_UNSET_VALUE, ON_UNSET_VALUE);
+
+double ON_Interval::ParameterAt(double x) const
+{
+  if (!ON_IsValid(x))
+    return ON_UNSET_VALUE;
+  return (1.0 - x) * m_t[0] + x * m_t[1];
+}
+
+double ON_Interval::NormalizedParameterAt(double t) const
+{
+  if (!ON_IsValid(t))
+    return ON_UNSET_VALUE;
+  if (m_t[0] == m_t[1])
+    return m_t[0];
+  return t == m_t[1] ? 1.0 : (t - m_t[0]) / (m_t[1] - m_t[0]);
+}
+
+bool ON_Interval::Includes(double t, bool bTestOpenInterval) const
+{
+  if (!IsValid() || !ON_IsValid(t))
+    return false;
+  return bTestOpenInterval ? (Min() < t && t < Max()) : (Min() <= t && t <= Max());
+}
+
+bool ON_Interval::MakeIncreasing()
+{
+  if (IsDecreasing())
+    Swap();
+  return IsIncreasing();
+}
+
+bool ON_Interval::Intersection(const ON_Interval& other)
+{
+  if (!IsValid() || !other.IsValid())
+  {
+    Destroy();
+    return false;
+  }
+  const double a = Min() > other.Min() ? Min() : other.Min();
+  const double b = Max() < other.Max() ? Max() : other.Max();
+  if (a > b)
+  {
+    Destroy();
+    return false;
+  }
+  Set(a, b);
+  return true;
+}
+
+bool ON_PointsAreCoincident(int dim, bool is_rat, const double* a, const double* b)
+{
+  if (dim < 1 || !a || !b)
+    return false;
+  double wa = 1.0, wb = 1.0;
+  if (is_rat)
+  {
+    wa = a[dim];
+    wb = b[dim];
+    if (wa == 0.0 || wb == 0.0)
+      return wa == 0.0 && wb == 0.0 && ON_PointsAreCoincident(dim, false, a, b);
+  }
+  for (int i = 0; i < dim; i++)
+  {
+    const double x = a[i] / wa, y = b[i] / wb;
+    const double d = fabs(x - y);
+    if (d <= ON_ZERO_TOLERANCE || d <= (fabs(x) + fabs(y)) * ON_RELATIVE_TOLERANCE)
+      continue;
+    return false;
+  }
+  return true;
+}
+
+bool ON_PointsAreCoincident(const ON_3dPoint& a, const ON_3dPoint& b)
+{
+  return ON_PointsAreCoincident(3, false, &a.x, &b.x);
+}

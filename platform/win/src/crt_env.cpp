@@ -123,15 +123,15 @@ extern "C" wchar_t* _wgetenv(const wchar_t* name)
         value = FindEnv(SameName(narrow, "TEMP") ? "TMP" : "TEMP");
         if (!value) {
             const std::string dir = winplat::PrivateTempDir();
-            return dir.empty() ? nullptr : const_cast<wchar_t*>(Keep(winplat::FromUtf8(dir)));
+            return dir.empty() ? nullptr : const_cast<wchar_t*>(Keep(winplat::FromNativeText(dir)));
         }
     }
-    return value ? const_cast<wchar_t*>(Keep(winplat::FromUtf8(value))) : nullptr;
+    return value ? const_cast<wchar_t*>(Keep(winplat::FromNativeText(value))) : nullptr;
 }
 
 extern "C" int _wputenv(const wchar_t* envstring)
 {
-    const std::string s = winplat::ToUtf8(envstring);
+    const std::string s = winplat::ToNativeText(envstring ? envstring : L"");
     const auto eq = s.find('=');
     if (eq == std::string::npos || eq == 0) {
         errno = EINVAL;

@@ -93,11 +93,11 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
 {
     std::wstring folder;
     if (const char* tmp = std::getenv("TMP"); tmp && IsDir(tmp))
-        folder = winplat::FromUtf8(tmp);
+        folder = winplat::FromNativeText(tmp);
     else if (dir && IsDir(winplat::ToNativePath(dir)))
         folder = dir;
     else
-        folder = winplat::FromUtf8(winplat::PrivateTempDir());
+        folder = winplat::FromNativeText(winplat::PrivateTempDir());
     if (folder.empty()) {
         errno = ENOENT;
         return nullptr;

@@ -30,7 +30,7 @@ bool IsAbsolute(const std::wstring& path)
 std::wstring CurrentFolder()
 {
     char buf[PATH_MAX];
-    return getcwd(buf, sizeof buf) ? winplat::FromUtf8(buf) : std::wstring(L".");
+    return getcwd(buf, sizeof buf) ? winplat::FromNativeText(buf) : std::wstring(L".");
 }
 
 // Only so many answers are taken before the dialog gives up as cancelled,

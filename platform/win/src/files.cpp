@@ -174,7 +174,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
     auto* handle = new FindHandle;
     const std::wstring dosPattern = DosPattern(pattern);
     while (const dirent* d = readdir(dir)) {
-        const std::wstring name = winplat::FromUtf8(d->d_name);
+        const std::wstring name = winplat::FromNativeText(d->d_name);
         if (!Match(dosPattern, name))
             continue;
         Entry e{name, {}};
@@ -234,7 +234,7 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName)
         return INVALID_FILE_ATTRIBUTES;
     }
     const auto slash = path.rfind('/');
-    return Attributes(winplat::FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1)), st);
+    return Attributes(winplat::FromNativeText(slash == std::string::npos ? path : path.substr(slash + 1)), st);
 }
 
 BOOL WINAPI DeleteFileW(LPCWSTR lpFileName)
@@ -266,7 +266,7 @@ DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer)
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf))
         return 0;
-    const std::wstring path = winplat::FromUtf8(buf);
+    const std::wstring path = winplat::FromNativeText(buf);
     if (!lpBuffer || nBufferLength <= path.size())
         return static_cast<DWORD>(path.size() + 1);
     std::wmemcpy(lpBuffer, path.c_str(), path.size() + 1);

@@ -143,7 +143,7 @@ extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, D
                 path = full;
         }
     }
-    const std::wstring wide = winplat::FromUtf8(path);
+    const std::wstring wide = winplat::FromNativeText(path);
     if (!lpFilename || !nSize)
         return 0;
     // Truncated: the buffer is filled, terminated, and the error says so.

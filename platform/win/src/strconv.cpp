@@ -101,6 +101,40 @@ std::wstring FromUtf8(const char* text)
     return text ? FromUtf8(std::string(text)) : std::wstring();
 }
 
+std::wstring FromNativeText(std::string_view bytes)
+{
+    std::wstring out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        char32_t c = 0;
+        int len = 0;
+        if (DecodeUtf8(p, end, c, len)) {
+            out.push_back(static_cast<wchar_t>(c));
+            p += len;
+        } else {
+            // One byte at a time: the next may start a good sequence.
+            out.push_back(static_cast<wchar_t>(0xDC00 + *p));
+            ++p;
+        }
+    }
+    return out;
+}
+
+std::string ToNativeText(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        if (wc >= 0xDC80 && wc <= 0xDCFF)
+            out.push_back(static_cast<char>(wc - 0xDC00));
+        else
+            AppendUtf8(out, static_cast<char32_t>(wc));
+    }
+    return out;
+}
+
 std::string ToNativePath(const std::wstring& path)
 {
     std::wstring p = path;
@@ -111,7 +145,7 @@ std::string ToNativePath(const std::wstring& path)
     if (p.size() >= 2 && p[1] == L':' &&
         ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')))
         p.erase(0, 2);
-    return ToUtf8(p);
+    return ToNativeText(p);
 }
 
 std::string ToNativePath(const wchar_t* path)

@@ -1,4 +1,6 @@
 // The editor's input source: queued answers, a script file or a terminal.
+#include <sys/stat.h>
+
 #include "HostState.h"
 
 #include <iostream>
@@ -25,8 +27,12 @@ void AcHost::queueInput(const std::wstring& line)
 
 bool AcHost::setScript(const std::wstring& path)
 {
-    std::unique_ptr<std::ifstream> file(
-        new std::ifstream(winplat::ToNativePath(path), std::ios::in | std::ios::binary));
+    // A folder opens as a stream that reads nothing: it is no script.
+    const std::string native = winplat::ToNativePath(path);
+    struct stat st{};
+    if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    std::unique_ptr<std::ifstream> file(new std::ifstream(native, std::ios::in | std::ios::binary));
     if (!file->is_open())
         return false;
     m_state->script = std::move(file);
@@ -65,7 +71,8 @@ bool readRawLine(std::istream& in, std::wstring& line)
         return false;
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
-    line = winplat::FromUtf8(bytes);
+    // Lossless: a typed file name that is not UTF-8 is the name opened.
+    line = winplat::FromNativeText(bytes);
     // Editors on Windows start a UTF-8 file with a byte-order mark.
     if (!line.empty() && line[0] == L'\uFEFF')
         line.erase(0, 1);

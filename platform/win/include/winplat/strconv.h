@@ -16,8 +16,17 @@ std::wstring FromUtf8(const std::string& text);
 // fallback encoding of their own.
 bool TryFromUtf8(std::string_view text, std::wstring& out);
 
+// Bytes from the system (file names, arguments, environment values, typed
+// lines) to wide text and back without loss: what is UTF-8 decodes as such,
+// and each byte that is not becomes the lone surrogate U+DC00 + byte
+// (U+DC80..U+DCFF), which ToNativeText and ToNativePath turn back into that
+// byte. So a Latin-1 "caf\xE9.dxf" opens, and a name typed so is the name
+// written. ToUtf8 shows such a surrogate as U+FFFD.
+std::wstring FromNativeText(std::string_view bytes);
+std::string ToNativeText(const std::wstring& text);
+
 // A path as the module writes it ("C:\dir\x.stl", "dir\x.stl", "/tmp/x") turned
-// into the native UTF-8 path: '\' becomes '/'; a leading drive letter is kept
+// into the native path (UTF-8, escaped bytes restored): '\' becomes '/'; a leading drive letter is kept
 // only when it names nothing else (no drives here, so "C:" is dropped before '/').
 std::string ToNativePath(const wchar_t* path);
 std::string ToNativePath(const std::wstring& path);
