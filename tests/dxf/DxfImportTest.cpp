@@ -48,7 +48,7 @@ const char kDrawing[] =
     "0\nSEQEND\n"
     "0\n3DFACE\n8\nRed\n62\n3\n420\n16744448\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n"
     "0\nPOINT\n67\n1\n62\n0\n10\n5\n20\n5\n"
-    "0\nTEXT\n1\nnot imported\n"
+    "0\nDIMENSION\n1\nnot imported\n"
     "0\nENDSEC\n0\nEOF\n";
 
 class DxfImport : public HostTest {

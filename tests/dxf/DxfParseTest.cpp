@@ -129,15 +129,15 @@ TEST(DxfTables, LayerColoursFlagsAndLinetypes) {
 }
 
 TEST(DxfFile, UnknownEntitiesAreSkippedAndCounted) {
-  // A SURFACE carries ACIS text with blanks that belong to it; TEXT and MESH
-  // are not imported either.
+  // A SURFACE carries ACIS text with blanks that belong to it; DIMENSION and
+  // MESH are not imported either.
   DXF_READ_OK(r, Entities("0\nSURFACE\n8\n0\n70\n1\n1\n16 0 0 0   \n3\n  more  \n"
-                          "0\nTEXT\n10\n0\n20\n0\n40\n1\n1\nHello \n"
+                          "0\nDIMENSION\n10\n0\n20\n0\n40\n1\n1\nHello \n"
                           "0\nMESH\n71\n2\n" + std::string(kPoint) +
-                          "0\nTEXT\n1\nagain\n"));
+                          "0\nDIMENSION\n1\nagain\n"));
   EXPECT_EQ(r.flat.modelSpace.size(), 1u);
   EXPECT_EQ(r.drawing.skippedCount(), 4);
-  EXPECT_EQ(r.drawing.skipped.at("TEXT"), 2);
+  EXPECT_EQ(r.drawing.skipped.at("DIMENSION"), 2);
   EXPECT_EQ(r.drawing.skipped.at("SURFACE"), 1);
 }
 

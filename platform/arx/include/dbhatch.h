@@ -10,7 +10,9 @@
 
 // A hatch: boundary loops of polylines (with bulges) in the plane of its
 // normal at its elevation, filled by a pattern. Patterns known here: user
-// defined lines (angle, spacing, double), SOLID, LINE, NET, ANSI31, ANSI37.
+// defined lines (angle, spacing, double), SOLID, LINE, NET, ANSI31, ANSI37;
+// any other pattern draws from definition lines given with it (as a drawing
+// file states them: already turned and scaled).
 class AcDbHatch : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AcDbHatch);
 
@@ -40,8 +42,20 @@ public:
 
     HatchPatternType patternType() const { return mPatternType; }
     const ACHAR* patternName() const { return mPatternName.c_str(); }
-    // eInvalidInput for a predefined name not known here.
+    // eInvalidInput for a predefined name not known here. A custom-defined
+    // pattern draws nothing until its definition lines are appended.
     Acad::ErrorStatus setPattern(HatchPatternType patType, const ACHAR* patName);
+
+    // Definition lines: each a family of lines at the angle (radians) through
+    // the base point, repeated by the offset, dashed by the dash lengths
+    // (positive drawn, negative gap, 0 a dot, which draws nothing here); no
+    // dashes is a continuous line. Lines given here replace the pattern's own.
+    // eInvalidInput for lines that do not repeat across the offset.
+    Acad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
+                                              double offsetY, const AcGeDoubleArray& dashes);
+    int numPatternDefinitions() const { return static_cast<int>(mDefinitions.size()); }
+    Acad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                             double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const;
     double patternAngle() const { return mAngle; }
     Acad::ErrorStatus setPatternAngle(double angle);
     double patternSpace() const { return mSpace; }
@@ -55,14 +69,16 @@ public:
     bool isSolidFill() const;
 
     // The pattern lines clipped to the loops (even-odd), in the hatch's plane.
+    // eHatchTooDense beyond a million lines (and nothing is kept).
     Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
     int numHatchLines() const { return static_cast<int>(mLines.size()); }
     Acad::ErrorStatus getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt, AcGePoint2d& endPt) const;
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
-    // The pattern lines as AcDbLine objects in no database; a solid fill
-    // gives eNotImplementedYet.
+    // The pattern lines as AcDbLine objects in no database. A solid fill has
+    // no lines and gives eNotImplementedYet (so a reader that wants lines
+    // learns that there are none to have); eHatchTooDense as evaluateHatch.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
     AcRxObject* clone() const override;
 
@@ -75,10 +91,15 @@ private:
     struct Line {
         AcGePoint2d start, end;
     };
-    void computeLines(std::vector<Line>& lines) const;
+    struct Definition {
+        double angle, baseX, baseY, offsetX, offsetY;
+        std::vector<double> dashes;
+    };
+    Acad::ErrorStatus computeLines(std::vector<Line>& lines) const;
 
     std::vector<Loop> mLoops;
     std::vector<Line> mLines;
+    std::vector<Definition> mDefinitions;
     std::wstring mPatternName;
     HatchPatternType mPatternType;
     HatchStyle mStyle;

@@ -378,22 +378,26 @@ Acad::ErrorStatus AcDbEllipse::setEndAngle(double endAngle)
     return Acad::eOk;
 }
 
+// Both maps keep the number of whole turns, and a whole turn maps to itself
+// (2 pi stays 2 pi), so an arc's end is not folded back to its start.
 double AcDbEllipse::paramAtAngle(double angle) const
 {
-    double t = std::atan2(std::sin(angle), mRatio * std::cos(angle));
-    // Keep the turn count of the angle, so 2 pi stays 2 pi.
-    double turns = std::floor(angle / kTwoPi);
-    t = normalizeAngle(t) + turns * kTwoPi;
-    if (std::fabs(angle - kTwoPi * (turns + 1)) < 1e-12)
-        t = kTwoPi * (turns + 1);
-    return t;
+    const double turns = std::floor(angle / kTwoPi);
+    const double base = angle - turns * kTwoPi;
+    double t = base == 0.0 ? 0.0 : std::atan2(std::sin(base), mRatio * std::cos(base));
+    if (t < 0)
+        t += kTwoPi;
+    return t + turns * kTwoPi;
 }
 
 double AcDbEllipse::angleAtParam(double param) const
 {
-    double a = std::atan2(mRatio * std::sin(param), std::cos(param));
-    double turns = std::floor(param / kTwoPi);
-    return normalizeAngle(a) + turns * kTwoPi;
+    const double turns = std::floor(param / kTwoPi);
+    const double base = param - turns * kTwoPi;
+    double a = base == 0.0 ? 0.0 : std::atan2(mRatio * std::sin(base), std::cos(base));
+    if (a < 0)
+        a += kTwoPi;
+    return a + turns * kTwoPi;
 }
 
 Adesk::Boolean AcDbEllipse::isClosed() const

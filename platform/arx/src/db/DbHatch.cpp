@@ -124,8 +124,8 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
     std::wstring name = patName ? patName : L"";
     if (patType == kPreDefined && findPattern(name) == nullptr)
         return Acad::eInvalidInput;
-    if (patType == kCustomDefined)
-        return Acad::eNotImplementedYet;
+    if (patType == kCustomDefined && name.empty())
+        return Acad::eInvalidInput;
     mPatternType = patType;
     mPatternName = patType == kUserDefined ? std::wstring(L"_USER") : name;
     return Acad::eOk;
@@ -172,25 +172,81 @@ Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style)
 
 bool AcDbHatch::isSolidFill() const { return mPatternType == kPreDefined && findPattern(mPatternName) == &patterns()[0]; }
 
-void AcDbHatch::computeLines(std::vector<Line>& lines) const
+Acad::ErrorStatus AcDbHatch::appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
+                                                  double offsetY, const AcGeDoubleArray& dashes)
+{
+    ACDB_ASSERT_WRITE();
+    const double spacing = -std::sin(angle) * offsetX + std::cos(angle) * offsetY;
+    bool finite = std::isfinite(angle) && std::isfinite(baseX) && std::isfinite(baseY) && std::isfinite(spacing);
+    for (int i = 0; i < dashes.length(); ++i)
+        finite = finite && std::isfinite(dashes[i]);
+    if (!finite || !(std::fabs(spacing) > 1e-12 * (1.0 + std::fabs(offsetX) + std::fabs(offsetY))))
+        return Acad::eInvalidInput;
+    Definition d{angle, baseX, baseY, offsetX, offsetY, {}};
+    for (int i = 0; i < dashes.length(); ++i)
+        d.dashes.push_back(dashes[i]);
+    mDefinitions.push_back(d);
+    mLines.clear();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                                  double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const
+{
+    if (index < 0 || index >= numPatternDefinitions())
+        return Acad::eInvalidIndex;
+    const Definition& d = mDefinitions[static_cast<size_t>(index)];
+    angle = d.angle;
+    baseX = d.baseX;
+    baseY = d.baseY;
+    offsetX = d.offsetX;
+    offsetY = d.offsetY;
+    dashes.setLogicalLength(0);
+    for (double x : d.dashes)
+        dashes.append(x);
+    return Acad::eOk;
+}
+
+// More lines than this is a pattern far too fine for its boundary.
+static const size_t kMaxHatchLines = 1000000;
+
+Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
 {
     lines.clear();
-    std::vector<Family> families;
-    if (mPatternType == kUserDefined) {
-        families.push_back({mAngle * 180.0 / kPi, mSpace});
-        if (mDouble)
-            families.push_back({mAngle * 180.0 / kPi + 90.0, mSpace});
-    } else if (const PatternDef* def = findPattern(mPatternName)) {
-        for (const Family& f : def->families)
-            families.push_back({f.angle + mAngle * 180.0 / kPi, f.spacing * mScale});
+    // Every family as a definition line: angle (radians), base, offset, dashes.
+    std::vector<Definition> defs = mDefinitions;
+    if (defs.empty()) {
+        std::vector<Family> families;
+        if (mPatternType == kUserDefined) {
+            families.push_back({mAngle * 180.0 / kPi, mSpace});
+            if (mDouble)
+                families.push_back({mAngle * 180.0 / kPi + 90.0, mSpace});
+        } else if (mPatternType == kPreDefined) {
+            if (const PatternDef* def = findPattern(mPatternName))
+                for (const Family& f : def->families)
+                    families.push_back({f.angle + mAngle * 180.0 / kPi, f.spacing * mScale});
+        }
+        for (const Family& f : families) {
+            const double a = f.angle * kPi / 180.0;
+            if (f.spacing > 0)
+                defs.push_back({a, 0.0, 0.0, -std::sin(a) * f.spacing, std::cos(a) * f.spacing, {}});
+        }
     }
     std::vector<std::vector<AcGePoint2d>> rings;
     for (const Loop& l : mLoops)
         rings.push_back(outline(l.vertices, l.bulges));
 
-    for (const Family& f : families) {
-        const double a = f.angle * kPi / 180.0;
-        const AcGeVector2d u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+    for (const Definition& f : defs) {
+        const AcGeVector2d u(std::cos(f.angle), std::sin(f.angle)), v(-std::sin(f.angle), std::cos(f.angle));
+        double spacing = f.offsetX * v.x + f.offsetY * v.y;
+        double shift = f.offsetX * u.x + f.offsetY * u.y;  // along the line, per row
+        if (spacing < 0) {
+            spacing = -spacing;
+            shift = -shift;
+        }
+        if (!(spacing > 0))
+            continue;
+        const double c0 = f.baseX * v.x + f.baseY * v.y, x0 = f.baseX * u.x + f.baseY * u.y;
         double lo = 1e300, hi = -1e300;
         for (const auto& ring : rings)
             for (const AcGePoint2d& p : ring) {
@@ -198,13 +254,19 @@ void AcDbHatch::computeLines(std::vector<Line>& lines) const
                 lo = std::min(lo, c);
                 hi = std::max(hi, c);
             }
-        if (lo > hi || !(f.spacing > 0))
+        if (lo > hi)
             continue;
-        // Lines through the pattern origin every spacing, strictly inside
-        // (a line along the boundary itself is no line of the fill).
+        if ((hi - lo) / spacing > static_cast<double>(kMaxHatchLines))
+            return Acad::eHatchTooDense;
+        double period = 0.0;
+        for (double d : f.dashes)
+            period += std::fabs(d);
+        const bool dashed = !f.dashes.empty() && period > 0.0;
+        // Lines through the base every spacing, strictly inside (a line along
+        // the boundary itself is no line of the fill).
         const double eps = 1e-9 * std::max(1.0, hi - lo);
-        for (double k = std::floor(lo / f.spacing) + 1; k * f.spacing < hi - eps; k += 1.0) {
-            const double c = k * f.spacing;
+        for (double k = std::floor((lo - c0) / spacing) + 1; c0 + k * spacing < hi - eps; k += 1.0) {
+            const double c = c0 + k * spacing;
             if (c <= lo + eps)
                 continue;
             std::vector<double> cuts;
@@ -220,19 +282,41 @@ void AcDbHatch::computeLines(std::vector<Line>& lines) const
                     cuts.push_back(x.x * u.x + x.y * u.y);
                 }
             std::sort(cuts.begin(), cuts.end());
+            auto emit = [&](double a, double b) {
+                lines.push_back(Line{AcGePoint2d(u.x * a + v.x * c, u.y * a + v.y * c),
+                                     AcGePoint2d(u.x * b + v.x * c, u.y * b + v.y * c)});
+            };
+            const double phase = x0 + k * shift;
             for (size_t i = 0; i + 1 < cuts.size(); i += 2) {
-                AcGePoint2d s(u.x * cuts[i] + v.x * c, u.y * cuts[i] + v.y * c);
-                AcGePoint2d e(u.x * cuts[i + 1] + v.x * c, u.y * cuts[i + 1] + v.y * c);
-                lines.push_back(Line{s, e});
+                const double s0 = cuts[i], s1 = cuts[i + 1];
+                if (!dashed) {
+                    emit(s0, s1);
+                } else {
+                    if ((s1 - s0) / period * static_cast<double>(f.dashes.size()) > static_cast<double>(kMaxHatchLines))
+                        return Acad::eHatchTooDense;
+                    for (double pos = phase + std::floor((s0 - phase) / period) * period; pos < s1;) {
+                        for (double d : f.dashes) {
+                            const double a = std::max(pos, s0), b = std::min(pos + d, s1);
+                            if (d > 0 && b > a)
+                                emit(a, b);
+                            pos += std::fabs(d);
+                        }
+                    }
+                }
+                if (lines.size() > kMaxHatchLines)
+                    return Acad::eHatchTooDense;
             }
         }
     }
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
-    computeLines(mLines);
-    return Acad::eOk;
+    Acad::ErrorStatus es = computeLines(mLines);
+    if (es != Acad::eOk)
+        mLines.clear();
+    return es;
 }
 
 Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt, AcGePoint2d& endPt) const
@@ -277,6 +361,19 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
     AcGeVector3d x(1, 0, 0);
     x = toNew * x;
     mAngle += std::atan2(x.y, x.x);
+    for (Definition& d : mDefinitions) {
+        // Turned and scaled with the plane; a mirror turns the offsets over too.
+        AcGePoint3d b = toNew * AcGePoint3d(d.baseX, d.baseY, 0.0);
+        AcGeVector3d o = toNew * AcGeVector3d(d.offsetX, d.offsetY, 0.0);
+        AcGeVector3d dir = toNew * AcGeVector3d(std::cos(d.angle), std::sin(d.angle), 0.0);
+        d.angle = std::atan2(dir.y, dir.x);
+        d.baseX = b.x;
+        d.baseY = b.y;
+        d.offsetX = o.x;
+        d.offsetY = o.y;
+        for (double& dash : d.dashes)
+            dash *= xform.scale();
+    }
     mSpace *= xform.scale();
     mScale *= xform.scale();
     mNormal = n;
@@ -290,7 +387,9 @@ Acad::ErrorStatus AcDbHatch::explode(AcDbVoidPtrArray& entitySet) const
     if (isSolidFill())
         return Acad::eNotImplementedYet;
     std::vector<Line> lines;
-    computeLines(lines);
+    Acad::ErrorStatus es = computeLines(lines);
+    if (es != Acad::eOk)
+        return es;
     AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
     for (const Line& l : lines) {
         AcDbLine* piece = new AcDbLine(toWorld * AcGePoint3d(l.start.x, l.start.y, 0.0),

@@ -360,7 +360,12 @@ RawVertex VertexFromGroups(int line, const std::vector<Group>& groups) {
 bool IsImportedKind(std::string_view type) {
   static const std::string_view kKinds[] = {"3DFACE", "SOLID",  "LINE", "3DLINE",  "POINT", "LWPOLYLINE",
                                             "POLYLINE", "INSERT", "3DSOLID", "BODY", "REGION"};
-  return std::find(std::begin(kKinds), std::end(kKinds), type) != std::end(kKinds);
+  return std::find(std::begin(kKinds), std::end(kKinds), type) != std::end(kKinds) || IsCurveKind(type);
+}
+
+bool CommonGroups(const std::vector<Group>& groups, Entity& e, Error& err) {
+  Builder b(err);
+  return b.commonAll(groups, e, b.lineOf(groups, 210, e.line));
 }
 
 bool EntityFromGroups(std::string_view type, int line, const std::vector<Group>& groups, Entity& e, Error& err) {
@@ -374,6 +379,7 @@ bool EntityFromGroups(std::string_view type, int line, const std::vector<Group>&
   if (type == "LWPOLYLINE") return b.readLwPolyline(groups, e);
   if (type == "INSERT") return b.readInsert(groups, e);
   if (type == "3DSOLID" || type == "BODY" || type == "REGION") return b.readAcis(type, groups, e);
+  if (IsCurveKind(type)) return CurveFromGroups(type, groups, e, err);
   err = {line, 0, "no entity of kind " + std::string(type.substr(0, 40))};
   return false;
 }

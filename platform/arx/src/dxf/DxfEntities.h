@@ -36,6 +36,18 @@ bool EntityFromGroups(std::string_view type, int line, const std::vector<Group>&
 bool PolylineFromGroups(int line, const std::vector<Group>& groups, const std::vector<RawVertex>& vertices,
                         Entity& e, Error& err);
 
+// The groups every entity may carry (layer, linetype, colour, space,
+// thickness, normal); the normal comes out unit, a zero one is refused.
+bool CommonGroups(const std::vector<Group>& groups, Entity& e, Error& err);
+
+// CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, TEXT, MTEXT, MLINE and HATCH.
+bool IsCurveKind(std::string_view type);
+// `e` comes in with its line set and otherwise default.
+bool CurveFromGroups(std::string_view type, const std::vector<Group>& groups, Entity& e, Error& err);
+
+// An MLINESTYLE object.
+bool MlineStyleFromGroups(int line, const std::vector<Group>& groups, MlineStyle& style, Error& err);
+
 // A LAYER table record.
 bool LayerFromGroups(int line, const std::vector<Group>& groups, Layer& layer, Error& err);
 

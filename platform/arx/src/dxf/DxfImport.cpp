@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,9 +18,16 @@
 #include "acdbhostdb.h"
 #include "acis/AcisReader.h"
 #include "gemat3d.h"
+#include "dbelipse.h"
 #include "dbents.h"
+#include "dbhatch.h"
 #include "dbmain.h"
+#include "dbmline.h"
+#include "dbmtext.h"
 #include "dbpl.h"
+#include "dbray.h"
+#include "dbspline.h"
+#include "dbxline.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
 
@@ -58,6 +66,189 @@ AcCmColor LayerColor(const Layer& l) {
 std::wstring Refused(const Entity& e, const char* what, Acad::ErrorStatus es) {
   return Widen(Describe({e.line, -1, std::string("the host refused the ") + what + " (status " +
                                          std::to_string(static_cast<int>(es)) + ")"}));
+}
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+AcGePoint2d Pt2(const Vec3& v) { return AcGePoint2d(v.x, v.y); }
+
+AcDbEntity* Refuse(AcDbEntity* ent, const Entity& e, const char* what, Acad::ErrorStatus es, std::wstring& why) {
+  delete ent;
+  why = Refused(e, what, es);
+  return nullptr;
+}
+
+AcDbEntity* BuildSpline(const Entity& e, std::wstring& why) {
+  auto* s = new AcDbSpline();
+  Acad::ErrorStatus es = Acad::eOk;
+  if (e.points.empty()) {
+    // Fit points only: the host's cubic through them.
+    AcGePoint3dArray fit;
+    for (const Vec3& p : e.fitPoints) fit.append(Pt(p));
+    es = s->setFitData(fit, 3, e.fitTolerance, Vec(e.startTangent), Vec(e.endTangent));
+  } else {
+    AcGePoint3dArray cps;
+    AcGeDoubleArray knots, weights;
+    for (const Vec3& p : e.points) cps.append(Pt(p));
+    for (double k : e.knots) knots.append(k);
+    for (double w : e.weights) weights.append(w);
+    // Weights all 1 make no rational curve, whatever the flag says.
+    bool rational = false;
+    for (double w : e.weights) rational = rational || w != 1.0;
+    es = s->setNurbsData(e.degree, rational, (e.splineFlags & 1) != 0, (e.splineFlags & 2) != 0, cps, knots,
+                         weights);
+  }
+  if (es != Acad::eOk) return Refuse(s, e, "spline", es, why);
+  return s;
+}
+
+AcDbEntity* BuildEllipse(const Entity& e, std::wstring& why) {
+  auto* el = new AcDbEllipse();
+  AcGeVector3d n = Vec(e.normal).normal(), major = Vec(e.points[1]);
+  major -= n * major.dotProduct(n);
+  // The file states parameters; the host keeps angles.
+  Acad::ErrorStatus es = el->set(Pt(e.points[0]), n, major, e.ratio);
+  if (es != Acad::eOk) return Refuse(el, e, "ellipse", es, why);
+  double t0 = e.startAngle, t1 = e.endAngle;
+  // A full turn, however stated, is the closed ellipse.
+  if (std::fabs(std::fabs(t1 - t0) - kTwoPi) < 1e-12 || t1 == t0) {
+    t0 = 0.0;
+    t1 = kTwoPi;
+  }
+  el->setStartAngle(el->angleAtParam(t0));
+  el->setEndAngle(el->angleAtParam(t1));
+  return el;
+}
+
+AcDbEntity* BuildMline(const Entity& e, std::wstring& why) {
+  auto* ml = new AcDbMline();
+  AcDbMlineStyle style;
+  while (style.numElements() > 0) style.removeElementAt(0);
+  style.setName(e.style.name.c_str());
+  AcCmColor byLayer;
+  byLayer.setColorIndex(256);
+  for (double off : e.style.offsets) {
+    int index = 0;
+    style.addElement(index, off, byLayer, AcDbObjectId::kNull);
+  }
+  const int f = e.style.flags;
+  style.setShowMiters((f & 2) != 0);
+  style.setStartSquareCap((f & 16) != 0);
+  style.setStartInnerArcs((f & 32) != 0);
+  style.setStartRoundCap((f & 64) != 0);
+  style.setEndSquareCap((f & 256) != 0);
+  style.setEndInnerArcs((f & 512) != 0);
+  style.setEndRoundCap((f & 1024) != 0);
+  Acad::ErrorStatus es = ml->setStyleData(style);
+  if (es == Acad::eOk) es = ml->setNormal(Vec(e.normal));
+  if (es != Acad::eOk) return Refuse(ml, e, "multiline", es, why);
+  ml->setScale(e.mlineScale);
+  ml->setJustification(static_cast<Mline::MlineJustification>(e.justification));
+  ml->setClosedMline((e.mlineFlags & 2) != 0);
+  ml->setSupressStartCaps((e.mlineFlags & 4) != 0);
+  ml->setSupressEndCaps((e.mlineFlags & 8) != 0);
+  for (const Vec3& p : e.points) ml->appendSeg(Pt(p));
+  return ml;
+}
+
+AcDbEntity* BuildHatch(const Entity& e, std::wstring& why) {
+  auto* h = new AcDbHatch();
+  h->setNormal(Vec(e.normal));
+  h->setElevation(e.elevation);
+  Acad::ErrorStatus es = Acad::eOk;
+  for (std::size_t i = 0; i < e.loops.size() && es == Acad::eOk; ++i) {
+    AcGePoint2dArray vertices;
+    AcGeDoubleArray bulges;
+    for (std::size_t k = 0; k < e.loops[i].vertices.size(); ++k) {
+      vertices.append(Pt2(e.loops[i].vertices[k]));
+      bulges.append(e.loops[i].bulges[k]);
+    }
+    es = h->appendLoop(e.loops[i].type, vertices, bulges);
+  }
+  if (es != Acad::eOk) return Refuse(h, e, "hatch boundary", es, why);
+  h->setHatchStyle(static_cast<AcDbHatch::HatchStyle>(e.hatchStyle >= 0 && e.hatchStyle <= 2 ? e.hatchStyle : 0));
+  h->setPatternAngle(e.patternAngle * kTwoPi / 360.0);
+  h->setPatternDouble(e.patternDouble);
+  if (e.solidFill) {
+    h->setPattern(AcDbHatch::kPreDefined, L"SOLID");
+  } else if (e.patternType == 0) {
+    h->setPattern(AcDbHatch::kUserDefined, L"_USER");
+    if (e.patternScale > 0.0) h->setPatternSpace(e.patternScale);
+  } else if (h->setPattern(AcDbHatch::kPreDefined, e.pattern.c_str()) == Acad::eOk) {
+    if (e.patternScale > 0.0) h->setPatternScale(e.patternScale);
+  } else {
+    // A pattern the host does not know draws from the lines the file states.
+    h->setPattern(AcDbHatch::kCustomDefined, e.pattern.c_str());
+  }
+  // The file's own pattern lines, when it states them, are what AutoCAD drew.
+  for (const PatternLine& pl : e.patternLines) {
+    AcGeDoubleArray dashes;
+    for (double d : pl.dashes) dashes.append(d);
+    h->appendPatternDefinition(pl.angle * kTwoPi / 360.0, pl.base.x, pl.base.y, pl.offset.x, pl.offset.y, dashes);
+  }
+  return h;
+}
+
+// The host entity of a curve, text, multiline or hatch.
+Acad::ErrorStatus BuildCurve(const Entity& e, AcDbEntity*& out, std::wstring& why) {
+  switch (e.kind) {
+    case Kind::Circle: {
+      auto* c = new AcDbCircle(Pt(e.points[0]), Vec(e.normal), e.radius);
+      c->setThickness(e.thickness);
+      out = c;
+      break;
+    }
+    case Kind::Arc: {
+      auto* a = new AcDbArc(Pt(e.points[0]), Vec(e.normal), e.radius, e.startAngle, e.endAngle);
+      a->setThickness(e.thickness);
+      out = a;
+      break;
+    }
+    case Kind::Ellipse: out = BuildEllipse(e, why); break;
+    case Kind::Spline: out = BuildSpline(e, why); break;
+    case Kind::Ray: {
+      auto* r = new AcDbRay();
+      r->setBasePoint(Pt(e.points[0]));
+      r->setUnitDir(Vec(e.points[1]));
+      out = r;
+      break;
+    }
+    case Kind::Xline: {
+      auto* x = new AcDbXline();
+      x->setBasePoint(Pt(e.points[0]));
+      x->setUnitDir(Vec(e.points[1]));
+      out = x;
+      break;
+    }
+    case Kind::Text: {
+      auto* t = new AcDbText(Pt(e.points[0]), e.text.c_str());
+      t->setNormal(Vec(e.normal));
+      // A height of 0 (the style's) leaves the host's default.
+      if (e.height > 0.0) t->setHeight(e.height);
+      t->setRotation(e.rotation * kTwoPi / 360.0);
+      out = t;
+      break;
+    }
+    case Kind::MText: {
+      auto* t = new AcDbMText();
+      t->setLocation(Pt(e.points[0]));
+      t->setNormal(Vec(e.normal));
+      t->setDirection(Vec(e.points[1]));
+      if (e.height > 0.0) t->setTextHeight(e.height);
+      if (e.refWidth > 0.0) t->setWidth(e.refWidth);
+      t->setAttachment(static_cast<AcDbMText::AttachmentPoint>(e.attachment));
+      t->setFlowDirection(static_cast<AcDbMText::FlowDirection>(e.flow));
+      t->setContents(e.text.c_str());
+      out = t;
+      break;
+    }
+    case Kind::Mline: out = BuildMline(e, why); break;
+    case Kind::Hatch: out = BuildHatch(e, why); break;
+    default:
+      why = Widen(Describe({e.line, -1, "no host entity for this kind"}));
+      return Acad::eInvalidInput;
+  }
+  return out ? Acad::eOk : Acad::eInvalidInput;
 }
 
 // Builds the host entity for `e`, not yet in any database.
@@ -151,6 +342,18 @@ Acad::ErrorStatus Build(const Entity& e, AcDbEntity*& out, std::wstring& why) {
       }
       break;
     }
+    case Kind::Circle:
+    case Kind::Arc:
+    case Kind::Ellipse:
+    case Kind::Spline:
+    case Kind::Ray:
+    case Kind::Xline:
+    case Kind::Text:
+    case Kind::MText:
+    case Kind::Mline:
+    case Kind::Hatch:
+      es = BuildCurve(e, out, why);
+      break;
     case Kind::Insert:
       why = Widen(Describe({e.line, -1, "unexpanded block reference"}));
       return Acad::eInvalidInput;

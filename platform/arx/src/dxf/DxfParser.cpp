@@ -40,6 +40,7 @@ class Parser {
       if (g.code != 0) return fail(g.line, g.code, "expected group 0");
       if (g.text == "EOF") {
         attachAcisData();
+        ResolveMlineStyles();
         return true;
       }
       if (g.text != "SECTION")
@@ -54,6 +55,7 @@ class Parser {
       else if (section == "BLOCKS") ok = readBlocks();
       else if (section == "ENTITIES") ok = readEntities(m_d.entities, false, m_d.entitiesSkipped);
       else if (section == "ACDSDATA") ok = readAcdsData();
+      else if (section == "OBJECTS") ok = readObjects();
       else ok = skipSection(section);
       if (!ok) return false;
     }
@@ -316,6 +318,51 @@ class Parser {
       e.linetype = m_names.intern(e.linetype);
       out.push_back(std::move(e));
     }
+  }
+
+  // Of the objects only the multiline styles matter to the host.
+  bool readObjects() {
+    Group g;
+    std::vector<Group> groups;
+    for (;;) {
+      if (!next(g)) {
+        if (m_reader.atEnd()) m_err.message = "section OBJECTS has no ENDSEC";
+        return false;
+      }
+      if (EndsSection(g)) return true;
+      if (g.code != 0) return fail(g.line, g.code, "expected group 0");
+      if (g.text == "EOF") return fail(g.line, 0, "section OBJECTS has no ENDSEC");
+      const int line = g.line;
+      const bool style = g.text == "MLINESTYLE";
+      if (!collect(groups)) return false;
+      if (!style) continue;
+      MlineStyle s;
+      if (!MlineStyleFromGroups(line, groups, s, m_err)) return false;
+      m_d.mlineStyles.push_back(std::move(s));
+    }
+  }
+
+  // Each multiline takes the style its handle names, else the one its name
+  // names, else STANDARD's two elements.
+  void ResolveMlineStyles() {
+    auto resolve = [this](Entity& e) {
+      if (e.kind != Kind::Mline) return;
+      const MlineStyle* found = nullptr;
+      for (const MlineStyle& s : m_d.mlineStyles)
+        if (!e.styleHandle.empty() && s.handle == e.styleHandle) found = &s;
+      for (const MlineStyle& s : m_d.mlineStyles)
+        if (!found && SameName(s.name, e.styleName)) found = &s;
+      if (found && !found->offsets.empty()) {
+        e.style = *found;
+      } else {
+        e.style = MlineStyle();
+        e.style.name = L"STANDARD";
+        e.style.offsets = {0.5, -0.5};
+      }
+    };
+    for (Entity& e : m_d.entities) resolve(e);
+    for (Block& b : m_d.blocks)
+      for (Entity& e : b.entities) resolve(e);
   }
 
   // The vertices follow the POLYLINE, closed by SEQEND; some writers leave SEQEND out.

@@ -96,8 +96,41 @@ enum class Kind {
   Polyline3d,    // POLYLINE flag 8
   PolyFaceMesh,  // POLYLINE flag 64
   PolygonMesh,   // POLYLINE flag 16
+  Circle,        // CIRCLE
+  Arc,           // ARC
+  Ellipse,       // ELLIPSE
+  Spline,        // SPLINE
+  Ray,           // RAY
+  Xline,         // XLINE
+  Text,          // TEXT
+  MText,         // MTEXT
+  Mline,         // MLINE, with its MLINESTYLE from the OBJECTS section
+  Hatch,         // HATCH
   Insert,        // INSERT, only inside DxfDrawing before expansion
   Acis,          // 3DSOLID, BODY, REGION: ACIS data and a placement
+};
+
+// One boundary loop of a hatch as a polyline in the hatch's plane (x, y);
+// edges that are neither lines nor circular arcs come in as chords.
+struct HatchLoop {
+  int type = 0;  // 92
+  std::vector<Vec3> vertices;
+  std::vector<double> bulges;
+};
+
+// One family of pattern lines as the file states it, in the hatch's plane.
+struct PatternLine {
+  double angle = 0.0;  // degrees
+  Vec3 base, offset;
+  std::vector<double> dashes;
+};
+
+// An MLINESTYLE record of the OBJECTS section.
+struct MlineStyle {
+  std::wstring name;
+  std::string handle;
+  int flags = 0;                // 70: 16/256 square caps, 64/1024 round caps, 32/512 inner arcs
+  std::vector<double> offsets;  // 49
 };
 
 struct Entity {
@@ -140,6 +173,52 @@ struct Entity {
   std::shared_ptr<const std::string> acis;
   std::string acisProblem;  // why the data is missing, when it is
 
+  // Circle and Arc: points[0] is the centre (WCS); an arc's angles are about
+  // the normal from its OCS x axis. Ellipse: points[0] centre, points[1] the
+  // major axis (WCS), ratio, and start and end parameters. Radians.
+  double radius = 0.0;
+  double ratio = 1.0;
+  double startAngle = 0.0, endAngle = 0.0;
+
+  // Spline: points are the control points; knots, weights (rational only),
+  // fit points and tangents as stated.
+  int degree = 0;
+  int splineFlags = 0;  // 70: 1 closed, 2 periodic, 4 rational
+  std::vector<double> knots;
+  std::vector<double> weights;
+  std::vector<Vec3> fitPoints;
+  Vec3 startTangent, endTangent;  // zero when not stated
+  double fitTolerance = 0.0;
+
+  // Ray and Xline: points[0] the base point, points[1] the unit direction.
+
+  // Text: points[0] the insertion point (WCS), rotation in degrees. MText:
+  // points[0] the location (WCS), points[1] the x direction (WCS).
+  std::wstring text;
+  double height = 0.0;
+  double refWidth = 0.0;  // MText: 41
+  int attachment = 1;     // MText: 71
+  int flow = 1;           // MText: 72
+
+  // Mline: points are the vertices (WCS); the style resolved from the OBJECTS section.
+  double mlineScale = 1.0;  // 40
+  int justification = 0;  // 70
+  int mlineFlags = 0;     // 71: 2 closed, 4 no start caps, 8 no end caps
+  std::wstring styleName;
+  std::string styleHandle;
+  MlineStyle style;
+
+  // Hatch: loops and pattern in the plane of the normal at `elevation`.
+  std::vector<HatchLoop> loops;
+  std::vector<PatternLine> patternLines;
+  std::wstring pattern;
+  bool solidFill = false;
+  int patternType = 1;         // 76
+  int hatchStyle = 0;          // 75
+  double patternAngle = 0.0;   // 52, degrees
+  double patternScale = 1.0;   // 41: scale, or the spacing of a user-defined pattern
+  bool patternDouble = false;  // 77
+
   // Insert.
   std::wstring block;
   Vec3 scale{1.0, 1.0, 1.0};
@@ -166,6 +245,7 @@ struct Drawing {
   std::vector<std::wstring> linetypes;
   std::vector<Block> blocks;        // file order, names unique (first wins)
   std::vector<Entity> entities;     // ENTITIES section, file order
+  std::vector<MlineStyle> mlineStyles;  // OBJECTS section
   int entitiesSkipped = 0;          // of those, kinds not imported
   std::map<std::string, int> skipped;  // kinds not imported anywhere, by DXF name
 
