@@ -1,6 +1,6 @@
 // AcadUtils.h: the host-utility unit: system variables, the host release,
 // entity properties and colours, layers and owners, entity builders,
-// prompts and selection.
+// prompts and selection, DXF and SAT transfer.
 #pragma once
 
 #include <afx.h>
@@ -15,6 +15,7 @@
 #include <dbidar.h>
 #include <gepnt3d.h>
 #include <gept3dar.h>
+#include <gemat3d.h>
 
 #include "AcadReleaseNames.h"
 
@@ -156,6 +157,15 @@ public:
     static int GetKeyword(const CString& strPrompt, const CString& strKeywords, CString& strResult,
                           const CString& strDefaultKeyword);
     static int FindString(const CStringArray& list, CString strValue);
+
+    // DXF and SAT transfer. ImportDxfFiles imports, then deletes, every
+    // "<base name>*.dxf" in the base path's folder and prints its messages;
+    // ImportSat adds the file's entities, transformed, to model space.
+    static int ImportDxf(const CString& strFileName, int nZoom);
+    static int ImportDxfFiles(const CString& strBasePath, int& nCount);
+    static int ImportSat(const CString& strFileName, const AcGeMatrix3d& xform, int nZoom);
+    // 0, with nothing written, when an object cannot be opened.
+    static int ExportSat(const AcDbObjectIdArray& ids, const CString& strFileName);
 
     // This unit's copy of the release names.
     static const CString AcadReleaseNames[AcadReleaseNameCount];
