@@ -109,19 +109,16 @@ int AcadSolidConvert::MeshToSolid(const ON_Mesh& mesh, AcDb3dSolid* pSolid)
         return 0;
     }
     // Only the first body is taken; a file without one describes nothing.
+    // The host reads an open mesh back as a body (a sheet, or a region when
+    // flat); a solid given a sheet would be a failure passed off as success,
+    // so only a 3D solid is taken.
     AcDbEntity* pFirst = entities.length() > 0 ? static_cast<AcDbEntity*>(entities[0]) : NULL;
-    const ACHAR* pszClass = pFirst != NULL ? pFirst->isA()->name() : L"";
-    const bool bSolid = wcscmp(pszClass, L"AcDb3dSolid") == 0;
-    const bool bBody = wcscmp(pszClass, L"AcDbBody") == 0;
-    if (!bSolid && !bBody) {
+    if (pFirst == NULL || wcscmp(pFirst->isA()->name(), L"AcDb3dSolid") != 0) {
         SetError(L"Mesh does not describe a solid object");
         CloseEntities(entities, 0);
         return 0;
     }
-    if (bSolid)
-        pSolid->setBody(static_cast<AcDb3dSolid*>(pFirst)->body());
-    else
-        pSolid->setBody(static_cast<AcDbBody*>(pFirst)->body());
+    pSolid->setBody(static_cast<AcDb3dSolid*>(pFirst)->body());
     CloseEntities(entities, 0);
 
     Acad::ErrorStatus es = pSolid->cleanBody();

@@ -24,8 +24,24 @@ namespace {
 
 // Set by a test to spoil the SAT file after the library has written it.
 bool g_bSpoilSatFile = false;
+// Set by a test to have the host read no entity from a good file.
+bool g_bReadNothing = false;
 
 }  // namespace
+
+Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities)
+{
+    typedef Acad::ErrorStatus (*Reader)(const ACHAR*, AcDbVoidPtrArray&);
+    static Reader pRead = [] {
+        Reader p = nullptr;
+        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody6acisInEPKwR7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
+        std::memcpy(&p, &pSymbol, sizeof p);
+        return p;
+    }();
+    if (g_bReadNothing)
+        return Acad::eOk;
+    return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;
+}
 
 // The test program's own definition comes first, so the unit's call passes
 // here on its way to the library.
@@ -130,6 +146,7 @@ protected:
     {
         HostTest::SetUp();
         g_bSpoilSatFile = false;
+        g_bReadNothing = false;
         AcadSolidConvert::SetError(L"before");
     }
 
@@ -233,6 +250,14 @@ TEST_F(MeshSolid, FailuresGiveTheirTextsAndRemoveTheFile)
     AcDbVoidPtrArray entities;
     EXPECT_EQ(0, AcadSolidConvert::MeshToBodies(Octahedron(), entities, 1));
     CloseAll(entities);
+
+    // A read that gives no entity describes no solid.
+    g_bSpoilSatFile = false;
+    g_bReadNothing = true;
+    AcadSolidConvert::SetError(L"before");
+    EXPECT_EQ(0, AcadSolidConvert::MeshToSolid(Octahedron(), pSolid));
+    EXPECT_EQ("Mesh does not describe a solid object", Error());
+    EXPECT_TRUE(pSolid->isNull());
     pSolid->close();
 }
 

@@ -10,9 +10,43 @@
 #include "BodyProbe.h"
 #include "HalvexACISMesh.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+
+namespace
+{
+
+// What the host's reader answers, for the cases a real file cannot make.
+enum class ReadFake { None, NoEntities, FailAfterOne };
+ReadFake g_readFake = ReadFake::None;
+
+} // namespace
+
+// The test program's definition comes first; the unit's reads pass here.
+Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities)
+{
+    typedef Acad::ErrorStatus (*Reader)(const ACHAR*, AcDbVoidPtrArray&);
+    static Reader pRead = [] {
+        Reader p = nullptr;
+        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody6acisInEPKwR7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
+        std::memcpy(&p, &pSymbol, sizeof p);
+        return p;
+    }();
+    switch (g_readFake) {
+    case ReadFake::NoEntities:
+        return Acad::eOk;
+    case ReadFake::FailAfterOne:
+        entities.append(new AcDb3dSolid);
+        return Acad::eCannotRestoreFromAcisFile;
+    case ReadFake::None:
+        break;
+    }
+    return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;
+}
 
 namespace
 {
@@ -32,6 +66,13 @@ protected:
         m_dir = tempDir() + "/files";
         fs::create_directory(m_dir);
         AcadUtils::SetError(L"before");
+        g_readFake = ReadFake::None;
+    }
+
+    void TearDown() override
+    {
+        g_readFake = ReadFake::None;
+        UtilitiesTest::TearDown();
     }
 
     std::string Write(const std::string& name, const std::string& text) const
@@ -218,10 +259,14 @@ TEST_F(Transfer, ImportSatFailures)
     EXPECT_EQ(0, AcadUtils::ImportSat(Win("absent.sat"), AcGeMatrix3d(), 0));
     EXPECT_NE("before", Error());
 
-    // A file without bodies still zooms before it says so.
-    Write("empty.sat", "700 0 0 0\n@9 HalvexLib @11 ACIS 7.0 NT @24 Sat Dec 12 17:00:00 2026\n"
-                       "1 9.9999999999999995e-07 1e-10\nEnd-of-ACIS-data\n");
-    EXPECT_EQ(0, AcadUtils::ImportSat(Win("empty.sat"), AcGeMatrix3d(), 1));
+    // What a failed read made is released, and nothing is added.
+    g_readFake = ReadFake::FailAfterOne;
+    EXPECT_EQ(0, AcadUtils::ImportSat(Win("any.sat"), AcGeMatrix3d(), 1));
+    EXPECT_EQ("Cannot Restore From Acis File", Error());
+
+    // A read without entities still zooms before it says so.
+    g_readFake = ReadFake::NoEntities;
+    EXPECT_EQ(0, AcadUtils::ImportSat(Win("any.sat"), AcGeMatrix3d(), 1));
     EXPECT_EQ("No entites imported", Error());
     EXPECT_EQ(1u, Count(L"_zoom"));
     EXPECT_EQ(0, Entities());
