@@ -295,9 +295,9 @@ bool ON_Arc::Create(const ON_Circle& circle, ON_Interval angle)
   ON_Circle::operator=(circle);
   if (angle.IsDecreasing())
   {
-    // Run the other way round the same points.
-    Reverse();
-    angle.Reverse();
+    // Run the other way round: in the flipped plane angle a is angle -a.
+    ON_Circle::Reverse();
+    angle.Set(-angle[0], -angle[1]);
   }
   m_angle = angle;
   return IsValid();
