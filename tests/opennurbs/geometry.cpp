@@ -335,7 +335,9 @@ TEST(Objects, DuplicatesKeepTheirClassAndData)
   {
     std::unique_ptr<ON_Object> d(objects[i]->Duplicate());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(typeid(*d), typeid(*objects[i]));
+    const ON_Object& copy = *d;
+    const ON_Object& original = *objects[i];
+    EXPECT_EQ(typeid(copy), typeid(original));
     EXPECT_EQ(d->ObjectType(), objects[i]->ObjectType());
   }
   std::unique_ptr<ON_Object> r(objects[1]->Duplicate());
