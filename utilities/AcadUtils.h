@@ -126,8 +126,10 @@ public:
     // 0, with the target untouched, for a grid that cannot be copied whole:
     // over 32,767 vertices, or a vertex that cannot be opened.
     static int PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFaceMesh* pTarget);
-    // A step that cannot sample the curve (not positive, no length, over a
-    // million samples) gives its start and end points only.
+    // A step that cannot advance (not positive, no length) gives the start
+    // and end points only. 0, with the list untouched and the last-error
+    // text set, for a division whose points would take over 256 MB or whose
+    // step the curve's parameter cannot resolve.
     static int DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArray& points);
 
     // Selection (a caller's prompt is cut to the host's 254 characters)

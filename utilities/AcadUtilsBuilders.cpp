@@ -12,8 +12,10 @@ namespace {
 // A polyface face record indexes its vertices with 16-bit numbers.
 const int kMaxPolyFaceVertices = 32767;
 
-// More samples than this along one curve are taken for a mistaken step.
-const double kMaxCurveSamples = 1.0e6;
+// The points of one division may take this much memory (about 11 million
+// points); a step that asks for more is refused, never cut short.
+const double kDivideBudgetBytes = 256.0 * 1024.0 * 1024.0;
+const double kMaxCurveSamples = kDivideBudgetBytes / sizeof(AcGePoint3d);
 
 // Hands a new sub-object to its owner; one the owner refuses is in no
 // database and is deleted here rather than left behind.
@@ -134,20 +136,33 @@ int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArr
     pCurve->getDistAtParam(dEnd, dLength);
 
     AcGePoint3d point;
-    // A step that cannot advance (zero, negative, or no length to divide),
-    // or one so fine that the samples would not fit in memory, gives the
-    // start and the end point only.
+    // A step that cannot advance (zero, negative, or no length to divide)
+    // gives the start and the end point only.
     const double dParamStep = dLength > 0.0 ? (dEnd - dStart) * dStep / dLength : 0.0;
-    const double dSteps = dParamStep > 0.0 ? (dEnd - dStart) / dParamStep : 0.0;
-    if (dParamStep > 0.0 && std::isfinite(dParamStep) && dSteps <= kMaxCurveSamples) {
+    if (dParamStep > 0.0 && std::isfinite(dParamStep)) {
+        const double dSamples = std::floor((dEnd - dStart) / dParamStep) + 2.0;
+        if (!(dSamples <= kMaxCurveSamples)) {
+            CString strError;
+            strError.Format(L"Dividing the curve at this step gives %.0f points, more than the %.0f that fit in "
+                            L"%.0f MB",
+                            dSamples, std::floor(kMaxCurveSamples), kDivideBudgetBytes / (1024.0 * 1024.0));
+            SetError(strError);
+            return 0;
+        }
+        // Gathered apart, so a refusal half way leaves the caller's list as it was.
+        AcGePoint3dArray samples;
+        samples.setPhysicalLength(static_cast<int>(dSamples));
         for (double p = dStart; p < dEnd;) {
             pCurve->getPointAtParam(p, point);
-            points.append(point);
+            samples.append(point);
             const double dNext = p + dParamStep;
-            if (!(dNext > p)) // far from zero a fine step no longer moves p
-                break;
+            if (!(dNext > p)) {
+                SetError(L"The step is too fine for the curve's parameter: the division cannot advance");
+                return 0;
+            }
             p = dNext;
         }
+        points.append(samples);
     } else {
         pCurve->getPointAtParam(dStart, point);
         points.append(point);

@@ -226,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, DivideLineTest,
                                          DivideCase{ "Five", 5.0, { 0, 5, 10 } },
                                          DivideCase{ "LongerThanTheLine", 20.0, { 0, 10 } },
                                          DivideCase{ "Zero", 0.0, { 0, 10 } },
-                                         DivideCase{ "Negative", -4.0, { 0, 10 } },
-                                         DivideCase{ "TooFineToSample", 1e-300, { 0, 10 } }),
+                                         DivideCase{ "Negative", -4.0, { 0, 10 } }),
                          [](const testing::TestParamInfo<DivideCase>& info) { return info.param.pszName; });
 
 TEST_F(BuildersTest, DivideClosedCurveEndsWhereItStarts)
@@ -245,6 +244,31 @@ TEST_F(BuildersTest, DivideClosedCurveEndsWhereItStarts)
     EXPECT_EQ(AcGePoint3d(2, 1, 0), points[1]);
     EXPECT_EQ(AcGePoint3d(0, 2, 0), points[2]);
     EXPECT_EQ(points[0], points[3]);
+}
+
+// Every point the step asks for, however many, within the memory budget.
+TEST_F(BuildersTest, DivideLongLineGivesEveryPoint)
+{
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(2000000, 0, 0));
+    AcGePoint3dArray points;
+    EXPECT_EQ(1, AcadUtils::DivideCurve(&line, 1.0, points));
+    ASSERT_EQ(2000001, points.length());
+    for (int i : { 0, 1, 999999, 1999999, 2000000 })
+        EXPECT_EQ(AcGePoint3d(i, 0, 0), points[i]) << i;
+}
+
+// Beyond the budget the division fails with words of its own and leaves the
+// list as it was: no silent stand-in of fewer points.
+TEST_F(BuildersTest, DivideBeyondTheBudgetFailsAndSaysWhy)
+{
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    AcGePoint3dArray points;
+    points.append(AcGePoint3d(-7, -7, -7));
+    AcadUtils::SetError(L"");
+    EXPECT_EQ(0, AcadUtils::DivideCurve(&line, 1e-300, points));
+    EXPECT_EQ(1, points.length());
+    EXPECT_NE(-1, AcadUtils::GetError().Find(L"points, more than the"));
+    EXPECT_NE(-1, AcadUtils::GetError().Find(L"256 MB"));
 }
 
 TEST_F(BuildersTest, DivideZeroLengthCurveGivesItsTwoEnds)
