@@ -363,7 +363,7 @@ std::size_t PlacedBytes(const Entity& e) {
              sizeof(wchar_t) +
          e.styleHandle.capacity() + e.style.handle.capacity() + e.style.offsets.capacity() * sizeof(double) +
          e.loops.capacity() * sizeof(HatchLoop) + e.patternLines.capacity() * sizeof(PatternLine) +
-         LoopBytes(e);
+         LoopBytes(e) + e.acisType.capacity() + e.handle.capacity() + e.acisProblem.capacity();
 }
 
 bool Flatten(const Drawing& drawing, Flattened& out, Error& err) {
