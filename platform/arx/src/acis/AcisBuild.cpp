@@ -219,9 +219,6 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
     } else {
         Handle(Geom_Curve) c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
         if (c.IsNull()) return Fail(error.empty() ? "unreadable curve" : error, cv);
-        // File parameters (from 500 on) help where projection is ambiguous.
-        double fs = 0, fe = 0;
-        bool haveParams = NumField(doc_, v, edge::kStartParam, fs) && NumField(doc_, v, edge::kEndParam, fe);
         double a, b;
         if (!geo_.Parameter(c, p0, a) || !geo_.Parameter(c, p1, b))
             return Fail("vertex far from its edge's curve", rec);
@@ -235,13 +232,6 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
             } else {
                 while (hi <= lo + Precision::PConfusion()) hi += per;
                 while (hi - lo > per + Precision::PConfusion()) hi -= per;
-            }
-        } else if (haveParams && !c->IsKind(STANDARD_TYPE(Geom_Line))) {
-            // A B-spline's own parameters, in the edge's sense.
-            double ls = sense ? -fe : fs, hs = sense ? -fs : fe;
-            if (ls >= c->FirstParameter() - 1e-9 && hs <= c->LastParameter() + 1e-9 && ls < hs) {
-                lo = ls;
-                hi = hs;
             }
         }
         if (!(hi > lo + Precision::PConfusion())) {

@@ -3,6 +3,7 @@
 
 #include "AcisRecords.h"
 
+#include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 
@@ -12,6 +13,10 @@ namespace acis {
 
 // The B-spline an intcurve record carries (its exact or approximating curve).
 Handle(Geom_Curve) SplineCurve(const Document& doc, int rec, std::string& error);
+
+// The 2D B-spline of a pcurve record's explicit data (in its surface's
+// parameters), or null.
+Handle(Geom2d_Curve) SplinePcurve(const Document& doc, int rec, std::string& error);
 
 // The B-spline surface a spline-surface record carries; `flip` when the
 // record says the surface is reversed.
