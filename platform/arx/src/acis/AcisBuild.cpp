@@ -39,6 +39,7 @@ namespace acis {
 namespace {
 
 constexpr double kMinTol = 1e-7;
+constexpr std::size_t kFullCheckFaces = 2000;
 
 class Builder {
 public:
@@ -100,6 +101,7 @@ private:
     gp_Trsf trsf_;
     bool hasTrsf_ = false;
     double tol_ = kMinTol;
+    Handle(Geom_Plane) planeFace_;  // the plane of the face being built, if planar
 
     // Per body: record -> built shape slot.
     std::vector<int> slot_;
@@ -112,6 +114,7 @@ private:
         int uses;  // coedges of the current shell using it
         int net;   // their directions: +1 along the edge, -1 against
         int shellStamp;
+        int start, end;  // vertex records
     };
     std::vector<EdgeSlot> edges_;
     std::vector<unsigned> stamp_;
@@ -247,8 +250,8 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         }
         bb_.MakeEdge(e, c, tol_);
         // Vertices sit where the curve ends within their tolerance.
-        double d0 = c->Value(lo).Distance(BRep_Tool::Pnt(vlo));
-        double d1 = c->Value(hi).Distance(BRep_Tool::Pnt(vhi));
+        double d0 = c->Value(lo).Distance(sense ? p1 : p0);
+        double d1 = c->Value(hi).Distance(sense ? p0 : p1);
         if (d0 > tol_) bb_.UpdateVertex(vlo, d0 * 1.01);
         if (d1 > tol_) bb_.UpdateVertex(vhi, d1 * 1.01);
         bb_.Add(e, vlo.Oriented(TopAbs_FORWARD));
@@ -257,7 +260,7 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
     }
     slot_[rec] = static_cast<int>(edges_.size());
     touched_.push_back(rec);
-    edges_.push_back({e, sense, 0, 0, 0});
+    edges_.push_back({e, sense, 0, 0, 0, sv, ev});
     out = e;
     reversed = sense;
     return true;
@@ -272,6 +275,7 @@ bool Builder::Loop(int rec, TopoDS_Wire& out) {
     bb_.MakeWire(out);
     ++stampNow_;
     int c = first;
+    int firstStart = -1, prevEnd = -1;
     do {
         if (!Visit(c)) return Fail("coedges of a loop do not close", c);
         FieldView cv;
@@ -284,6 +288,19 @@ bool Builder::Loop(int rec, TopoDS_Wire& out) {
         bool edgeReversed;
         if (!Edge(er, e, edgeReversed)) return false;
         EdgeSlot& es = edges_[slot_[er]];
+        // Each coedge starts where the one before it ends.
+        const int from = sense ? es.end : es.start, to = sense ? es.start : es.end;
+        if (prevEnd >= 0 && from != prevEnd) return Fail("loop whose coedges do not meet", c);
+        if (firstStart < 0) firstStart = from;
+        prevEnd = to;
+        if (planeFace_) {
+            // The vertices of a planar face lie on its plane, within tolerance.
+            const double d = planeFace_->Pln().Distance(vertexPoints_[slot_[from]]);
+            if (d > tol_) {
+                bb_.UpdateVertex(vertices_[slot_[from]], d * 1.01);
+                bb_.UpdateEdge(es.edge, d * 1.01);
+            }
+        }
         if (es.shellStamp != shellStamp_) {
             es.shellStamp = shellStamp_;
             es.uses = 0;
@@ -298,6 +315,7 @@ bool Builder::Loop(int rec, TopoDS_Wire& out) {
         if (next == -1) return Fail("coedges of a loop do not close", c);
         c = next;
     } while (c != first);
+    if (prevEnd != firstStart) return Fail("loop whose coedges do not meet", rec);
     out.Closed(Standard_True);
     return true;
 }
@@ -336,6 +354,7 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided) {
         return true;
     }
     bb_.MakeFace(out, s, tol_);
+    planeFace_ = Handle(Geom_Plane)::DownCast(s);
     std::size_t steps = 0;
     for (int l = lp; l != -1;) {
         if (++steps > doc_.records.size()) return Fail("pointer cycle among loops", rec);
@@ -529,7 +548,11 @@ bool Builder::Body(int rec, BodyShape& out) {
         for (const TopoDS_Shape& s : lumps) bb_.Add(c, s);
         out.shape = c;
     }
-    if (options_.check) {
+    // Large polyhedral bodies (meshes) rely on the checks made while building
+    // (meeting coedges, vertices on their planes, edge use); the full shape
+    // check costs over a hundred microseconds a face.
+    const bool polyhedral = planar && faceCount_ > kFullCheckFaces;
+    if (options_.check && !polyhedral) {
         try {
             BRepCheck_Analyzer check(out.shape);
             if (!check.IsValid()) {

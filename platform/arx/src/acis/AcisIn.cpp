@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
 #include <new>
 
 namespace acis {
@@ -95,10 +94,14 @@ Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& enti
     if (!in) return Acad::eFileAccessErr;
     std::string data;
     try {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
         return Acad::eOutOfMemory;
+    } catch (const std::length_error&) {
+        return Acad::eOutOfMemory;
     }
-    if (in.bad()) return Acad::eFileAccessErr;
+    if (!in.read(data.data(), static_cast<std::streamsize>(data.size())) ||
+        static_cast<std::size_t>(in.gcount()) != data.size())
+        return Acad::eFileAccessErr;
     return acis::ReadAcisEntities(data.data(), data.size(), entities);
 }

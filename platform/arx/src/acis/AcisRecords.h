@@ -31,11 +31,12 @@ enum class Tok : std::uint8_t {
 
 struct Token {
     Tok kind;
-    std::uint32_t len = 0;   // String/Word: byte length in Document::text
+    bool inText = false;     // String/Word: in Document::text, else in the source
+    std::uint32_t len = 0;   // String/Word: byte length
     union {
         std::int64_t i;      // Pointer, Int
         double d;            // Real
-        std::uint32_t off;   // String/Word: offset in Document::text
+        std::uint32_t off;   // String/Word: offset
     };
     Token() : kind(Tok::Int), i(0) {}
 };
@@ -53,7 +54,8 @@ enum class Kind : std::uint8_t {
 };
 
 struct Record {
-    std::uint32_t typeOff = 0, typeLen = 0;  // type name in Document::text
+    std::uint32_t typeOff = 0, typeLen = 0;  // type name
+    bool typeInText = false;                 // in Document::text, else in the source
     std::uint32_t first = 0, count = 0;      // tokens [first, first+count)
     Kind kind = Kind::Other;
 };
@@ -70,18 +72,21 @@ struct Header {
 
 struct Document {
     Header header;
-    std::string text;              // type names, strings and words, back to back
+    // Names, strings and words are slices of the source data where they
+    // stand there whole (SAT), else of `text` (SAB's joined type names).
+    const char* source = nullptr;  // the caller's data, alive while the document is used
+    std::string text;
     std::vector<Token> tokens;
     std::vector<Record> records;   // index = $n
     // Subtype definitions numbered in order of appearance (what `ref n` names):
     // the token index of each definition's SubStart.
     std::vector<std::uint32_t> subtypes;
 
-    std::string_view Text(std::uint32_t off, std::uint32_t len) const {
-        return std::string_view(text).substr(off, len);
+    std::string_view Slice(bool inText, std::uint32_t off, std::uint32_t len) const {
+        return std::string_view((inText ? text.data() : source) + off, len);
     }
-    std::string_view TypeName(const Record& r) const { return Text(r.typeOff, r.typeLen); }
-    std::string_view Str(const Token& t) const { return Text(t.off, t.len); }
+    std::string_view TypeName(const Record& r) const { return Slice(r.typeInText, r.typeOff, r.typeLen); }
+    std::string_view Str(const Token& t) const { return Slice(t.inText, t.off, t.len); }
 };
 
 // Classifies a full type name by the end of its chain ("...-attrib" is an

@@ -62,6 +62,10 @@ std::uint32_t AddText(Document& doc, std::string_view s) {
     return off;
 }
 
+std::uint32_t At(const Document& doc, std::string_view s) {
+    return static_cast<std::uint32_t>(s.data() - doc.source);
+}
+
 }  // namespace
 
 bool IsSab(const char* data, std::size_t size) {
@@ -71,6 +75,7 @@ bool IsSab(const char* data, std::size_t size) {
 
 bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error) {
     doc = Document();
+    doc.source = data;
     if (!IsSab(data, size)) {
         error = "not ACIS SAB data: no signature";
         return false;
@@ -144,6 +149,7 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
         if (IsEndMarker(typeName) || IsHistoryStart(typeName)) break;
         Record rec;
         rec.typeOff = AddText(doc, typeName);
+        rec.typeInText = true;
         rec.typeLen = static_cast<std::uint32_t>(typeName.size());
         rec.kind = KindOfType(typeName);
         rec.first = static_cast<std::uint32_t>(doc.tokens.size());
@@ -181,7 +187,7 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
             }
             case kStr1: case kStr2: case kStr4: case kLiteral:
                 if (!rd.Sized(tag == kStr1 ? 1 : tag == kStr2 ? 2 : 4, s)) return fail("string runs past the end");
-                t.kind = Tok::String; t.off = AddText(doc, s); t.len = static_cast<std::uint32_t>(s.size());
+                t.kind = Tok::String; t.off = At(doc, s); t.len = static_cast<std::uint32_t>(s.size());
                 break;
             case kTrue: t.kind = Tok::True; break;
             case kFalse: t.kind = Tok::False; break;
@@ -203,7 +209,7 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
             case kType: case kTypePart:
                 // A word inside a record (subtype names, enum-like words).
                 if (!rd.Sized(1, s)) return fail("data ends");
-                t.kind = Tok::Word; t.off = AddText(doc, s); t.len = static_cast<std::uint32_t>(s.size());
+                t.kind = Tok::Word; t.off = At(doc, s); t.len = static_cast<std::uint32_t>(s.size());
                 break;
             case kSubStart: {
                 t.kind = Tok::SubStart;

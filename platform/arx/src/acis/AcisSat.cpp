@@ -71,39 +71,32 @@ bool ParseNumber(std::string_view w, Token& t) {
     char c = *b;
     if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
     if (c == '+') ++b;
-    bool real = false;
-    for (const char* q = b; q < e; ++q)
-        if (*q == '.' || *q == 'e' || *q == 'E' || *q == 'n' || *q == 'N' || *q == 'i' || *q == 'I') {
-            real = true;
-            break;
-        }
-    if (!real) {
-        std::int64_t v;
-        auto r = std::from_chars(b, e, v);
-        if (r.ec == std::errc() && r.ptr == e) {
-            t.kind = Tok::Int;
-            t.i = v;
-            return true;
-        }
+    // Whole numbers first; anything longer is read as a floating number.
+    std::int64_t v;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc() && r.ptr == e) {
+        t.kind = Tok::Int;
+        t.i = v;
+        return true;
     }
     double d;
-    auto r = std::from_chars(b, e, d);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return false;
+    auto rd = std::from_chars(b, e, d);
+    if (rd.ec != std::errc() || rd.ptr != e || !std::isfinite(d)) return false;
     t.kind = Tok::Real;
     t.d = d;
     return true;
 }
 
-std::uint32_t AddText(Document& doc, std::string_view s) {
-    std::uint32_t off = static_cast<std::uint32_t>(doc.text.size());
-    doc.text.append(s.data(), s.size());
-    return off;
+// Where a slice of the source starts.
+std::uint32_t At(const Document& doc, std::string_view s) {
+    return static_cast<std::uint32_t>(s.data() - doc.source);
 }
 
 }  // namespace
 
 bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error) {
     doc = Document();
+    doc.source = data;
     if (size >= 0xFFFFFFF0u) {
         error = "ACIS data too large";
         return false;
@@ -162,7 +155,7 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
             lx.SkipLine();
     }
 
-    doc.tokens.reserve(size / 4);
+    doc.tokens.reserve(size / 6);
     doc.records.reserve(size / 32);
     std::vector<std::uint32_t> open;  // SubStart tokens not yet closed
     for (;;) {
@@ -192,7 +185,7 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
             return false;
         }
         Record rec;
-        rec.typeOff = AddText(doc, type);
+        rec.typeOff = At(doc, type);
         rec.typeLen = static_cast<std::uint32_t>(type.size());
         rec.kind = KindOfType(type);
         rec.first = static_cast<std::uint32_t>(doc.tokens.size());
@@ -223,7 +216,7 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
                     return false;
                 }
                 tok.kind = Tok::String;
-                tok.off = AddText(doc, std::string_view(lx.p_, static_cast<std::size_t>(n)));
+                tok.off = At(doc, std::string_view(lx.p_, static_cast<std::size_t>(n)));
                 tok.len = static_cast<std::uint32_t>(n);
                 lx.p_ += n;
             } else if (c == '$') {
@@ -256,7 +249,7 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
                 std::string_view word = lx.Word();
                 if (!ParseNumber(word, tok)) {
                     tok.kind = Tok::Word;
-                    tok.off = AddText(doc, word);
+                    tok.off = At(doc, word);
                     tok.len = static_cast<std::uint32_t>(word.size());
                 }
             }
