@@ -71,6 +71,20 @@ TEST_P(StlFileSafetyTest, PathErrorsNameThePathAndTheReason) {
   EXPECT_EQ("a file, not a folder", ReadBytes(m_dir.File("plain")));
 }
 
+// Any legal name is writable, up to 255 bytes: the temporary beside the file
+// takes a shorter name when the long one would not fit.
+TEST_P(StlFileSafetyTest, LongestNamesAreWritable) {
+  for (std::size_t length : {242u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    std::string path = m_dir.File(std::string(length - 4, 'n') + ".stl");
+    ASSERT_EQ(1, HalvexSTL::MeshToSTL(Meshes(1), Wide(path), GetParam())) << Narrow(HalvexSTL::GetError());
+    ON_Mesh back;
+    EXPECT_EQ(1, HalvexSTL::STLToMesh(Wide(path), back));
+    ::unlink(path.c_str());
+  }
+  EXPECT_TRUE(m_dir.Names().empty());
+}
+
 // Neither a read-only folder nor a read-only file in a writable folder is
 // replaced.
 TEST_P(StlFileSafetyTest, PermissionDenied) {

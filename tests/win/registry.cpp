@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -236,6 +238,91 @@ TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
     EXPECT_EQ(GetDword(key, L"V", v), ERROR_SUCCESS);
     EXPECT_EQ(v, 3u);
     RegCloseKey(key);
+}
+
+// A store that exists but cannot be read holds keys of others: it is said
+// once, its values read as absent, and no change is written over it.
+TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
+{
+    const std::string others =
+        "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n";
+    struct Case {
+        const char* name;
+        bool folder;  // the store's path is a folder; else a file of mode 000
+    } cases[] = {{"mode 000", false}, {"a folder", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + m_dir + "/sub'").c_str());
+        ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0755), 0);
+        if (c.folder) {
+            ASSERT_EQ(mkdir(m_store.c_str(), 0755), 0);
+        } else {
+            WriteFile(m_store, others);
+            ASSERT_EQ(chmod(m_store.c_str(), 0), 0);
+        }
+        const std::string log = m_dir + "/stderr";
+        // A child, so that root can become a user whom mode 000 stops.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!freopen(log.c_str(), "w", stderr))
+                _exit(100);
+            if (geteuid() == 0 && !c.folder) {
+                chmod(m_dir.c_str(), 0755);
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(101);
+            }
+            int failures = 0;
+            HKEY key = nullptr;
+            DWORD v = 0;
+            failures |= (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Other", 0, KEY_READ, &key) != ERROR_FILE_NOT_FOUND) << 0;
+            failures |= (GetDword(HKEY_CURRENT_USER, L"Keep", v) != ERROR_FILE_NOT_FOUND) << 1;
+            failures |= (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                         &key, nullptr) != ERROR_CANTREAD) << 2;
+            failures |= (SetDword(HKEY_CURRENT_USER, L"V", 1) != ERROR_CANTREAD) << 3;
+            failures |= (RegDeleteValueW(HKEY_CURRENT_USER, L"Keep") != ERROR_FILE_NOT_FOUND) << 4;
+            std::fflush(stderr);
+            _exit(failures);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "bit mask of the calls that answered wrongly";
+        const std::string said = ReadFile(log);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+        if (!c.folder) {
+            chmod(m_store.c_str(), 0600);
+            EXPECT_EQ(ReadFile(m_store), others);
+        }
+        EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0) << "nothing beside it";
+    }
+}
+
+// A store that is a symbolic link stays one: what it points at is replaced,
+// with the keys it held and its mode.
+TEST_F(Registry, LinkedStoreIsWrittenThrough)
+{
+    ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((m_dir + "/dotfiles").c_str(), 0700), 0);
+    const std::string target = m_dir + "/dotfiles/registry";
+    WriteFile(target, "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n");
+    chmod(target.c_str(), 0640);
+    ASSERT_EQ(symlink("../dotfiles/registry", m_store.c_str()), 0);
+
+    HKEY key = Create(L"Software\\A");
+    ASSERT_EQ(SetDword(key, L"V", 5), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    struct stat st{};
+    ASSERT_EQ(lstat(m_store.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    const std::string text = ReadFile(target);
+    EXPECT_NE(text.find("\"Keep\"=dword:00000007"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"V\"=dword:00000005"), std::string::npos) << text;
+    EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/dotfiles' | wc -l) -eq 1").c_str()), 0);
 }
 
 TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate)

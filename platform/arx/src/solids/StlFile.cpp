@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "winplat/atomicfile.h"
 
 namespace arxsolids {
 
@@ -51,12 +51,12 @@ void PutFloat(unsigned char* out, float f) {
     PutLE32(out, bits);
 }
 
-bool WriteBinary(FILE* f, const TriangleMesh& mesh) {
+bool WriteBinary(winplat::AtomicFile& out, const TriangleMesh& mesh) {
     unsigned char header[84] = {};
     const char title[] = "STL binary file written by the solid modeler";
     std::memcpy(header, title, sizeof title - 1);
     PutLE32(header + 80, static_cast<uint32_t>(mesh.triangles.size()));
-    if (std::fwrite(header, 1, sizeof header, f) != sizeof header)
+    if (!out.Write(header, sizeof header))
         return false;
     for (const auto& t : mesh.triangles) {
         const auto &a = mesh.points[t[0]], &b = mesh.points[t[1]], &c = mesh.points[t[2]];
@@ -68,69 +68,44 @@ bool WriteBinary(FILE* f, const TriangleMesh& mesh) {
         for (int k = 0; k < 3; ++k)
             for (int i = 0; i < 3; ++i)
                 PutFloat(rec + 12 + 12 * k + 4 * i, corners[k][i]);
-        if (std::fwrite(rec, 1, sizeof rec, f) != sizeof rec)
+        if (!out.Write(rec, sizeof rec))
             return false;
     }
     return true;
 }
 
-bool WriteAscii(FILE* f, const TriangleMesh& mesh) {
+bool WriteAscii(winplat::AtomicFile& out, const TriangleMesh& mesh) {
     // Nine significant digits read back to the very same float.
-    if (std::fprintf(f, "solid AutoCAD\n") < 0)
+    if (!out.Write("solid AutoCAD\n"))
         return false;
+    char line[160];
     for (const auto& t : mesh.triangles) {
         const auto &a = mesh.points[t[0]], &b = mesh.points[t[1]], &c = mesh.points[t[2]];
         Vec n = Normal(a, b, c);
-        std::fprintf(f, "  facet normal %.9g %.9g %.9g\n    outer loop\n", n[0], n[1], n[2]);
+        int len = std::snprintf(line, sizeof line, "  facet normal %.9g %.9g %.9g\n    outer loop\n", n[0], n[1], n[2]);
+        if (!out.Write(line, static_cast<std::size_t>(len)))
+            return false;
         for (const auto* p : {&a, &b, &c}) {
             Vec v = ToFloat(*p);
-            std::fprintf(f, "      vertex %.9g %.9g %.9g\n", v[0], v[1], v[2]);
+            len = std::snprintf(line, sizeof line, "      vertex %.9g %.9g %.9g\n", v[0], v[1], v[2]);
+            if (!out.Write(line, static_cast<std::size_t>(len)))
+                return false;
         }
-        if (std::fprintf(f, "    endloop\n  endfacet\n") < 0)
+        if (!out.Write("    endloop\n  endfacet\n"))
             return false;
     }
-    return std::fprintf(f, "endsolid AutoCAD\n") >= 0;
+    return out.Write("endsolid AutoCAD\n");
 }
 
 }  // namespace
 
 bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool ascii) {
-    if (nativePath.empty())
+    winplat::AtomicFile out;
+    if (!out.Open(nativePath))
         return false;
-    std::string temp = nativePath + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
-    if (fd < 0)
+    if (!(ascii ? WriteAscii(out, mesh) : WriteBinary(out, mesh)))
         return false;
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    bool ok = ascii ? WriteAscii(f, mesh) : WriteBinary(f, mesh);
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    // mkstemp makes the file private; an STL file is an ordinary document,
-    // unless it replaces a file whose owner chose its mode (a private
-    // temporary file stays private).
-    if (ok) {
-        struct stat old{};
-        mode_t mode;
-        if (lstat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            mode = old.st_mode & 07777;
-        } else {
-            mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ok = chmod(temp.c_str(), mode) == 0;
-    }
-    if (ok)
-        ok = std::rename(temp.c_str(), nativePath.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    return out.Commit();
 }
 
 }  // namespace arxsolids

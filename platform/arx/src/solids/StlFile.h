@@ -7,8 +7,8 @@
 
 namespace arxsolids {
 
-// Writes beside the target and renames over it, so a reader never sees half
-// a file and an old file survives a failed write. False if it cannot write.
+// Replaces the target whole or not at all (winplat::AtomicFile: links written
+// through, devices in place, a read-only file refused). False if it cannot write.
 bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool ascii);
 
 }  // namespace arxsolids

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "HalvexTestHooks.h"
+#include "winplat/atomicfile.h"
 
 namespace halvex {
 
-// Writes through one fixed buffer. A regular (or missing) target is written as
-// a temporary file beside it and renamed over it by Commit(); a device or pipe
+// Writes through one fixed buffer into a winplat::AtomicFile: a regular (or
+// missing) target appears whole at Commit() or not at all; a device or pipe
 // is written in place. Every failure leaves a text naming the path and reason.
 class StlOutputFile {
  public:
   static constexpr std::size_t kBufferSize = 1 << 20;
-  static constexpr std::uint64_t kSyncStep = 8 << 20;
 
   StlOutputFile();
   ~StlOutputFile();  // without Commit() the temporary is removed
@@ -41,18 +41,11 @@ class StlOutputFile {
 
  private:
   bool Flush();
-  bool WriteAll(const char* data, std::size_t n);
-  void Fail(const std::string& what, int err);
-  void Discard();
+  bool Failed();
 
   char* m_pBuffer;
   std::size_t m_nUsed = 0;
-  std::uint64_t m_nWritten = 0;
-  std::uint64_t m_nSynced = 0;
-  int m_fd = -1;
-  bool m_bInPlace = false;
-  std::string m_strTarget;  // native path of the file finally replaced
-  std::string m_strTemp;    // native path of the temporary, if any
+  winplat::AtomicFile m_file;
   std::string m_strShown;
   std::string m_strError;
 };

@@ -1,9 +1,11 @@
 // The per-user file behind the Win32 registry calls.
 // Path: $TRIVANE_REGISTRY, else $XDG_CONFIG_HOME/trivane/registry, else
 // ~/.config/trivane/registry. Every write replaces the file atomically
-// (temp file beside it, fsync, rename). A damaged file reads as absent values
-// and is reported once on stderr; the next write keeps it as "<path>.damaged"
-// (or .damaged.N) and says so, then starts a fresh store.
+// (winplat::AtomicFile; a store that is a symbolic link is written through).
+// A damaged file reads as absent values and is reported once on stderr; the
+// next write keeps it as "<path>.damaged" (or .damaged.N) and says so, then
+// starts a fresh store. A store that exists but cannot be read is reported
+// once, reads as absent values and is never written (ERROR_CANTREAD).
 #ifndef WINPLAT_REGISTRY_H
 #define WINPLAT_REGISTRY_H
 
