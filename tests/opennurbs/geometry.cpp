@@ -370,3 +370,49 @@ TEST(ON_UUID, TextRoundTripAndNil)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The NURBS forms run through the conic at their own pace; the parameter
+// maps find the NURBS parameter of a conic point and back.
+TEST(ConicNurbForm, ParameterMaps)
+{
+  const ON_Plane plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 1, 1));
+  const ON_Ellipse e(plane, 5.0, 2.0);
+  ON_NurbsCurve nc;
+  ASSERT_EQ(e.GetNurbForm(nc), 2);
+  for (int i = 0; i <= 64; i++)
+  {
+    const double t = 2.0 * ON_PI * i / 64.0 + (i % 3) * 0.01;
+    double u = 0.0, back = 0.0;
+    ASSERT_TRUE(e.GetNurbFormParameterFromEllipseParameter(t, &u));
+    EXPECT_TRUE(nc.Domain().Includes(u));
+    EXPECT_LT(nc.PointAt(u).DistanceTo(e.PointAt(t)), 1e-13) << t;
+    ASSERT_TRUE(e.GetEllipseParameterFromNurbFormParameter(u, &back));
+    EXPECT_NEAR(fmod(back, 2.0 * ON_PI), fmod(t, 2.0 * ON_PI), 1e-13) << t;
+  }
+  double u = 0.0;
+  ASSERT_TRUE(e.GetNurbFormParameterFromEllipseParameter(2.0 * ON_PI, &u));
+  EXPECT_EQ(u, 2.0 * ON_PI);  // a full turn ends at the domain's end
+  ASSERT_TRUE(e.GetNurbFormParameterFromEllipseParameter(-0.5 * ON_PI, &u));
+  EXPECT_NEAR(u, 1.5 * ON_PI, 1e-15);
+
+  for (double sweep : {1.0, 3.0, 5.0})
+  {
+    const ON_Arc arc(ON_Circle(plane, 2.0), ON_Interval(-0.7, -0.7 + sweep));
+    ON_NurbsCurve ac;
+    ASSERT_EQ(arc.GetNurbForm(ac), 2);
+    for (int i = 0; i <= 20; i++)
+    {
+      const double a = arc.Domain().ParameterAt(i / 20.0);
+      double v = 0.0, back = 0.0;
+      ASSERT_TRUE(arc.GetNurbFormParameterFromRadian(a, &v));
+      EXPECT_LT(ac.PointAt(v).DistanceTo(arc.PointAt(a)), 1e-13) << sweep << " " << a;
+      ASSERT_TRUE(arc.GetRadianFromNurbFormParameter(v, &back));
+      EXPECT_NEAR(back, a, 1e-13);
+    }
+  }
+}
+
+}  // namespace

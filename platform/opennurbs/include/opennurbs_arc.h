@@ -54,4 +54,8 @@ public:
 
   // Rational quadratic, 1, 2 or 4 spans, domain = m_angle. Returns 2 or 0.
   int GetNurbForm(ON_NurbsCurve& nurbs_curve) const;
+  // The parameter of GetNurbForm's curve at PointAt(radians) and back, for
+  // angles within m_angle.
+  bool GetNurbFormParameterFromRadian(double radians, double* nurbs_param) const;
+  bool GetRadianFromNurbFormParameter(double nurbs_param, double* radians) const;
 };

@@ -34,4 +34,9 @@ public:
   // the ellipse parameter at multiples of pi/2 only. Returns 2, or 0 when
   // the ellipse is not valid (the curve is then left as it was).
   int GetNurbForm(ON_NurbsCurve& nurbs_curve) const;
+  // The parameter of GetNurbForm's curve at the point PointAt(ellipse_param)
+  // and back; ellipse parameters are taken modulo 2pi, [0, 2pi] maps onto
+  // the NURBS domain [0, 2pi].
+  bool GetNurbFormParameterFromEllipseParameter(double ellipse_param, double* nurbs_param) const;
+  bool GetEllipseParameterFromNurbFormParameter(double nurbs_param, double* ellipse_param) const;
 };

@@ -48,6 +48,57 @@ int ConicNurbForm(const ON_Plane& plane, double r0, double r1, ON_NurbsCurve& nc
   return 2;
 }
 
+// One rational quadratic span of a circle over [0, 2*half] radians, weight
+// cos(half): the angle from its middle, phi, and the span parameter s in
+// [0, 1] are related by tan(phi/2) = tan(half/2) * (2s - 1).
+double SpanParameterFromAngle(double angle, double half)
+{
+  const double s = 0.5 * (tan(0.5 * (angle - half)) / tan(0.5 * half) + 1.0);
+  return s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+}
+
+double AngleFromSpanParameter(double s, double half)
+{
+  return half + 2.0 * atan(tan(0.5 * half) * (2.0 * s - 1.0));
+}
+
+// Equal spans of 'span' radians from angle a0, knots from a0 by the same steps.
+bool NurbsFromAngle(double angle, double a0, double span, int spans, double* u)
+{
+  if (!ON_IsValid(angle) || !u)
+    return false;
+  double x = (angle - a0) / span;
+  int k = (int)floor(x);
+  if (k < 0)
+    k = 0;
+  if (k > spans - 1)
+    k = spans - 1;
+  *u = a0 + span * (k + SpanParameterFromAngle(angle - a0 - k * span, 0.5 * span));
+  return true;
+}
+
+bool AngleFromNurbs(double u, double a0, double span, int spans, double* angle)
+{
+  if (!ON_IsValid(u) || !angle)
+    return false;
+  double x = (u - a0) / span;
+  int k = (int)floor(x);
+  if (k < 0)
+    k = 0;
+  if (k > spans - 1)
+    k = spans - 1;
+  double s = x - k;
+  s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+  *angle = a0 + k * span + AngleFromSpanParameter(s, 0.5 * span);
+  return true;
+}
+
+int ArcSpanCount(double angle)
+{
+  const double quarter = (0.5 + ON_SQRT_EPSILON) * ON_PI;
+  return angle <= quarter ? 1 : (angle <= 2.0 * quarter ? 2 : 4);
+}
+
 }  // namespace
 
 // ---- ON_Circle
@@ -463,8 +514,7 @@ int ON_Arc::GetNurbForm(ON_NurbsCurve& nc) const
   if (!IsValid())
     return 0;
   const double a = AngleRadians();
-  const double quarter = (0.5 + ON_SQRT_EPSILON) * ON_PI;
-  const int spans = a <= quarter ? 1 : (a <= 2.0 * quarter ? 2 : 4);
+  const int spans = ArcSpanCount(a);
   const int cv_count = 2 * spans + 1;
   if (!nc.Create(3, true, 3, cv_count))
     return 0;
@@ -490,6 +540,22 @@ int ON_Arc::GetNurbForm(ON_NurbsCurve& nc) const
     nc.m_knot[2 * s] = nc.m_knot[2 * s + 1] = m_angle[0] + s * step;
   nc.m_knot[2 * spans] = nc.m_knot[2 * spans + 1] = m_angle[1];
   return 2;
+}
+
+bool ON_Arc::GetNurbFormParameterFromRadian(double radians, double* nurbs_param) const
+{
+  if (!IsValid())
+    return false;
+  const int spans = ArcSpanCount(AngleRadians());
+  return NurbsFromAngle(radians, m_angle[0], AngleRadians() / spans, spans, nurbs_param);
+}
+
+bool ON_Arc::GetRadianFromNurbFormParameter(double nurbs_param, double* radians) const
+{
+  if (!IsValid())
+    return false;
+  const int spans = ArcSpanCount(AngleRadians());
+  return AngleFromNurbs(nurbs_param, m_angle[0], AngleRadians() / spans, spans, radians);
 }
 
 // ---- ON_Ellipse
@@ -588,4 +654,22 @@ int ON_Ellipse::GetNurbForm(ON_NurbsCurve& nurbs_curve) const
   if (!IsValid())
     return 0;
   return ConicNurbForm(plane, radius[0], radius[1], nurbs_curve);
+}
+
+bool ON_Ellipse::GetNurbFormParameterFromEllipseParameter(double ellipse_param, double* nurbs_param) const
+{
+  if (!ON_IsValid(ellipse_param) || !nurbs_param)
+    return false;
+  // reduce to [0, 2pi], keeping 2pi itself (the end of a full turn)
+  double t = fmod(ellipse_param, two_pi);
+  if (t < 0.0)
+    t += two_pi;
+  if (t == 0.0 && ellipse_param > 0.0)
+    t = two_pi;
+  return NurbsFromAngle(t, 0.0, 0.5 * ON_PI, 4, nurbs_param);
+}
+
+bool ON_Ellipse::GetEllipseParameterFromNurbFormParameter(double nurbs_param, double* ellipse_param) const
+{
+  return AngleFromNurbs(nurbs_param, 0.0, 0.5 * ON_PI, 4, ellipse_param);
 }
