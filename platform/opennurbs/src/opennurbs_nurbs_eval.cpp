@@ -1,5 +1,6 @@
 #include "opennurbs_nurbs_eval.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace on_nurbs
@@ -52,7 +53,20 @@ bool BasisDerivatives(int order, const double* knot, double t, int der_count, do
   if (p < 1 || der_count < 0)
     return false;
   const int n = der_count < p ? der_count : p;
-  std::vector<double> ndu(order * order), left(order), right(order), a(2 * order);
+  // scratch on the stack for the usual orders
+  const std::size_t need = (size_t)order * order + 4 * (size_t)order;
+  double local[16 * 16 + 4 * 16];
+  std::vector<double> heap;
+  double* scratch = local;
+  if (need > sizeof(local) / sizeof(local[0]))
+  {
+    heap.resize(need);
+    scratch = heap.data();
+  }
+  double* ndu = scratch;
+  double* left = ndu + order * order;
+  double* right = left + order;
+  double* a = right + order;
   auto NDU = [&](int r, int c) -> double& { return ndu[r * order + c]; };
   NDU(0, 0) = 1.0;
   for (int j = 1; j <= p; j++)
@@ -76,7 +90,7 @@ bool BasisDerivatives(int order, const double* knot, double t, int der_count, do
       N[k * order + j] = k == 0 ? NDU(j, p) : 0.0;
   for (int r = 0; r <= p; r++)
   {
-    double* A[2] = {&a[0], &a[order]};
+    double* A[2] = {a, a + order};
     int s1 = 0, s2 = 1;
     A[0][0] = 1.0;
     for (int k = 1; k <= n; k++)

@@ -771,11 +771,20 @@ bool ON_NurbsCurve::Evaluate(double t, int der_count, int v_stride, double* v, i
   const int s = on_nurbs::SpanIndex(m_order, m_cv_count, m_knot, t, side);
   if (hint)
     *hint = s;
-  std::vector<double> N((size_t)(der_count + 1) * m_order);
-  if (!on_nurbs::BasisDerivatives(m_order, m_knot + s, t, der_count, N.data()))
-    return false;
   const int sz = CVSize();
-  std::vector<double> h((size_t)(der_count + 1) * sz, 0.0);
+  const std::size_t nN = (size_t)(der_count + 1) * m_order, nh = (size_t)(der_count + 1) * sz;
+  double local[128];
+  std::vector<double> heap;
+  double* N = local;
+  if (nN + nh > sizeof(local) / sizeof(local[0]))
+  {
+    heap.resize(nN + nh);
+    N = heap.data();
+  }
+  double* h = N + nN;
+  std::fill(h, h + nh, 0.0);
+  if (!on_nurbs::BasisDerivatives(m_order, m_knot + s, t, der_count, N))
+    return false;
   for (int k = 0; k <= der_count; k++)
     for (int j = 0; j < m_order; j++)
     {
@@ -786,7 +795,7 @@ bool ON_NurbsCurve::Evaluate(double t, int der_count, int v_stride, double* v, i
       for (int d = 0; d < sz; d++)
         h[(size_t)k * sz + d] += b * cv[d];
     }
-  if (m_is_rat && !on_nurbs::RationalQuotient(m_dim, der_count, h.data()))
+  if (m_is_rat && !on_nurbs::RationalQuotient(m_dim, der_count, h))
     return false;
   for (int k = 0; k <= der_count; k++)
     for (int d = 0; d < m_dim; d++)
