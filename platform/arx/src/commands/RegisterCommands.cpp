@@ -16,6 +16,8 @@ struct Registrar {
         host.registerHostCommand(L"_TORUS", hostcmd::TorusCommand);
         host.registerHostCommand(L"_-LAYER", hostcmd::LayerCommand);
         host.registerHostCommand(L"_COLOR", hostcmd::ColorCommand);
+        host.registerHostCommand(L"_ACISIN", hostcmd::AcisInCommand);
+        host.registerHostCommand(L"_ACISOUT", hostcmd::AcisOutCommand);
     }
 };
 

@@ -11,5 +11,7 @@ int ConeCommand();
 int TorusCommand();
 int LayerCommand();
 int ColorCommand();
+int AcisInCommand();
+int AcisOutCommand();
 
 }  // namespace hostcmd

@@ -1,0 +1,136 @@
+// _ACISOUT and _ACISIN as a script drives them: the prompts, what is kept
+// from the selection, and what comes back into model space.
+#include "HostTest.h"
+#include "SatText.h"
+
+#include "adscodes.h"
+#include "dbbody.h"
+#include "dbents.h"
+#include "dbsol3d.h"
+#include "dbsymtb.h"
+#include "winplat/strconv.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace acisouttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AcisCommands : public HostTest {
+protected:
+    static std::vector<AcDbEntity*> OpenModelSpace() {
+        std::vector<AcDbEntity*> out;
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(Acad::eOk, db()->getBlockTable(table, AcDb::kForRead));
+        AcDbBlockTableRecord* model = nullptr;
+        EXPECT_EQ(Acad::eOk, table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead));
+        table->close();
+        AcDbBlockTableRecordIterator* it = nullptr;
+        model->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbEntity* e = nullptr;
+            if (it->getEntity(e, AcDb::kForRead) == Acad::eOk) out.push_back(e);
+        }
+        delete it;
+        model->close();
+        return out;
+    }
+
+    static void CloseAll(std::vector<AcDbEntity*>& ents) {
+        for (AcDbEntity* e : ents) e->close();
+        ents.clear();
+    }
+
+    // Model space emptied, as a fresh drawing would be.
+    static void EraseAll() {
+        std::vector<AcDbEntity*> ents = OpenModelSpace();
+        for (AcDbEntity* e : ents) {
+            e->upgradeOpen();
+            e->erase();
+        }
+        CloseAll(ents);
+    }
+};
+
+TEST_F(AcisCommands, OutThenInBringsTheSolidsBackOnTheCurrentLayer) {
+    queue({L"0,0,0", L"2,3,4"});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
+    queue({L"10,0,0", L"1.5"});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_SPHERE"));
+    post(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 5)));
+
+    // The line is ignored; a name without extension takes ".sat".
+    const std::string base = tempDir() + "/parts";
+    queue({L"ALL", L"", winplat::FromUtf8(base)});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_ACISOUT")) << winplat::ToUtf8(transcript());
+    EXPECT_TRUE(transcriptHas(L"Select objects: ALL\n3 found\n"));
+    EXPECT_TRUE(transcriptHas(L"Create ACIS File: "));
+    ASSERT_TRUE(fs::exists(base + ".sat"));
+    EXPECT_EQ(2, Census(ReadText(base + ".sat"))["body"]);
+
+    EraseAll();
+    queue({L"_-LAYER", L"_Make", L"Solids", L""});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_-LAYER"));
+    queue({winplat::FromUtf8(base + ".sat")});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_ACISIN")) << winplat::ToUtf8(transcript());
+    EXPECT_TRUE(transcriptHas(L"Select ACIS File: "));
+    std::vector<AcDbEntity*> ents = OpenModelSpace();
+    ASSERT_EQ(2u, ents.size());
+    const AcGePoint3d lo[] = {{0, 0, 0}, {8.5, -1.5, -1.5}}, hi[] = {{2, 3, 4}, {11.5, 1.5, 1.5}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(nullptr, AcDb3dSolid::cast(ents[i])) << i;
+        AcDbExtents ext;
+        ASSERT_EQ(Acad::eOk, ents[i]->getGeomExtents(ext));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[i][k], ext.minPoint()[k], 1e-6) << i;
+            EXPECT_NEAR(hi[i][k], ext.maxPoint()[k], 1e-6) << i;
+        }
+        EXPECT_EQ(db()->clayer(), ents[i]->layerId()) << i;
+    }
+    CloseAll(ents);
+}
+
+TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
+    post(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 5)));
+    // Only a line: no file is asked for.
+    queue({L"ALL", L""});
+    EXPECT_EQ(RTNORM, host().runCommand(L"_ACISOUT"));
+    EXPECT_TRUE(transcriptHas(L"No solids, regions or bodies selected.\n"));
+    EXPECT_FALSE(transcriptHas(L"Create ACIS File"));
+    EXPECT_EQ(0u, host().pendingInput());
+
+    queue({L"0,0,0", L"1,1,1"});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
+    const std::string keep = tempDir() + "/keep.sat";
+    { std::ofstream(keep) << "precious"; }
+    // Cancel at the file prompt, and a folder that does not exist: the old
+    // file stays as it was.
+    queue({L"ALL", L"", L"^C"});
+    EXPECT_EQ(RTCAN, host().runCommand(L"_ACISOUT"));
+    queue({L"ALL", L"", winplat::FromUtf8(tempDir() + "/no/such/folder.sat")});
+    EXPECT_EQ(RTERROR, host().runCommand(L"_ACISOUT"));
+    EXPECT_TRUE(transcriptHas(L"Unable to write the ACIS file"));
+    EXPECT_EQ("precious", ReadText(keep));
+
+    // A file that is not ACIS, and one that is missing: nothing comes in.
+    std::size_t before = 0;
+    {
+        std::vector<AcDbEntity*> ents = OpenModelSpace();
+        before = ents.size();
+        CloseAll(ents);
+    }
+    for (const std::string& bad : {keep, tempDir() + "/missing.sat"}) {
+        queue({winplat::FromUtf8(bad)});
+        EXPECT_EQ(RTERROR, host().runCommand(L"_ACISIN")) << bad;
+    }
+    EXPECT_TRUE(transcriptHas(L"Unable to read the ACIS file"));
+    queue({L"^C"});
+    EXPECT_EQ(RTCAN, host().runCommand(L"_ACISIN"));
+    std::vector<AcDbEntity*> ents = OpenModelSpace();
+    EXPECT_EQ(before, ents.size());
+    CloseAll(ents);
+}
+
+}  // namespace
