@@ -110,6 +110,20 @@ TEST_P(AcisExport, OneClosedMeshPerSolidWhereTheDrawingHasIt) {
         EXPECT_EQ(fine.facets, coarse.facets);
 }
 
+// The example drawing: five solids and a block of one placed twice, written
+// by the host's own SAT writer.
+TEST_F(AcisExport, TheExampleDrawing) {
+    Run(L"_dxfin", {FromUtf8(TRIVANE_EXAMPLES_DIR "/solids.dxf")});
+    EXPECT_NE(std::wstring::npos, Transcript().find(L"DXF import: 7 entities added to model space, 0 skipped."))
+        << ToUtf8(Transcript());
+    double lo[3], hi[3];
+    ASSERT_EQ(7, KeepSolids(lo, hi));
+    const StlReport r = Export("solids.stl", L"60");
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(0, r.disconnected);
+    EXPECT_EQ(7, r.parts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, AcisExport,
                          ::testing::Values(Source{"acis/ezdxf__3dsolids.dxf", 4, true},
                                            Source{"acis/ezdxf__sphere.dxf", 1, true},
