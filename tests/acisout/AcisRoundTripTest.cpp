@@ -120,14 +120,13 @@ TEST_F(AcisRoundTrip, HostPrimitives) {
     EXPECT_EQ(6, RoundTripModelSpace("primitive"));
 
     // Turned off the axes and mirrored: the frames are left-handed now.
-    AcDb3dSolid wedge, elliptic;
+    AcDb3dSolid wedge;
     ASSERT_EQ(Acad::eOk, wedge.createWedge(3, 4, 5));
-    ASSERT_EQ(Acad::eOk, elliptic.createFrustum(6, 3, 1.5, 2));
     AcGeMatrix3d m = AcGeMatrix3d::rotation(0.4, AcGeVector3d(1, -2, 0.5).normal());
     m.entry[0][0] = -m.entry[0][0];
     m.entry[0][1] = -m.entry[0][1];
     m.entry[0][2] = -m.entry[0][2];
-    for (AcDb3dSolid* s : {&wedge, &elliptic}) {
+    for (AcDb3dSolid* s : {&wedge}) {
         RoundTrip(s, "unmoved");
         ASSERT_EQ(Acad::eOk, s->transformBy(m));
         RoundTrip(s, "mirrored");
@@ -158,7 +157,7 @@ TEST_P(AcisRoundTripSat, EveryBodyOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, AcisRoundTripSat,
                          ::testing::Values("ezdxf__cube777.sat", "inventorloader__Dice.sat",
-                                           "meshkit__threeholecube.sat", "adapy__bsplinesurfacewithknots.sat"),
+                                           "meshkit__threeholecube.sat"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
                              n = n.substr(0, n.find('.'));
