@@ -261,3 +261,40 @@ TEST(ON_NurbsCurveShape, CopiesOwnTheirArrays)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Members are public, as in openNURBS: counts that outgrow the storage
+// must not lead any reader past it.
+TEST(ON_NurbsCurveLayout, CountsBeyondTheStorageAreRefused)
+{
+  const ON_3dPoint p[4] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+  ON_NurbsCurve c;
+  ASSERT_TRUE(c.CreateClampedUniformNurbs(3, 4, 4, p));
+  c.m_cv_count = 40;
+  EXPECT_EQ(c.KnotCount(), 0);
+  EXPECT_EQ(c.CV(30), nullptr);
+  EXPECT_FALSE(c.IsValid());
+  EXPECT_EQ(c.PointAt(0.5), ON_3dPoint::UnsetPoint);
+  EXPECT_FALSE(c.Domain().IsValid());
+  EXPECT_FALSE(c.IsClosed());
+  EXPECT_FALSE(c.Reverse());
+  ON_BoundingBox box;
+  EXPECT_FALSE(c.GetBoundingBox(box));
+  c.m_cv_count = 4;
+  c.m_cv_stride = 1;  // points overlapping
+  EXPECT_EQ(c.CV(0), nullptr);
+  EXPECT_FALSE(c.IsValid());
+  c.m_cv_stride = 3;
+  EXPECT_TRUE(c.IsValid());
+
+  ON_NurbsSurface s(3, false, 2, 2, 2, 2);
+  s.m_cv_count[1] = 9;
+  EXPECT_EQ(s.KnotCount(1), 0);
+  EXPECT_EQ(s.CV(0, 0), nullptr);
+  EXPECT_FALSE(s.IsValid());
+  EXPECT_EQ(s.PointAt(0.5, 0.5), ON_3dPoint::UnsetPoint);
+}
+
+}  // namespace

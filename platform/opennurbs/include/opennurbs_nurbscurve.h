@@ -54,6 +54,7 @@ public:
   int CVCount() const { return m_cv_count; }
   int CVSize() const { return m_dim > 0 ? (m_is_rat ? m_dim + 1 : m_dim) : 0; }
   int CVStride() const { return m_cv_stride; }
+  // 0 when the order, count or knot storage do not fit together.
   int KnotCount() const;
   bool IsRational() const { return m_is_rat != 0; }
   bool MakeRational();     // weights 1
@@ -123,4 +124,8 @@ public:
   int m_cv_stride;
   int m_cv_capacity;
   double* m_cv;
+
+private:
+  // The control point storage holds m_cv_count points of m_cv_stride.
+  bool CVStorageOk() const;
 };

@@ -351,7 +351,16 @@ bool ON_NurbsCurve::CreatePeriodicUniformNurbs(int dimension, int order, int poi
 
 int ON_NurbsCurve::KnotCount() const
 {
-  return (m_order >= 2 && m_cv_count >= m_order) ? m_order + m_cv_count - 2 : 0;
+  if (m_order < 2 || m_cv_count < m_order || !m_knot)
+    return 0;
+  const long long kc = (long long)m_order + m_cv_count - 2;
+  return kc <= m_knot_capacity ? (int)kc : 0;
+}
+
+bool ON_NurbsCurve::CVStorageOk() const
+{
+  return m_cv && m_dim > 0 && m_cv_count > 0 && m_cv_stride >= CVSize() &&
+         (long long)(m_cv_count - 1) * m_cv_stride + CVSize() <= m_cv_capacity;
 }
 
 bool ON_NurbsCurve::IsValid(ON_TextLog* text_log) const
@@ -370,7 +379,7 @@ bool ON_NurbsCurve::IsValid(ON_TextLog* text_log) const
   if (!m_knot || !m_cv)
     return fail("no knots or control points");
   const int kc = KnotCount();
-  if (m_knot_capacity < kc)
+  if (kc != m_order + m_cv_count - 2)
     return fail("knot capacity too small");
   if (m_cv_stride < CVSize() || m_cv_capacity < (m_cv_count - 1) * m_cv_stride + CVSize())
     return fail("control point storage too small");
@@ -405,7 +414,7 @@ unsigned int ON_NurbsCurve::SizeOf() const
 
 bool ON_NurbsCurve::GetBBox(double* boxmin, double* boxmax, bool bGrowBox) const
 {
-  if (m_dim < 1 || m_cv_count < 1 || !m_cv || !boxmin || !boxmax)
+  if (!CVStorageOk() || !boxmin || !boxmax)
     return false;
   bool grow = bGrowBox;
   for (int i = 0; i < m_cv_count; i++)
@@ -429,7 +438,7 @@ bool ON_NurbsCurve::GetBBox(double* boxmin, double* boxmax, bool bGrowBox) const
 
 bool ON_NurbsCurve::Transform(const ON_Xform& xform)
 {
-  if (m_dim < 1 || !m_cv)
+  if (!CVStorageOk())
     return false;
   const bool projective =
     xform.m_xform[3][0] != 0.0 || xform.m_xform[3][1] != 0.0 || xform.m_xform[3][2] != 0.0 || xform.m_xform[3][3] != 1.0;
@@ -458,7 +467,7 @@ bool ON_NurbsCurve::MakeRational()
 {
   if (m_is_rat)
     return true;
-  if (m_dim < 1 || m_cv_count < 1 || !m_cv)
+  if (!CVStorageOk())
     return false;
   const int old = m_cv_stride, sz = m_dim + 1;
   std::vector<double> tmp((size_t)m_cv_count * sz);
@@ -479,7 +488,7 @@ bool ON_NurbsCurve::MakeNonRational()
 {
   if (!m_is_rat)
     return true;
-  if (!m_cv)
+  if (!CVStorageOk())
     return false;
   for (int i = 0; i < m_cv_count; i++)
     if (m_cv[(size_t)i * m_cv_stride + m_dim] != 1.0)
@@ -494,7 +503,7 @@ bool ON_NurbsCurve::MakeNonRational()
 
 double* ON_NurbsCurve::CV(int i) const
 {
-  if (!m_cv || i < 0 || i >= m_cv_count)
+  if (i < 0 || i >= m_cv_count || !CVStorageOk())
     return nullptr;
   return m_cv + (size_t)i * m_cv_stride;
 }
@@ -765,8 +774,7 @@ bool ON_NurbsCurve::GetSpanVector(double* s) const
 
 bool ON_NurbsCurve::Evaluate(double t, int der_count, int v_stride, double* v, int side, int* hint) const
 {
-  if (m_dim < 1 || m_order < 2 || m_cv_count < m_order || !m_knot || !m_cv || !v || der_count < 0 ||
-      v_stride < m_dim || !ON_IsValid(t))
+  if (KnotCount() < 1 || !CVStorageOk() || !v || der_count < 0 || v_stride < m_dim || !ON_IsValid(t))
     return false;
   const int s = on_nurbs::SpanIndex(m_order, m_cv_count, m_knot, t, side);
   if (hint)
@@ -812,7 +820,7 @@ bool ON_NurbsCurve::IsClosed() const
 
 bool ON_NurbsCurve::IsPeriodic() const
 {
-  if (m_order < 3 || !m_knot || !m_cv)
+  if (m_order < 3 || KnotCount() < 1 || !CVStorageOk())
     return false;
   const int order = m_order, n = m_cv_count;
   if (order <= 4 ? n < order + 2 : n < 2 * order - 2)
@@ -890,7 +898,7 @@ bool ON_NurbsCurve::IncreaseDegree(int desired_degree)
 bool ON_NurbsCurve::Reverse()
 {
   const int kc = KnotCount();
-  if (kc < 1 || !m_knot || !m_cv)
+  if (kc < 1 || !CVStorageOk())
     return false;
   for (int i = 0, j = kc - 1; i <= j; i++, j--)
   {

@@ -177,7 +177,7 @@ bool ON_NurbsSurface::IsValid(ON_TextLog*) const
   for (int d = 0; d < 2; d++)
   {
     const int o = m_order[d], n = m_cv_count[d], kc = KnotCount(d);
-    if (o < 2 || n < o || !m_knot[d] || m_knot_capacity[d] < kc)
+    if (o < 2 || n < o || !m_knot[d] || kc != o + n - 2)
       return false;
     const double* k = m_knot[d];
     for (int i = 0; i < kc; i++)
@@ -214,7 +214,7 @@ unsigned int ON_NurbsSurface::SizeOf() const
 
 bool ON_NurbsSurface::GetBBox(double* boxmin, double* boxmax, bool bGrowBox) const
 {
-  if (!m_cv || m_dim < 1 || !boxmin || !boxmax)
+  if (!CV(0, 0) || !boxmin || !boxmax)
     return false;
   bool grow = bGrowBox;
   for (int i = 0; i < m_cv_count[0]; i++)
@@ -239,7 +239,7 @@ bool ON_NurbsSurface::GetBBox(double* boxmin, double* boxmax, bool bGrowBox) con
 
 bool ON_NurbsSurface::Transform(const ON_Xform& xform)
 {
-  if (!m_cv || m_dim < 1)
+  if (!CV(0, 0))
     return false;
   const bool projective =
     xform.m_xform[3][0] != 0.0 || xform.m_xform[3][1] != 0.0 || xform.m_xform[3][2] != 0.0 || xform.m_xform[3][3] != 1.0;
@@ -289,14 +289,17 @@ int ON_NurbsSurface::KnotCount(int dir) const
 {
   if (dir != 0 && dir != 1)
     return 0;
-  return (m_order[dir] >= 2 && m_cv_count[dir] >= m_order[dir]) ? m_order[dir] + m_cv_count[dir] - 2 : 0;
+  if (m_order[dir] < 2 || m_cv_count[dir] < m_order[dir] || !m_knot[dir])
+    return 0;
+  const long long kc = (long long)m_order[dir] + m_cv_count[dir] - 2;
+  return kc <= m_knot_capacity[dir] ? (int)kc : 0;
 }
 
 bool ON_NurbsSurface::MakeRational()
 {
   if (m_is_rat)
     return true;
-  if (!m_cv)
+  if (!CV(0, 0))
     return false;
   ON_NurbsSurface r(m_dim, true, m_order[0], m_order[1], m_cv_count[0], m_cv_count[1]);
   if (!r.m_cv)
@@ -314,7 +317,7 @@ bool ON_NurbsSurface::MakeNonRational()
 {
   if (!m_is_rat)
     return true;
-  if (!m_cv)
+  if (!CV(0, 0))
     return false;
   for (int i = 0; i < m_cv_count[0]; i++)
     for (int j = 0; j < m_cv_count[1]; j++)
@@ -334,7 +337,12 @@ bool ON_NurbsSurface::MakeNonRational()
 
 double* ON_NurbsSurface::CV(int i, int j) const
 {
-  if (!m_cv || i < 0 || j < 0 || i >= m_cv_count[0] || j >= m_cv_count[1])
+  if (!m_cv || m_dim < 1 || i < 0 || j < 0 || i >= m_cv_count[0] || j >= m_cv_count[1])
+    return nullptr;
+  // the storage must reach the last control point
+  if (m_cv_stride[0] < 0 || m_cv_stride[1] < 0 ||
+      (long long)(m_cv_count[0] - 1) * m_cv_stride[0] + (long long)(m_cv_count[1] - 1) * m_cv_stride[1] + CVSize() >
+        m_cv_capacity)
     return nullptr;
   return m_cv + (size_t)i * m_cv_stride[0] + (size_t)j * m_cv_stride[1];
 }
@@ -507,7 +515,7 @@ int ON_NurbsSurface::SpanCount(int dir) const
 
 bool ON_NurbsSurface::Evaluate(double s, double t, int der_count, int v_stride, double* v, int side, int* hint) const
 {
-  if (der_count != 0 || !v || v_stride < m_dim || m_dim < 1 || !m_cv || KnotCount(0) < 1 || KnotCount(1) < 1 ||
+  if (der_count != 0 || !v || v_stride < m_dim || m_dim < 1 || !CV(0, 0) || KnotCount(0) < 1 || KnotCount(1) < 1 ||
       !m_knot[0] || !m_knot[1] || !ON_IsValid(s) || !ON_IsValid(t))
     return false;
   const int o0 = m_order[0], o1 = m_order[1];
