@@ -416,3 +416,91 @@ TEST(ConicNurbForm, ParameterMaps)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(CurveClasses, TrimAndReverseKeepTheParameterisation)
+{
+  // poly curve: line [0, 3] then a half circle [3, 3 + pi]
+  ON_PolyCurve poly;
+  poly.Append(new ON_LineCurve(ON_3dPoint(0, 0, 0), ON_3dPoint(3, 0, 0)));
+  poly.Append(new ON_ArcCurve(
+    ON_Arc(ON_Circle(ON_Plane(ON_3dPoint(3, 1, 0), ON_3dVector(0, 0, 1)), 1.0), ON_Interval(-0.5 * ON_PI, 0.5 * ON_PI))));
+  ON_PolyCurve trimmed = poly;
+  ASSERT_TRUE(trimmed.Trim(ON_Interval(1.5, 3.0 + 0.5 * ON_PI)));
+  EXPECT_EQ(trimmed.Count(), 2);
+  EXPECT_EQ(trimmed.Domain(), ON_Interval(1.5, 3.0 + 0.5 * ON_PI));
+  ExpectPointNear(trimmed.PointAtStart(), ON_3dPoint(1.5, 0, 0));
+  ExpectPointNear(trimmed.PointAtEnd(), ON_3dPoint(4, 1, 0));
+  for (double t : {1.7, 2.9, 3.2, 4.0})
+    ExpectPointNear(trimmed.PointAt(t), poly.PointAt(t));
+  ON_PolyCurve inside = poly;
+  ASSERT_TRUE(inside.Trim(ON_Interval(0.5, 1.0)));  // within the first segment only
+  EXPECT_EQ(inside.Count(), 1);
+  ExpectPointNear(inside.PointAtEnd(), ON_3dPoint(1, 0, 0));
+  ON_PolyCurve back = poly;
+  ASSERT_TRUE(back.Reverse());
+  ExpectPointNear(back.PointAtStart(), poly.PointAtEnd());
+  ExpectPointNear(back.PointAt(-1.0), poly.PointAt(1.0));
+
+  ON_3dPointArray pts;
+  pts.Append(0, 0, 0);
+  pts.Append(2, 0, 0);
+  pts.Append(2, 2, 0);
+  ON_PolylineCurve pc(pts);
+  ASSERT_TRUE(pc.Trim(ON_Interval(0.5, 1.5)));
+  ASSERT_EQ(pc.PointCount(), 3);
+  EXPECT_EQ(pc.Point(0), ON_3dPoint(1, 0, 0));
+  EXPECT_EQ(pc.Point(1), ON_3dPoint(2, 0, 0));
+  EXPECT_EQ(pc.Point(2), ON_3dPoint(2, 1, 0));
+  EXPECT_EQ(pc.Domain(), ON_Interval(0.5, 1.5));
+  EXPECT_FALSE(pc.Trim(ON_Interval(5.0, 6.0)));
+
+  ON_LineCurve lc(ON_3dPoint(0, 0, 0), ON_3dPoint(4, 0, 0));
+  ASSERT_TRUE(lc.Trim(ON_Interval(1.0, 3.0)));
+  EXPECT_EQ(lc.m_line.from, ON_3dPoint(1, 0, 0));
+  EXPECT_EQ(lc.PointAt(2.0), ON_3dPoint(2, 0, 0));
+}
+
+TEST(ON_Arc, FromStartTangentAndEnd)
+{
+  const ON_3dPoint P(1, 0, 0), Q(-1, 0, 0);
+  ON_Arc a;
+  ASSERT_TRUE(a.Create(P, ON_3dVector(0, 1, 0), Q));
+  ExpectPointNear(a.Center(), ON_3dPoint(0, 0, 0));
+  EXPECT_NEAR(a.Radius(), 1.0, 1e-15);
+  ExpectPointNear(a.StartPoint(), P);
+  ExpectPointNear(a.EndPoint(), Q);
+  ExpectPointNear(a.MidPoint(), ON_3dPoint(0, 1, 0));
+  // the other way round from the same start
+  ASSERT_TRUE(a.Create(P, ON_3dVector(0, -1, 0), Q));
+  ExpectPointNear(a.MidPoint(), ON_3dPoint(0, -1, 0));
+  // a tangent along the chord makes no arc
+  EXPECT_FALSE(a.Create(P, ON_3dVector(-1, 0, 0), Q));
+}
+
+TEST(Transforms, ConicsAndNurbsFollowTheTransform)
+{
+  ON_Xform move;
+  move.Rotation(0.7, ON_3dVector(1, 1, 0), ON_3dPoint(2, 0, 0));
+  ON_Xform scale;
+  scale.Scale(3.0, 3.0, 3.0);
+  const ON_Xform x = move * scale;
+  ON_Circle c(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 0, 1)), 2.0);
+  ON_NurbsCurve nc;
+  ASSERT_EQ(c.GetNurbForm(nc), 2);
+  ASSERT_TRUE(c.Transform(x));
+  ASSERT_TRUE(nc.Transform(x));
+  EXPECT_NEAR(c.Radius(), 6.0, 1e-13);
+  for (int i = 0; i <= 20; i++)
+    EXPECT_NEAR(nc.PointAt(nc.Domain().ParameterAt(i / 20.0)).DistanceTo(c.Center()), 6.0, 1e-12);
+  // a circle cannot be squeezed: refused, unchanged
+  ON_Xform squeeze;
+  squeeze.Scale(1.0, 2.0, 1.0);
+  const ON_Circle before = c;
+  EXPECT_FALSE(c.Transform(squeeze));
+  EXPECT_EQ(c.radius, before.radius);
+}
+
+}  // namespace
