@@ -18,6 +18,9 @@ constexpr std::size_t kMaxItems = 1u << 20;
 // Chords per full turn when an elliptical or spline hatch edge is flattened.
 constexpr int kChordsPerTurn = 64;
 
+// The highest spline degree the host (and AutoCAD) keeps.
+constexpr int kMaxDegree = 25;
+
 bool Fail(Error& err, int line, int code, std::string message) {
   err = {line, code, std::move(message)};
   return false;
@@ -129,7 +132,8 @@ bool ReadSpline(const std::vector<Group>& groups, Entity& e, Error& err) {
     e.knots.clear();
     return true;
   }
-  if (!hasDegree || e.degree < 1 || e.points.size() < static_cast<std::size_t>(e.degree) + 1)
+  if (!hasDegree || e.degree < 1 || e.degree > kMaxDegree ||
+      e.points.size() < static_cast<std::size_t>(e.degree) + 1)
     return Fail(err, degreeLine, 71, "spline degree " + std::to_string(e.degree) + " does not fit its " +
                                          std::to_string(e.points.size()) + " control points");
   if (e.knots.size() != e.points.size() + static_cast<std::size_t>(e.degree) + 1)
@@ -392,6 +396,8 @@ class HatchReader {
         default: return fail(m_g[m_i - 1].line, 72, "hatch edge type " + std::to_string(type) + " unknown");
       }
       if (!ok) return false;
+      if (m_points + loop.vertices.size() > kMaxItems)
+        return fail(m_g[m_i - 1].line, m_g[m_i - 1].code, "hatch with too many boundary vertices");
     }
     // The loop is closed: the last edge's end is the first vertex again.
     if (loop.vertices.size() > 1 &&
@@ -472,6 +478,8 @@ class HatchReader {
     sweep = std::fmod(sweep, 2 * kPi);
     if (sweep <= 1e-12) sweep += 2 * kPi;
     const int chords = std::max(2, static_cast<int>(std::ceil(sweep / (2 * kPi) * kChordsPerTurn)));
+    if (m_points + loop.vertices.size() + chords > kMaxItems)
+      return fail(m_g[m_i - 1].line, 73, "hatch with too many boundary vertices");
     for (int k = 0; k <= chords; ++k) {
       double t = t0 + (ccw ? 1.0 : -1.0) * sweep * k / chords;
       addVertex(loop, c + std::cos(t) * major + std::sin(t) * minor, 0.0);
@@ -512,8 +520,8 @@ class HatchReader {
         if (peek() && peek()->code == 13 && (!wantReal(13, skip) || !wantReal(23, skip))) return false;
       }
     }
-    const int p = static_cast<int>(degree);
-    if (p < 1 || nc < p + 1 || static_cast<std::size_t>(nk) != cps.size() + static_cast<std::size_t>(p) + 1)
+    const int p = static_cast<int>(std::clamp<std::int64_t>(degree, 0, kMaxDegree + 1));
+    if (p < 1 || p > kMaxDegree || nc < p + 1 || static_cast<std::size_t>(nk) != cps.size() + static_cast<std::size_t>(p) + 1)
       return fail(m_g[m_i - 1].line, 94, "hatch spline edge of degree " + std::to_string(degree) + " with " +
                                              std::to_string(nc) + " control points and " + std::to_string(nk) +
                                              " knots");
@@ -523,6 +531,8 @@ class HatchReader {
       if (!(x > 0.0)) return fail(m_g[m_i - 1].line, 42, "hatch spline edge weight not above zero");
     const double ta = knots[static_cast<std::size_t>(p)], tb = knots[cps.size()];
     const int chords = static_cast<int>(std::min<std::size_t>(8 * cps.size(), 4096));
+    if (m_points + loop.vertices.size() + chords > kMaxItems)
+      return fail(m_g[m_i - 1].line, 96, "hatch with too many boundary vertices");
     for (int k = 0; k <= chords; ++k)
       addVertex(loop, DeBoor(p, knots, cps, w, ta + (tb - ta) * k / chords), 0.0);
     return true;

@@ -1,4 +1,7 @@
 // The structure of an ASCII DXF file: sections, tables, blocks and entity sequences.
+#include <cwctype>
+#include <unordered_map>
+
 #include "DxfEntities.h"
 #include "DxfGroups.h"
 #include "DxfReader.h"
@@ -343,15 +346,29 @@ class Parser {
   }
 
   // Each multiline takes the style its handle names, else the one its name
-  // names, else STANDARD's two elements.
+  // names, else STANDARD's two elements. Looked up by key, so that many
+  // styles and many multilines cost no more than their sum.
   void ResolveMlineStyles() {
-    auto resolve = [this](Entity& e) {
+    std::unordered_map<std::string, const MlineStyle*> byHandle;
+    std::unordered_map<std::wstring, const MlineStyle*> byName;
+    auto key = [](const std::wstring& name) {
+      std::wstring k = name;
+      for (wchar_t& c : k) c = static_cast<wchar_t>(std::towupper(c));
+      return k;
+    };
+    for (const MlineStyle& s : m_d.mlineStyles) {
+      if (!s.handle.empty()) byHandle.emplace(s.handle, &s);
+      byName.emplace(key(s.name), &s);
+    }
+    auto resolve = [&](Entity& e) {
       if (e.kind != Kind::Mline) return;
       const MlineStyle* found = nullptr;
-      for (const MlineStyle& s : m_d.mlineStyles)
-        if (!e.styleHandle.empty() && s.handle == e.styleHandle) found = &s;
-      for (const MlineStyle& s : m_d.mlineStyles)
-        if (!found && SameName(s.name, e.styleName)) found = &s;
+      auto h = byHandle.find(e.styleHandle);
+      if (!e.styleHandle.empty() && h != byHandle.end()) found = h->second;
+      if (!found) {
+        auto n = byName.find(key(e.styleName));
+        if (n != byName.end()) found = n->second;
+      }
       if (found && !found->offsets.empty()) {
         e.style = *found;
       } else {
