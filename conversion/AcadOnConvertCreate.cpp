@@ -4,7 +4,14 @@
 
 #include <windows.h>
 
+#include <dbspline.h>
+#include <gedblar.h>
+
+#include <ZYVCurve.h>
+
 #include "AcadErrors.h"
+
+static const wchar_t* const kSplineNotMade = L"Enable to create Spline";
 
 static const wchar_t* const kLimitCaption = L"AutoCAD limitation";
 static const wchar_t* const kLimitText =
@@ -93,6 +100,132 @@ int AcadOnConvert::AddAcDbPoint(const ON_3dPoint& point, const CString& strLayer
     return 1;
 }
 
+int AcadOnConvert::AddAcDbLine(const ON_Line& line, const CString& strLayer, const AcCmColor& color)
+{
+    AddAndRelease(new AcDbLine(ToAcGePoint3d(line.from), ToAcGePoint3d(line.to)), strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddAcDbLineFromPoints(const ON_3dPoint& start, const ON_3dPoint& end, const CString& strLayer,
+                                         const AcCmColor& color)
+{
+    return AddAcDbLine(ON_Line(start, end), strLayer, color);
+}
+
+int AcadOnConvert::AddAcDbCircle(const ON_Circle& circle, const CString& strLayer, const AcCmColor& color)
+{
+    AcDbCircle* pCircle = new AcDbCircle();
+    SetAcDbCircle(circle, pCircle);
+    AddAndRelease(pCircle, strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddAcDbArc(const ON_Arc& arc, const CString& strLayer, const AcCmColor& color)
+{
+    if (arc.IsCircle())
+        return AddAcDbCircle(arc, strLayer, color);
+    AcDbArc* pArc = new AcDbArc();
+    SetAcDbArc(arc, pArc);
+    AddAndRelease(pArc, strLayer, color);
+    return 1;
+}
+
+// A closed polyline repeats its first point at the end; the entity closes
+// itself instead. Fewer than four points never count as closed.
+int AcadOnConvert::SetAcDb3dPolyline(const ON_Polyline& polyline, AcDb3dPolyline* pPolyline)
+{
+    const bool bClosed = polyline.IsClosed(0.0);
+    const int nPoints = bClosed ? polyline.PointCount() - 1 : polyline.PointCount();
+    for (int i = 0; i < nPoints; i++)
+        Add3dPolylineVertex(pPolyline, ToAcGePoint3d(polyline[i]));
+    if (bClosed)
+        pPolyline->makeClosed();
+    return 1;
+}
+
+int AcadOnConvert::AddAcDb3dPolyline(const ON_Polyline& polyline, const CString& strLayer, const AcCmColor& color)
+{
+    AcDb3dPolyline* pPolyline = new AcDb3dPolyline();
+    SetAcDb3dPolyline(polyline, pPolyline);
+    AddAndRelease(pPolyline, strLayer, color);
+    return 1;
+}
+
+// openNURBS leaves out the first and the last knot of the host's vector:
+// they come back as copies of its own first and last.
+int AcadOnConvert::SetAcDbSpline(const ON_NurbsCurve& curve, AcDbSpline* pSpline)
+{
+    // A curve that is not valid (too few control points, a knot vector that
+    // does not fit them, a zero weight) is not read at all.
+    if (pSpline == NULL || !curve.IsValid())
+    {
+        m_strError = kSplineNotMade;
+        return 0;
+    }
+    AcGePoint3dArray controlPoints;
+    AcGeDoubleArray weights;
+    for (int i = 0; i < curve.CVCount(); i++)
+    {
+        ON_3dPoint point;
+        curve.GetCV(i, point);
+        controlPoints.append(ToAcGePoint3d(point));
+        weights.append(curve.Weight(i));
+    }
+    const int nKnots = curve.KnotCount();
+    AcGeDoubleArray knots;
+    knots.append(curve.Knot(0));
+    for (int i = 0; i < nKnots; i++)
+        knots.append(curve.Knot(i));
+    knots.append(curve.Knot(nKnots - 1));
+
+    pSpline->setNurbsData(curve.Degree(), curve.IsRational() ? Adesk::kTrue : Adesk::kFalse,
+                          curve.IsClosed() ? Adesk::kTrue : Adesk::kFalse,
+                          curve.IsPeriodic() ? Adesk::kTrue : Adesk::kFalse, controlPoints, knots, weights, 0.0, 0.0);
+    if (pSpline->isNull())
+    {
+        m_strError = kSplineNotMade;
+        return 0;
+    }
+    return 1;
+}
+
+// Only a result of exactly 1 counts as a yes from the shape tests.
+int AcadOnConvert::AddCurve(const ON_NurbsCurve& curve, const CString& strLayer, const AcCmColor& color)
+{
+    ON_Line line;
+    if (ZYVCurve::IsLine(&curve, line) == 1)
+        return AddAcDbLine(line, strLayer, color);
+    ON_Circle circle;
+    if (ZYVCurve::IsCircle(&curve, circle) == 1)
+        return AddAcDbCircle(circle, strLayer, color);
+    ON_Arc arc;
+    if (ZYVCurve::IsArc(&curve, arc) == 1)
+        return AddAcDbArc(arc, strLayer, color);
+    ON_Polyline polyline;
+    if (ZYVCurve::IsPolyline(&curve, polyline) == 1)
+        return AddAcDb3dPolyline(polyline, strLayer, color);
+    AcDbSpline* pSpline = new AcDbSpline();
+    // A spline that stays null would be an entity of nothing: it is not
+    // added (the text says why).
+    if (!SetAcDbSpline(curve, pSpline))
+    {
+        delete pSpline;
+        return 1;
+    }
+    AddAndRelease(pSpline, strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddSplineThroughPoints(const ON_3dPointArray& points, const CString& strLayer,
+                                          const AcCmColor& color)
+{
+    AcGePoint3dArray fitPoints;
+    for (int i = 0; i < points.Count(); i++)
+        fitPoints.append(ToAcGePoint3d(points[i]));
+    AddAndRelease(new AcDbSpline(fitPoints, 4, 0.0), strLayer, color);
+    return 1;
+}
+
 int AcadOnConvert::AddAcDbPolyFaceMesh(const ON_Mesh& mesh, BOOL bShowMessage, const CString& strLayer,
                                        const AcCmColor& color)
 {
@@ -138,6 +271,28 @@ int AcadOnConvert::AddMeshAsFaces(const ON_Mesh& mesh, const CString& strLayer, 
     return 1;
 }
 
+// One line per edge between the mesh vertices that first stand for its two
+// topological vertices.
+int AcadOnConvert::AddMeshEdges(const ON_Mesh& mesh, const CString& strLayer, const AcCmColor& color)
+{
+    const ON_MeshTopology& topology = mesh.Topology();
+    for (int e = 0; e < topology.TopEdgeCount(); e++)
+    {
+        const ON_MeshTopologyEdge& edge = topology.m_tope[e];
+        AddAcDbLineFromPoints(topology.TopVertexPoint(edge.m_topvi[0]), topology.TopVertexPoint(edge.m_topvi[1]),
+                              strLayer, color);
+    }
+    return 1;
+}
+
+int AcadOnConvert::AddMeshVertices(const ON_Mesh& mesh, const CString& strLayer, const AcCmColor& color)
+{
+    const ON_MeshTopology& topology = mesh.Topology();
+    for (int v = 0; v < topology.TopVertexCount(); v++)
+        AddAcDbPoint(topology.TopVertexPoint(v), strLayer, color);
+    return 1;
+}
+
 int AcadOnConvert::AddAcDbPoints(const ON_3dPointArray& points, const CString& strLayer, const AcCmColor& color)
 {
     for (int i = 0; i < points.Count(); i++)
@@ -158,5 +313,60 @@ int AcadOnConvert::AddMeshesAsFaces(const ON_ClassArray<ON_Mesh>& meshes, const 
 {
     for (int i = 0; i < meshes.Count(); i++)
         AddMeshAsFaces(meshes[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddAcDbLines(const ON_SimpleArray<ON_Line>& lines, const CString& strLayer,
+                                const AcCmColor& color)
+{
+    for (int i = 0; i < lines.Count(); i++)
+        AddAcDbLine(lines[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddAcDbCircles(const ON_ClassArray<ON_Circle>& circles, const CString& strLayer,
+                                  const AcCmColor& color)
+{
+    for (int i = 0; i < circles.Count(); i++)
+        AddAcDbCircle(circles[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddAcDbArcs(const ON_ClassArray<ON_Arc>& arcs, const CString& strLayer, const AcCmColor& color)
+{
+    for (int i = 0; i < arcs.Count(); i++)
+        AddAcDbArc(arcs[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddAcDb3dPolylines(const ON_ClassArray<ON_Polyline>& polylines, const CString& strLayer,
+                                      const AcCmColor& color)
+{
+    for (int i = 0; i < polylines.Count(); i++)
+        AddAcDb3dPolyline(polylines[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddMeshesEdges(const ON_ClassArray<ON_Mesh>& meshes, const CString& strLayer,
+                                  const AcCmColor& color)
+{
+    for (int i = 0; i < meshes.Count(); i++)
+        AddMeshEdges(meshes[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddMeshesVertices(const ON_ClassArray<ON_Mesh>& meshes, const CString& strLayer,
+                                     const AcCmColor& color)
+{
+    for (int i = 0; i < meshes.Count(); i++)
+        AddMeshVertices(meshes[i], strLayer, color);
+    return 1;
+}
+
+int AcadOnConvert::AddCurves(const ON_ClassArray<ON_NurbsCurve>& curves, const CString& strLayer,
+                             const AcCmColor& color)
+{
+    for (int i = 0; i < curves.Count(); i++)
+        AddCurve(curves[i], strLayer, color);
     return 1;
 }
