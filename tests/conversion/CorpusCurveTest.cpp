@@ -10,15 +10,25 @@
 #include <dbpl.h>
 #include <dbspline.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "Corpus.h"
 
 namespace
 {
+
+// The circles and splines that came out of one drawing.
+struct Curves
+{
+    std::vector<std::vector<double>> circles;  // cx cy cz r
+    std::vector<std::vector<ON_3dPoint>> splines;  // control points
+};
 
 struct Tally
 {
@@ -137,7 +147,78 @@ protected:
         }
     }
 
-    void ConvertAll(const std::filesystem::path& path, std::map<std::wstring, Tally>& tally)
+    static void Record(const ON_Object* pObject, Curves& curves)
+    {
+        if (const ON_ArcCurve* pArc = ON_ArcCurve::Cast(pObject))
+        {
+            if (pArc->IsClosed())
+            {
+                const ON_3dPoint c = pArc->m_arc.Center();
+                curves.circles.push_back({ c.x, c.y, c.z, pArc->Radius() });
+            }
+        }
+        else if (const ON_NurbsCurve* pNurbs = ON_NurbsCurve::Cast(pObject))
+        {
+            std::vector<ON_3dPoint> points(pNurbs->CVCount());
+            for (int i = 0; i < pNurbs->CVCount(); i++)
+                pNurbs->GetCV(i, points[i]);
+            curves.splines.push_back(points);
+        }
+    }
+
+    // Every circle and spline that ezdxf finds in the file's model space is
+    // among those the dispatcher made (which include the copies that block
+    // references place).
+    static void ExpectAsEzdxfReads(const std::filesystem::path& path, const Curves& curves)
+    {
+        const std::string command = std::string(TRIVANE_PYTHON3 " '") + TRIVANE_EZDXF_CURVES + "' '" +
+                                    path.string() + "' 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+        std::istringstream lines(out);
+        std::string line;
+        auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a)); };
+        while (std::getline(lines, line))
+        {
+            std::istringstream in(line);
+            char kind = 0;
+            in >> kind;
+            if (kind == 'C')
+            {
+                std::vector<double> c(4);
+                in >> c[0] >> c[1] >> c[2] >> c[3];
+                bool bFound = false;
+                for (const std::vector<double>& d : curves.circles)
+                    bFound = bFound || (near(c[0], d[0]) && near(c[1], d[1]) && near(c[2], d[2]) && near(c[3], d[3]));
+                EXPECT_TRUE(bFound) << "circle " << line;
+            }
+            else if (kind == 'S')
+            {
+                size_t count = 0;
+                in >> count;
+                std::vector<ON_3dPoint> points(count);
+                for (ON_3dPoint& p : points)
+                    in >> p.x >> p.y >> p.z;
+                bool bFound = false;
+                for (const std::vector<ON_3dPoint>& q : curves.splines)
+                {
+                    bool bSame = q.size() == points.size();
+                    for (size_t i = 0; bSame && i < q.size(); i++)
+                        bSame = near(points[i].x, q[i].x) && near(points[i].y, q[i].y) && near(points[i].z, q[i].z);
+                    bFound = bFound || bSame;
+                }
+                EXPECT_TRUE(bFound) << "spline " << line.substr(0, 200);
+            }
+        }
+    }
+
+    void ConvertAll(const std::filesystem::path& path, std::map<std::wstring, Tally>& tally, Curves& curves)
     {
         acdbHostResetDatabase();
         if (acedCommand(RTSTR, L"_dxfin", RTSTR, path.wstring().c_str(), RTNONE) != RTNORM)
@@ -168,6 +249,8 @@ protected:
                 t.converted++;
                 t.objects += objects.Count() - 1;
                 ExpectAgreement(pEntity, objects, 1);
+                if (name == L"AcDbCircle" || name == L"AcDbSpline")
+                    Record(objects[1], curves);
             }
             else
             {
@@ -191,13 +274,19 @@ TEST_F(CorpusCurveTest, EveryEntityGoesThroughTheDispatcher)
     SKIP_WITHOUT_CORPUS(dir);
     std::map<std::wstring, Tally> total;
     int nFiles = 0;
+    const bool bEzdxf = std::system(TRIVANE_PYTHON3 " -c 'import ezdxf' 2>/dev/null") == 0;
+    if (!bEzdxf)
+        std::printf("python3-ezdxf is not installed: circles and splines are not compared with its reading\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir))
     {
         if (entry.path().extension() != ".dxf")
             continue;
         SCOPED_TRACE(entry.path().filename().string());
-        ConvertAll(entry.path(), total);
+        Curves curves;
+        ConvertAll(entry.path(), total, curves);
         expectBalanced();
+        if (bEzdxf)
+            ExpectAsEzdxfReads(entry.path(), curves);
         nFiles++;
     }
     for (const auto& kv : total)
@@ -205,6 +294,8 @@ TEST_F(CorpusCurveTest, EveryEntityGoesThroughTheDispatcher)
                     kv.second.objects, kv.second.refused);
     EXPECT_GT(nFiles, 0);
     EXPECT_GT(total[L"AcDbLine"].converted, 0);
+    EXPECT_GT(total[L"AcDbCircle"].converted, 0);
+    EXPECT_GT(total[L"AcDbSpline"].converted, 0);
 }
 
 } // namespace
