@@ -161,7 +161,8 @@ public:
     static int FindString(const CStringArray& list, CString strValue);
 
     // DXF and SAT transfer. ImportDxfFiles imports, then deletes, every
-    // "<base name>*.dxf" in the base path's folder and prints its messages;
+    // "<base name>*.dxf" in the base path's folder (one that does not import
+    // is kept) and prints its messages;
     // ImportSat adds the file's entities, transformed, to model space.
     static int ImportDxf(const CString& strFileName, int nZoom);
     static int ImportDxfFiles(const CString& strBasePath, int& nCount);

@@ -65,14 +65,16 @@ int AcadUtils::ImportDxfFiles(const CString& strBasePath, int& nCount)
     do {
         CString strPath;
         strPath.Format(L"%s%s", static_cast<const wchar_t*>(strFolder), data.cFileName);
+        // An imported file is done with; one that did not import is kept,
+        // or its drawing would be in neither the file nor the drawing.
         if (DxfIn(strPath) == RTNORM) {
             ZoomExtents();
             nCount++;
+            _wunlink(strPath);
         } else {
             acutPrintf(L"Unable to read 2D data from %s", data.cFileName);
             nResult = 0;
         }
-        _wunlink(strPath);
     } while (FindNextFileW(hFind, &data));
     FindClose(hFind);
     return nResult;

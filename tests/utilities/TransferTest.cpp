@@ -172,8 +172,8 @@ TEST_F(Transfer, ImportDxfFilesTakesTheFilesThatBeginWithTheBaseName)
     EXPECT_EQ("before", Error());
 }
 
-// The second of three fails: the others still come in, all three go, and
-// the failure is named once.
+// The second of three fails: the others still come in and go, the failed
+// one stays on disk, and the failure is named once.
 TEST_F(Transfer, ImportDxfFilesGoesOnAfterAFailure)
 {
     Write("part_a.dxf", GoodDxf);
@@ -183,7 +183,7 @@ TEST_F(Transfer, ImportDxfFilesGoesOnAfterAFailure)
     EXPECT_EQ(0, AcadUtils::ImportDxfFiles(Win("part"), nCount));
     EXPECT_EQ(2, nCount);
     EXPECT_EQ(2, Entities());
-    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ((std::vector<std::string>{"part_b.dxf"}), Files());
     EXPECT_EQ(1u, Count(L"Unable to read 2D data from part_b.dxf"));
     EXPECT_EQ(1u, Count(L"Unable to read 2D data"));
     EXPECT_EQ("before", Error());
