@@ -1,5 +1,7 @@
 #include "AcisFixtures.h"
 
+#include "acis/AcisRecords.h"
+
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -179,6 +181,118 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
     }
     if (form.endMarker) out << "End-of-ACIS-data\n";
     return out.str();
+}
+
+namespace {
+
+void Put(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+void Tag(std::string& out, unsigned char t) { out.push_back(static_cast<char>(t)); }
+void I32(std::string& out, std::int32_t v) { Put(out, &v, 4); }
+void F64(std::string& out, double v) { Put(out, &v, 8); }
+void Str(std::string& out, std::string_view s) {
+    if (s.size() < 256) {
+        Tag(out, 0x07);
+        Tag(out, static_cast<unsigned char>(s.size()));
+    } else if (s.size() < 65536) {
+        Tag(out, 0x08);
+        std::uint16_t n = static_cast<std::uint16_t>(s.size());
+        Put(out, &n, 2);
+    } else {
+        Tag(out, 0x09);
+        I32(out, static_cast<std::int32_t>(s.size()));
+    }
+    out.append(s.data(), s.size());
+}
+void TypeName(std::string& out, std::string_view name) {
+    for (;;) {
+        std::size_t dash = name.find('-');
+        std::string_view part = name.substr(0, dash);
+        Tag(out, dash == std::string_view::npos ? 0x0D : 0x0E);
+        Tag(out, static_cast<unsigned char>(part.size()));
+        out.append(part.data(), part.size());
+        if (dash == std::string_view::npos) break;
+        name = name.substr(dash + 1);
+    }
+}
+
+}  // namespace
+
+std::string SatToSab(const std::string& sat) {
+    acis::Document doc;
+    std::string error;
+    if (!acis::ReadSat(sat.data(), sat.size(), doc, error)) return std::string();
+    std::string out = "ACIS BinaryFile";
+    I32(out, doc.header.version);
+    I32(out, 0);
+    I32(out, doc.header.bodyCount);
+    I32(out, 0);
+    Str(out, "test");
+    Str(out, "ACIS 7.0");
+    Str(out, "Sat Dec 12 12:00:00 2026");
+    Tag(out, 0x06);
+    F64(out, doc.header.mmPerUnit);
+    Tag(out, 0x06);
+    F64(out, 1e-6);
+    Tag(out, 0x06);
+    F64(out, 1e-10);
+    for (const acis::Record& r : doc.records) {
+        TypeName(out, doc.TypeName(r));
+        const acis::Token* t = doc.tokens.data() + r.first;
+        std::uint32_t n = r.count;
+        std::uint32_t head = doc.header.version >= 700 ? 2 : 1;  // attribute, history id
+        if (r.kind == acis::Kind::Transform && n > head) {
+            for (std::uint32_t i = 0; i < head; ++i) {
+                Tag(out, t[i].kind == acis::Tok::Pointer ? 0x0C : 0x04);
+                I32(out, static_cast<std::int32_t>(t[i].i));
+            }
+            std::string text;
+            for (std::uint32_t i = head; i < n; ++i) {
+                if (!text.empty()) text += ' ';
+                text += acis::TokenIsNumber(t[i]) ? Num(acis::TokenNumber(t[i])) : std::string(doc.Str(t[i]));
+            }
+            Tag(out, 0x12);
+            I32(out, static_cast<std::int32_t>(text.size()));
+            out += text;
+            Tag(out, 0x11);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const acis::Token& k = t[i];
+            // SAB's extra numbers: before a coedge's pcurve, in a vertex after its edge.
+            if ((r.kind == acis::Kind::Coedge && i + 1 == n) || (r.kind == acis::Kind::Vertex && i + 1 == n)) {
+                Tag(out, 0x04);
+                I32(out, r.kind == acis::Kind::Vertex ? 1 : 0);
+            }
+            if (r.kind == acis::Kind::Point && i + 3 == n && acis::TokenIsNumber(k)) {
+                Tag(out, 0x13);
+                for (int j = 0; j < 3; ++j) F64(out, acis::TokenNumber(t[i + j]));
+                break;
+            }
+            switch (k.kind) {
+            case acis::Tok::Pointer: Tag(out, 0x0C); I32(out, static_cast<std::int32_t>(k.i)); break;
+            case acis::Tok::Int: Tag(out, 0x04); I32(out, static_cast<std::int32_t>(k.i)); break;
+            case acis::Tok::Real: Tag(out, 0x06); F64(out, k.d); break;
+            case acis::Tok::String: Str(out, doc.Str(k)); break;
+            case acis::Tok::SubStart: Tag(out, 0x0F); break;
+            case acis::Tok::SubEnd: Tag(out, 0x10); break;
+            case acis::Tok::True: Tag(out, 0x0A); break;
+            case acis::Tok::False: Tag(out, 0x0B); break;
+            case acis::Tok::Word: {
+                std::string_view w = doc.Str(k);
+                if (w == "forward" || w == "single" || w == "forward_v" || w == "I" || w == "out")
+                    Tag(out, 0x0B);
+                else if (w == "reversed" || w == "double" || w == "reverse_v" || w == "F" || w == "in" || w == "T")
+                    Tag(out, 0x0A);
+                else
+                    Str(out, w);
+                break;
+            }
+            }
+        }
+        Tag(out, 0x11);
+    }
+    TypeName(out, "End-of-ACIS-data");
+    return out;
 }
 
 Measure Measured(const TopoDS_Shape& s) {

@@ -34,6 +34,11 @@ struct SatForm {
 // A polyhedral body: one planar face per polygon, edges and vertices shared.
 std::string PolyhedronSat(const Polyhedron& p, const SatForm& form = SatForm());
 
+// The same records in SAB: logicals as logical tags, point positions as
+// position tags, SAB's extra counts in coedges and vertices, the transform
+// as one literal string, strings with 1-, 2- or 4-byte lengths as they need.
+std::string SatToSab(const std::string& sat);
+
 struct Measure {
     int faces = 0, edges = 0, vertices = 0;
     double volume = 0, area = 0;

@@ -226,3 +226,68 @@ TEST(AcisRead, ChainsThatNeverCloseAreRefused) {
     std::string why = ReadError(selfLoop);
     EXPECT_NE(why.find("twice"), std::string::npos) << why;
 }
+
+TEST(AcisRead, SabReadsLikeSat) {
+    SatForm moved;
+    moved.transform = "1 0 0 0 1 0 0 0 1 5 6 7 1";
+    struct Case {
+        const char* name;
+        std::string sat;
+    } cases[] = {
+        {"cube 700", PolyhedronSat(Cube(4))},
+        {"cube 21800 with a transform", [&] {
+             SatForm f = moved;
+             f.version = 21800;
+             return PolyhedronSat(Cube(4), f);
+         }()},
+        {"tetrahedron 106", PolyhedronSat(Tetrahedron(), Form(106))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sab = SatToSab(c.sat);
+        ASSERT_FALSE(sab.empty());
+        auto fromSat = ReadOk(c.sat);
+        auto fromSab = ReadOk(sab);
+        ASSERT_EQ(fromSab.size(), 1u);
+        ASSERT_EQ(fromSat.size(), 1u);
+        EXPECT_EQ(fromSab[0].kind, fromSat[0].kind);
+        Measure a = Measured(fromSat[0].shape), b = Measured(fromSab[0].shape);
+        EXPECT_TRUE(b.valid);
+        EXPECT_EQ(a.faces, b.faces);
+        EXPECT_EQ(a.edges, b.edges);
+        EXPECT_EQ(a.vertices, b.vertices);
+        EXPECT_NEAR(a.volume, b.volume, 1e-9);
+    }
+}
+
+TEST(AcisRead, BadSabIsRefused) {
+    const std::string good = SatToSab(PolyhedronSat(Tetrahedron()));
+    ASSERT_FALSE(good.empty());
+    const std::size_t records = std::string("ACIS BinaryFile").size() + 16;
+    auto withAt = [&](std::size_t at, const std::string& bytes) {
+        std::string s = good.substr(0, at) + bytes;
+        return s;
+    };
+    // Skip the header's three strings and three numbers to the first record.
+    std::size_t first = records;
+    for (int k = 0; k < 3; ++k) first += 2 + static_cast<unsigned char>(good[first + 1]);
+    first += 3 * 9;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"signature only", "ACIS BinaryFile"},
+        {"truncated header", good.substr(0, records + 3)},
+        {"truncated record", good.substr(0, good.size() / 2)},
+        {"unknown tag", withAt(first, std::string("\x0d\x04body\x42", 7))},
+        {"absurd string length", withAt(first, std::string("\x0d\x04body\x09\xff\xff\xff\x7f", 11))},
+        {"absurd literal length", withAt(first, std::string("\x0d\x04body\x12\xff\xff\xff\xff", 11))},
+        {"pointer below -1", withAt(first, std::string("\x0d\x04body\x0c\xfe\xff\xff\xff\x11", 12))},
+        {"subtype end without start", withAt(first, std::string("\x0d\x04body\x10\x11", 8))},
+        {"not a number", withAt(first, std::string("\x0d\x05point\x06\x00\x00\x00\x00\x00\x00\xf8\x7f\x11", 18))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadError(c.bytes);
+    }
+}

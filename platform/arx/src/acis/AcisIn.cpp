@@ -17,26 +17,6 @@
 
 namespace acis {
 
-bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& bodies,
-                    std::string& error, const ReadOptions& options) {
-    bodies.clear();
-    error.clear();
-    if (!data || size == 0) {
-        error = "no ACIS data";
-        return false;
-    }
-    try {
-        Document doc;
-        bool ok = IsSab(data, size) ? ReadSab(data, size, doc, error) : ReadSat(data, size, doc, error);
-        if (!ok) return false;
-        return BuildBodies(doc, options, bodies, error);
-    } catch (const std::bad_alloc&) {
-        bodies.clear();
-        error = "out of memory reading ACIS data";
-        return false;
-    }
-}
-
 Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidPtrArray& entities,
                                    std::string* error) {
     std::vector<BodyShape> bodies;

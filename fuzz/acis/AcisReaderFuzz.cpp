@@ -1,0 +1,21 @@
+// Feeds arbitrary bytes to the ACIS reader (SAT text, or SAB when the bytes
+// start with its signature) and checks that it either refuses them with a
+// reason and no bodies, or gives bodies that are all shapes.
+#include "AcisReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<acis::BodyShape> bodies;
+    std::string error;
+    const bool ok = acis::ReadAcisShapes(reinterpret_cast<const char*>(data), size, bodies, error);
+    if (ok == error.empty() && ok == !bodies.empty()) {
+        for (const acis::BodyShape& b : bodies)
+            if (b.shape.IsNull()) std::abort();
+        return 0;
+    }
+    std::abort();
+}
