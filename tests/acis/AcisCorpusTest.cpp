@@ -9,6 +9,8 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <TopoDS_Edge.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -103,6 +105,35 @@ TEST_P(AcisCorpus, ReadsIntoAValidShape) {
 constexpr double kHoleR = 0.1;
 const double kThreeHoleCube =
     1.0 - (3 * M_PI * kHoleR * kHoleR - 3 * (16.0 / 3) * std::pow(kHoleR, 3) + 8 * (2 - std::sqrt(2.0)) * std::pow(kHoleR, 3));
+
+// The B-spline sheet's file gives a pcurve per coedge, in the surface's own
+// parameters (u 0..1224.74, v 3..4): those are the ones the face carries.
+TEST(AcisCorpusPcurves, FilePcurvesAreKept) {
+    const auto path = corpus::Path("acis/adapy__bsplinesurfacewithknots.sat");
+    SKIP_WITHOUT_CORPUS(path);
+    std::string data = Slurp(path);
+    std::vector<acis::BodyShape> bodies;
+    std::string error;
+    ASSERT_TRUE(acis::ReadAcisShapes(data.data(), data.size(), bodies, error)) << error;
+    std::vector<gp_Pnt2d> starts;
+    for (TopExp_Explorer f(bodies[0].shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            Standard_Real a, b;
+            Handle(Geom2d_BSplineCurve) pc = Handle(Geom2d_BSplineCurve)::DownCast(
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), TopoDS::Face(f.Current()), a, b));
+            ASSERT_FALSE(pc.IsNull());
+            EXPECT_EQ(pc->Degree(), 1);
+            starts.push_back(pc->Pole(1));
+        }
+    const double u1 = 1224.7448713920001;
+    const gp_Pnt2d expected[] = {{0, 3}, {u1, 3}, {u1, 4}, {0, 4}};
+    ASSERT_EQ(starts.size(), 4u);
+    for (const gp_Pnt2d& e : expected) {
+        bool found = false;
+        for (const gp_Pnt2d& p : starts) found = found || p.Distance(e) < 1e-6;
+        EXPECT_TRUE(found) << e.X() << " " << e.Y();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AcisCorpus,

@@ -2,6 +2,7 @@
 #include "AcisBuild.h"
 
 #include "AcisGeometry.h"
+#include "AcisSpline.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -10,7 +11,9 @@
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
@@ -102,6 +105,10 @@ private:
     bool hasTrsf_ = false;
     double tol_ = kMinTol;
     Handle(Geom_Plane) planeFace_;  // the plane of the face being built, if planar
+    // The face being built when its surface is a B-spline, whose parameters
+    // are the file's: the pcurves the file gives fit it as they stand.
+    TopoDS_Face splineFace_;
+    bool AttachPcurve(int pcurveRec, const TopoDS_Edge& e);
 
     // Per body: record -> built shape slot.
     std::vector<int> slot_;
@@ -121,7 +128,6 @@ private:
     std::size_t faceCount_ = 0;
     unsigned stampNow_ = 0;
     int shellStamp_ = 0;
-    bool shellOpen_ = false;
     std::vector<int> shellEdges_;
 };
 
@@ -266,6 +272,29 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
     return true;
 }
 
+// A pcurve from the file, used when it follows the edge: the surface at the
+// pcurve's points must be the edge's curve at the same parameters.
+bool Builder::AttachPcurve(int rec, const TopoDS_Edge& e) {
+    std::string why;
+    Handle(Geom2d_Curve) pc = SplinePcurve(doc_, rec, why);
+    if (pc.IsNull()) return false;
+    Standard_Real f, l;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+    Handle(Geom_Surface) s = BRep_Tool::Surface(splineFace_);
+    if (c.IsNull() || s.IsNull()) return false;
+    if (f < pc->FirstParameter() - 1e-9 || l > pc->LastParameter() + 1e-9) return false;
+    const double size = 1.0 + c->Value(f).XYZ().Modulus();
+    double worst = 0;
+    for (int k = 0; k <= 4; ++k) {
+        const double t = f + (l - f) * k / 4;
+        gp_Pnt2d uv = pc->Value(t);
+        worst = std::max(worst, s->Value(uv.X(), uv.Y()).Distance(c->Value(t)));
+    }
+    if (worst > 1e-5 * size) return false;
+    bb_.UpdateEdge(e, pc, splineFace_, std::max(tol_, worst * 1.01));
+    return true;
+}
+
 bool Builder::Loop(int rec, TopoDS_Wire& out) {
     FieldView v;
     if (!View(rec, v)) return false;
@@ -309,6 +338,13 @@ bool Builder::Loop(int rec, TopoDS_Wire& out) {
         }
         es.uses += 1;
         es.net += (sense != edgeReversed) ? -1 : 1;
+        if (!splineFace_.IsNull()) {
+            int pc = Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve");
+            if (pc == -2) return false;
+            Standard_Real a, b;
+            // A seam (the edge met twice on this face) gets its pair computed.
+            if (pc >= 0 && BRep_Tool::CurveOnSurface(e, splineFace_, a, b).IsNull()) AttachPcurve(pc, e);
+        }
         bb_.Add(out, e.Oriented((sense != edgeReversed) ? TopAbs_REVERSED : TopAbs_FORWARD));
         int next = Ref(PtrField(doc_, cv, coedge::kNext), c, {Kind::Coedge}, "coedge");
         if (next == -2) return false;
@@ -355,6 +391,7 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided) {
     }
     bb_.MakeFace(out, s, tol_);
     planeFace_ = Handle(Geom_Plane)::DownCast(s);
+    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) splineFace_ = out;
     std::size_t steps = 0;
     for (int l = lp; l != -1;) {
         if (++steps > doc_.records.size()) return Fail("pointer cycle among loops", rec);
