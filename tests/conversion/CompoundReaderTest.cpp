@@ -219,4 +219,40 @@ TEST_F(CompoundReaderTest, SplineKeepsItsControlStructure)
     EXPECT_EQ(cv, ON_3dPoint(3, 3, 1));
 }
 
+// A spline without data gives no curve to build: the reader reads nothing
+// past what the host holds and leaves the curve as it was.
+TEST_F(CompoundReaderTest, NullSplineLeavesTheCurve)
+{
+    AcDbSpline empty;
+    ASSERT_TRUE(empty.isNull());
+    ON_3dPoint cvs[3] = { { 0, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 } };
+    ON_NurbsCurve curve;
+    ASSERT_TRUE(curve.CreateClampedUniformNurbs(3, 3, 3, cvs, 1.0));
+    EXPECT_EQ(AcadOnConvert::AcDbSplineToNurbsCurve(&empty, curve), 1);
+    EXPECT_EQ(curve.CVCount(), 3);
+    EXPECT_EQ(curve.Order(), 3);
+}
+
+// A vertex that cannot be opened for read (someone holds it for write) is
+// left out rather than read.
+TEST_F(CompoundReaderTest, VertexThatCannotBeOpenedIsSkipped)
+{
+    AcGePoint3dArray points;
+    for (int i = 0; i < 3; i++)
+        points.append(AcGePoint3d(i, i * i, 0));
+    const AcDbObjectId id = Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, points));
+    const std::vector<AcDbObjectId> vertices = Items<AcDb3dPolyline>(id);
+    ASSERT_EQ(vertices.size(), 3u);
+    AcDb3dPolylineVertex* pHeld = nullptr;
+    ASSERT_EQ(acdbOpenObject(pHeld, vertices[1], AcDb::kForWrite), Acad::eOk);
+    ON_PolylineCurve curve;
+    With<AcDb3dPolyline>(id, [&](AcDb3dPolyline* pPolyline) {
+        EXPECT_EQ(AcadOnConvert::AcDb3dPolylineToPolylineCurve(pPolyline, curve), 1);
+    });
+    pHeld->close();
+    ASSERT_EQ(curve.PointCount(), 2);
+    EXPECT_EQ(curve.Point(0), ON_3dPoint(0, 0, 0));
+    EXPECT_EQ(curve.Point(1), ON_3dPoint(2, 4, 0));
+}
+
 } // namespace
