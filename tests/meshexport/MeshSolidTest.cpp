@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,8 @@ namespace {
 bool g_bSpoilSatFile = false;
 // Set by a test to have the host read no entity from a good file.
 bool g_bReadNothing = false;
+// The path of the last SAT file written, as the library was given it.
+std::string g_lastSatPath;
 
 }  // namespace
 
@@ -54,6 +57,7 @@ int HalvexACISMesh::MeshToSAT(const ON_Mesh& mesh, CString path, int option)
         std::memcpy(&p, &pSymbol, sizeof p);
         return p;
     }();
+    g_lastSatPath = winplat::ToNativePath(path.GetString());
     const int nResult = pWrite ? pWrite(mesh, path, option) : 0;
     if (nResult && g_bSpoilSatFile)
         EXPECT_EQ(0, truncate(winplat::ToNativePath(path.GetString()).c_str(), 150));
@@ -144,9 +148,15 @@ class MeshSolid : public HostTest {
 protected:
     void SetUp() override
     {
+        // _wtempnam takes TMP before the folder the unit names.
+        const char* tmp = std::getenv("TMP");
+        m_bHadTmp = tmp != nullptr;
+        m_oldTmp = tmp ? tmp : "";
+        unsetenv("TMP");
         HostTest::SetUp();
         g_bSpoilSatFile = false;
         g_bReadNothing = false;
+        g_lastSatPath.clear();
         AcadSolidConvert::SetError(L"before");
     }
 
@@ -154,18 +164,31 @@ protected:
     {
         g_bSpoilSatFile = false;
         EXPECT_EQ(0, TempSatFiles()) << "a temporary SAT file was left behind";
+        // The files went where the unit said: TEMP, under the prefix.
+        if (!g_lastSatPath.empty()) {
+            EXPECT_EQ(fs::path(TempFolder()), fs::path(g_lastSatPath).parent_path());
+            EXPECT_EQ(0u, fs::path(g_lastSatPath).filename().string().rfind("ZYV", 0));
+            EXPECT_FALSE(fs::exists(g_lastSatPath));
+        }
         HostTest::TearDown();
+        if (m_bHadTmp)
+            setenv("TMP", m_oldTmp.c_str(), 1);
     }
+
+    std::string TempFolder() const { return tempDir() + "/temp"; }
 
     // Files of the temporary name in the TEMP folder.
     int TempSatFiles() const
     {
         int n = 0;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(tempDir(), ec))
+        for (const auto& e : fs::directory_iterator(TempFolder(), ec))
             n += e.path().filename().string().rfind("ZYV", 0) == 0;
         return n;
     }
+
+    bool m_bHadTmp = false;
+    std::string m_oldTmp;
 
     static std::string Error() { return winplat::ToUtf8(AcadSolidConvert::GetError().GetString()); }
 
