@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Corpus.h"
 #include "DxfImport.h"
 #include "HostTest.h"
 #include "acutads.h"
@@ -259,6 +261,64 @@ TEST_F(DxfImportCurves, ABadCurveLeavesTheDrawingAsItWas) {
   EXPECT_EQ(dxf::ImportText(db(), text, report), Acad::eDxfReadAborted);
   EXPECT_NE(report.error.find(L"spline degree 2"), std::wstring::npos);
   EXPECT_TRUE(modelSpace().empty());
+}
+
+// The real drawings' hatches, multilines, splines and ellipses: each explodes
+// (a solid fill excepted) or evaluates, with geometry inside the drawing's
+// own extents.
+TEST_F(DxfImportCurves, TheCorpusCurvesExplodeAndEvaluate) {
+  for (const char* file : {"gdsestimating__api-cw750-details.dxf", "libredwg__example_2000.dxf",
+                           "libredwg__gh109_1.dxf"}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path path = corpus::Path(std::string("dxf/") + file);
+    SKIP_WITHOUT_CORPUS(path);
+    ASSERT_EQ(db()->dxfIn(path.wstring().c_str()), Acad::eOk);
+    int exploded = 0;
+    for (AcDbEntity* e : modelSpace()) {
+      AcDbExtents box;
+      if (e->getGeomExtents(box) != Acad::eOk) continue;  // rays and construction lines
+      const double size = box.minPoint().distanceTo(box.maxPoint());
+      AcDbVoidPtrArray pieces;
+      Acad::ErrorStatus es = Acad::eNotApplicable;
+      if (auto* h = AcDbHatch::cast(e)) {
+        es = h->explode(pieces);
+        if (h->isSolidFill()) {
+          EXPECT_EQ(es, Acad::eNotImplementedYet);
+          continue;
+        }
+      } else if (AcDbMline::cast(e)) {
+        es = e->explode(pieces);
+      } else if (auto* c = AcDbCurve::cast(e)) {
+        // Splines and ellipses: the ends lie on the curve's own box.
+        AcGePoint3d s, t;
+        ASSERT_EQ(c->getStartPoint(s), Acad::eOk);
+        ASSERT_EQ(c->getEndPoint(t), Acad::eOk);
+        for (const AcGePoint3d& p : {s, t})
+          for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(p[k], box.minPoint()[k] - 1e-6 * (1 + size));
+            EXPECT_LE(p[k], box.maxPoint()[k] + 1e-6 * (1 + size));
+          }
+        continue;
+      } else {
+        continue;
+      }
+      ASSERT_EQ(es, Acad::eOk) << e->isA()->name();
+      ++exploded;
+      for (int i = 0; i < pieces.length(); ++i) {
+        auto* line = AcDbLine::cast(static_cast<AcDbEntity*>(pieces[i]));
+        if (line) {
+          // Pattern lines and element lines stay inside what they came from.
+          for (const AcGePoint3d& p : {line->startPoint(), line->endPoint()})
+            for (int k = 0; k < 3; ++k) {
+              EXPECT_GE(p[k], box.minPoint()[k] - 1e-6 * (1 + size));
+              EXPECT_LE(p[k], box.maxPoint()[k] + 1e-6 * (1 + size));
+            }
+        }
+        delete static_cast<AcDbEntity*>(pieces[i]);
+      }
+    }
+    EXPECT_GT(exploded, 0);
+  }
 }
 
 }  // namespace
