@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "HalvexACISMesh.h"
+#include "HalvexTestHooks.h"
 #include "StlTestUtil.h"
 
 using namespace stltest;
@@ -316,6 +317,39 @@ TEST(SatRefusalListTest, ListRefusals) {
   EXPECT_NE(std::string::npos, text.find("the folder does not exist")) << text;
   EXPECT_EQ(1, HalvexACISMesh::MeshToSAT(Tetrahedron(), Wide(path), 1));
   EXPECT_EQ(text, Narrow(HalvexACISMesh::GetError()));
+}
+
+// A grid of n x n unit squares, as triangles: a sheet of 2n^2 faces.
+ON_Mesh Grid(int n) {
+  ON_Mesh mesh;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j) mesh.SetVertex(i * (n + 1) + j, P(0.1f * i, 0.1f * j, 0.01f * ((i * j) % 7)));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const int a = i * (n + 1) + j, b = a + 1, c = a + n + 2, d = a + n + 1;
+      AddTriangles(mesh, {{a, b, c}, {a, c, d}});
+    }
+  return mesh;
+}
+
+// A disk that fills up at any point loses nothing: the old file stays as it
+// was and no temporary is left beside it.
+TEST(SatFileSafetyTest, FullDiskKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.File("out.sat");
+  const ON_Mesh mesh = Grid(40);  // some 2.5 MB of SAT text
+  for (long long limit : {0LL, 1LL, 100LL, (1LL << 20) + 7}) {
+    SCOPED_TRACE(limit);
+    WriteBytes(path, "the old file");
+    halvex::SetWriteFaultAfter(limit);
+    EXPECT_EQ(0, HalvexACISMesh::MeshToSAT(mesh, Wide(path), 1));
+    halvex::SetWriteFaultAfter(-1);
+    EXPECT_EQ("Cannot write " + path + ": the disk is full", Narrow(HalvexACISMesh::GetError()));
+    EXPECT_EQ("the old file", ReadBytes(path));
+    EXPECT_EQ(std::vector<std::string>{"out.sat"}, dir.Names());
+  }
+  EXPECT_EQ(1, HalvexACISMesh::MeshToSAT(mesh, Wide(path), 1));
+  EXPECT_GT(ReadBytes(path).size(), (1u << 20) + 7);
 }
 
 }  // namespace
