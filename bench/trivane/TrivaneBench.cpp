@@ -25,6 +25,7 @@
 
 #include "Drawing.h"
 #include "HeapCounter.h"
+#include "acdbhostdb.h"
 #include "acrxhost.h"
 #include "opennurbs.h"
 #include "winplat/registry.h"
@@ -170,6 +171,31 @@ void BM_TrivaneCommand(benchmark::State& state)
 }
 
 BENCHMARK(BM_TrivaneCommand)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A drawing of 100,000 faces and meshes built and dropped again, once per
+// repetition. Each repetition should take the same time, and
+// heap_growth_mb (the heap live after the drop, over what was live before
+// the first drawing) should stay where the first repetition left it: a
+// dropped drawing gives back its objects and its id stubs.
+void BM_DrawingBuildAndDrop(benchmark::State& state)
+{
+    static size_t s_baseline = 0;
+    static bool s_measured = false;
+    if (!s_measured) {
+        AcHost::instance().reset();
+        s_baseline = heapcount::Live();
+        s_measured = true;
+    }
+    for (auto _ : state) {
+        BuildDrawing(static_cast<int>(state.range(0)));
+        AcHost::instance().reset();
+    }
+    state.counters["heap_growth_mb"] =
+        (static_cast<double>(heapcount::Live()) - static_cast<double>(s_baseline)) / (1024.0 * 1024.0);
+    state.counters["stub_slots"] = static_cast<double>(acdbHostStubSlots());
+}
+
+BENCHMARK(BM_DrawingBuildAndDrop)->Arg(100000)->Iterations(1)->Repetitions(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

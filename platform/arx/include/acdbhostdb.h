@@ -43,6 +43,11 @@ class AcDbSymbolTableRecord;
 Acad::ErrorStatus acdbHostAddFiledRecord(AcDbSymbolTable* pTable, AcDbSymbolTableRecord* pRecord,
                                          const ACHAR* name, AcDbObjectId& recordId);
 
+// Object-id stubs of all databases now, and the slots the stub registry has
+// ever made (freed slots are taken again before new ones are made).
+std::size_t acdbHostStubsInUse();
+std::size_t acdbHostStubSlots();
+
 bool acdbHostIsHighlighted(const AcDbObjectId& id);
 void acdbHostClearHighlights();
 

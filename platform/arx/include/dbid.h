@@ -1,6 +1,8 @@
 #ifndef AC_DBID_H
 #define AC_DBID_H
 
+#include <functional>
+
 #include "adesk.h"
 #include "dbhandle.h"
 
@@ -8,23 +10,26 @@ class AcDbStub;
 class AcDbDatabase;
 class AcRxClass;
 
-// The identity of a database-resident object. It stays valid while the
-// object is closed, erased, or even after its database has gone (then it
-// opens as permanently erased).
+// The identity of a database-resident object. It stays safe to hold, copy
+// and compare while the object is closed, erased, or after its database has
+// gone: then it opens as permanently erased, and no later object ever takes
+// it over. An id is a stub's slot with the generation it had when the object
+// was added; a dropped database gives its slots back with a new generation.
 class AcDbObjectId {
 public:
-    AcDbObjectId() : mId(nullptr) {}
-    AcDbObjectId(const AcDbStub* pStub) : mId(const_cast<AcDbStub*>(pStub)) {}
+    AcDbObjectId() : mId(0) {}
+    // The id of a stub that is in use now.
+    AcDbObjectId(const AcDbStub* pStub);
 
     static const AcDbObjectId kNull;
 
-    bool isNull() const { return mId == nullptr; }
-    void setNull() { mId = nullptr; }
+    bool isNull() const { return mId == 0; }
+    void setNull() { mId = 0; }
 
-    Adesk::IntDbId asOldId() const { return reinterpret_cast<Adesk::IntDbId>(mId); }
+    Adesk::IntDbId asOldId() const { return static_cast<Adesk::IntDbId>(mId); }
     AcDbObjectId& setFromOldId(Adesk::IntDbId oldId)
     {
-        mId = reinterpret_cast<AcDbStub*>(oldId);
+        mId = static_cast<Adesk::UInt64>(oldId);
         return *this;
     }
 
@@ -47,10 +52,12 @@ public:
     bool operator<=(const AcDbObjectId& id) const { return mId <= id.mId; }
     bool operator>=(const AcDbObjectId& id) const { return mId >= id.mId; }
 
-    operator AcDbStub*() const { return mId; }
+    // The stub while this id is its current one; a stub of no object and no
+    // database for an id whose object has gone; null for the null id.
+    operator AcDbStub*() const;
 
 protected:
-    AcDbStub* mId;
+    Adesk::UInt64 mId;  // slot + 1 in the high half, generation in the low; 0 is null
 };
 
 class AcDbHardOwnershipId : public AcDbObjectId {
@@ -63,6 +70,12 @@ class AcDbSoftPointerId : public AcDbObjectId {
 public:
     AcDbSoftPointerId() {}
     AcDbSoftPointerId(const AcDbObjectId& id) : AcDbObjectId(id) {}
+};
+
+// Ids as keys of unordered containers.
+template <>
+struct std::hash<AcDbObjectId> {
+    std::size_t operator()(const AcDbObjectId& id) const { return std::hash<Adesk::IntDbId>()(id.asOldId()); }
 };
 
 #endif

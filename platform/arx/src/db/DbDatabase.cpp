@@ -17,13 +17,6 @@ std::vector<AcDbDatabaseImp*>& acdbLiveDatabases()
 
 namespace {
 
-// Stubs are never freed: an id may outlive its database.
-std::vector<AcDbStub*>& stubGraveyard()
-{
-    static std::vector<AcDbStub*>* s_graves = new std::vector<AcDbStub*>;
-    return *s_graves;
-}
-
 Adesk::LongPtr nextSerial()
 {
     static Adesk::LongPtr s_serial = 0x4442;  // never 0: a zeroed ads_name is no name
@@ -101,12 +94,11 @@ Acad::ErrorStatus AcDbObjectAccess::addToDatabase(AcDbDatabase* pDb, AcDbObject*
     if (pObj->mpStub != nullptr)
         return Acad::eAlreadyInDb;
     AcDbDatabaseImp* imp = pDb->mpImp;
-    AcDbStub* s = new AcDbStub;
+    AcDbStub* s = acdbNewStub();
     s->mpDb = pDb;
     s->mpObject = pObj;
     s->mHandle = AcDbHandle(imp->mNextHandle++);
     s->mpClass = pObj->isA();
-    stubGraveyard().push_back(s);
     imp->mStubs.push_back(s);
     imp->mByHandle[s->mHandle] = s;
     pObj->mpStub = s;
@@ -176,6 +168,9 @@ AcDbDatabase::~AcDbDatabase()
         AcDbObjectAccess::setPendingOwner(p, nullptr);
     for (AcDbObject* p : objects)
         delete p;
+    // The stubs go with the database; ids of its objects stay safe to hold.
+    for (AcDbStub* s : mpImp->mStubs)
+        acdbReleaseStub(s);
     delete mpImp;
 }
 

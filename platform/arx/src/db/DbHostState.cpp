@@ -14,9 +14,10 @@ std::vector<std::wstring> acedHostOpenSelectionSetReport();
 
 namespace {
 
-std::unordered_set<AcDbStub*>& highlighted()
+// By id, not by stub: a stub taken over by a later drawing is not highlighted.
+std::unordered_set<AcDbObjectId>& highlighted()
 {
-    static std::unordered_set<AcDbStub*> s_set;
+    static std::unordered_set<AcDbObjectId> s_set;
     return s_set;
 }
 
@@ -49,17 +50,17 @@ const Registration g_registration;
 
 void acdbSetHighlighted(const AcDbObjectId& id, bool on)
 {
-    AcDbStub* s = id;
+    if (id.isNull())
+        return;
     if (on)
-        highlighted().insert(s);
+        highlighted().insert(id);
     else
-        highlighted().erase(s);
+        highlighted().erase(id);
 }
 
 bool acdbHostIsHighlighted(const AcDbObjectId& id)
 {
-    AcDbStub* s = id;
-    return s != nullptr && highlighted().count(s) != 0;
+    return !id.isNull() && highlighted().count(id) != 0;
 }
 
 void acdbHostClearHighlights() { highlighted().clear(); }

@@ -10,8 +10,10 @@
 #include "dbmain.h"
 #include "dbsymtb.h"
 
-// What an object id points at. A stub outlives its object and its
-// database (then both pointers are null), so stale ids fail cleanly.
+// What an object id points at. Stubs live in one registry that outlives
+// every database: a database takes a slot for each of its objects and gives
+// them all back when it goes, each with its generation moved on, so an id of
+// a dropped database no longer matches any stub and fails cleanly.
 class AcDbPolyFaceMesh;
 
 class AcDbStub {
@@ -20,7 +22,14 @@ public:
     AcDbObject* mpObject = nullptr;
     AcDbHandle mHandle;
     AcRxClass* mpClass = nullptr;
+    Adesk::UInt32 mSlot = 0;        // its place in the registry
+    Adesk::UInt32 mGeneration = 1;  // of the ids that name it now
 };
+
+// A stub of the registry, cleared, for a new object.
+AcDbStub* acdbNewStub();
+// Gives the stub's slot back: every id of it goes stale.
+void acdbReleaseStub(AcDbStub* pStub);
 
 class AcDbDatabaseImp {
 public:

@@ -1,8 +1,10 @@
 // Objects, ids and the open/close rules.
 #include <cwchar>
+#include <vector>
 
 #include "DbInternal.h"
 #include "dbsymtb.h"
+#include "acdbhostdb.h"
 #include "acrxhost.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -37,20 +39,120 @@ bool onLockedLayer(const AcDbObject* p)
 
 const AcDbObjectId AcDbObjectId::kNull;
 
-bool AcDbObjectId::isValid() const { return mId != nullptr && mId->mpDb != nullptr && mId->mpObject != nullptr; }
+namespace {
+
+// Slots come in chunks that never move, so a stub's address stays good for
+// the process; the registry itself is never destroyed.
+const Adesk::UInt32 kChunkBits = 12;
+const Adesk::UInt32 kChunkSize = 1u << kChunkBits;
+
+struct StubRegistry {
+    std::vector<AcDbStub*> chunks;
+    std::vector<Adesk::UInt32> free;
+    Adesk::UInt32 slots = 0;
+    std::size_t inUse = 0;
+};
+
+StubRegistry& registry()
+{
+    static StubRegistry* s_registry = new StubRegistry;
+    return *s_registry;
+}
+
+// What a stale id resolves to: a stub of no object in no database.
+AcDbStub* goneStub()
+{
+    static AcDbStub* s_gone = new AcDbStub;
+    return s_gone;
+}
+
+AcDbStub* stubOf(Adesk::UInt64 id)
+{
+    if (id == 0)
+        return nullptr;
+    const Adesk::UInt64 slot = (id >> 32) - 1;
+    StubRegistry& r = registry();
+    if (slot >= r.slots)
+        return goneStub();
+    AcDbStub* s = &r.chunks[slot >> kChunkBits][slot & (kChunkSize - 1)];
+    return s->mGeneration == static_cast<Adesk::UInt32>(id) ? s : goneStub();
+}
+
+}  // namespace
+
+AcDbStub* acdbNewStub()
+{
+    StubRegistry& r = registry();
+    AcDbStub* s;
+    if (!r.free.empty()) {
+        const Adesk::UInt32 slot = r.free.back();
+        r.free.pop_back();
+        s = &r.chunks[slot >> kChunkBits][slot & (kChunkSize - 1)];
+    } else {
+        if ((r.slots & (kChunkSize - 1)) == 0)
+            r.chunks.push_back(new AcDbStub[kChunkSize]);
+        s = &r.chunks.back()[r.slots & (kChunkSize - 1)];
+        s->mSlot = r.slots++;
+    }
+    ++r.inUse;
+    return s;
+}
+
+void acdbReleaseStub(AcDbStub* pStub)
+{
+    StubRegistry& r = registry();
+    pStub->mpDb = nullptr;
+    pStub->mpObject = nullptr;
+    pStub->mHandle = AcDbHandle();
+    pStub->mpClass = nullptr;
+    --r.inUse;
+    // A slot whose generations are spent is never handed out again, so no
+    // id, however old, can name a later object.
+    if (++pStub->mGeneration != 0)
+        r.free.push_back(pStub->mSlot);
+}
+
+std::size_t acdbHostStubsInUse() { return registry().inUse; }
+std::size_t acdbHostStubSlots() { return registry().slots; }
+
+AcDbObjectId::AcDbObjectId(const AcDbStub* pStub)
+    : mId(pStub ? (static_cast<Adesk::UInt64>(pStub->mSlot) + 1) << 32 | pStub->mGeneration : 0) {}
+
+AcDbObjectId::operator AcDbStub*() const { return stubOf(mId); }
+
+bool AcDbObjectId::isValid() const
+{
+    const AcDbStub* s = stubOf(mId);
+    return s != nullptr && s->mpDb != nullptr && s->mpObject != nullptr;
+}
 
 bool AcDbObjectId::isErased() const
 {
-    if (mId == nullptr)
+    const AcDbStub* s = stubOf(mId);
+    if (s == nullptr)
         return false;
-    if (mId->mpObject == nullptr)
-        return mId->mpClass != nullptr;  // gone with its database
-    return mId->mpObject->isErased();
+    if (s->mpObject == nullptr)
+        return true;  // gone with its database
+    return s->mpObject->isErased();
 }
 
-AcDbDatabase* AcDbObjectId::database() const { return mId ? mId->mpDb : nullptr; }
-AcDbHandle AcDbObjectId::handle() const { return mId ? mId->mHandle : AcDbHandle(); }
-AcRxClass* AcDbObjectId::objectClass() const { return mId ? mId->mpClass : nullptr; }
+AcDbDatabase* AcDbObjectId::database() const
+{
+    const AcDbStub* s = stubOf(mId);
+    return s ? s->mpDb : nullptr;
+}
+
+AcDbHandle AcDbObjectId::handle() const
+{
+    const AcDbStub* s = stubOf(mId);
+    return s ? s->mHandle : AcDbHandle();
+}
+
+AcRxClass* AcDbObjectId::objectClass() const
+{
+    const AcDbStub* s = stubOf(mId);
+    return s ? s->mpClass : nullptr;
+}
 
 AcDbObject* acdbPeekObject(const AcDbObjectId& id)
 {

@@ -33,7 +33,7 @@ std::vector<AcDbObjectId> livePrevious()
 {
     std::vector<AcDbObjectId> out;
     std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
-    const std::unordered_set<AcDbStub*> live(all.begin(), all.end());
+    const std::unordered_set<AcDbObjectId> live(all.begin(), all.end());
     for (const AcDbObjectId& id : acedPreviousSelection())
         if (live.count(id) != 0)
             out.push_back(id);
@@ -125,7 +125,7 @@ public:
 private:
     const AcedSelFilter& mFilter;
     std::vector<AcDbObjectId> mIds;       // in the order they were picked
-    std::unordered_set<AcDbStub*> mMembers;  // the same ids, for lookups that "ALL" makes by the thousand
+    std::unordered_set<AcDbObjectId> mMembers;  // the same ids, for lookups that "ALL" makes by the thousand
     int mAnswers = 0;
 };
 
