@@ -2,6 +2,16 @@
 // written with acisOut and read back with acisIn keeps its faces, edges,
 // vertices and its volume (or area), and stays a valid shape.
 #include "BodyProbe.h"
+#include "solids/ModelerBody.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include "Corpus.h"
 #include "HostTest.h"
 
@@ -102,8 +112,8 @@ protected:
     }
 };
 
-// The host's primitives: planes, cylinders, cones, spheres, tori, and the
-// B-spline side of an elliptical frustum.
+// The host's primitives (planes, cylinders, cones, spheres, tori), and
+// B-spline faces and edges.
 TEST_F(AcisRoundTrip, HostPrimitives) {
     queue({L"0,0,0", L"10,20,30"});
     ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
@@ -120,13 +130,31 @@ TEST_F(AcisRoundTrip, HostPrimitives) {
     EXPECT_EQ(6, RoundTripModelSpace("primitive"));
 
     // Turned off the axes and mirrored: the frames are left-handed now.
-    AcDb3dSolid wedge;
+    AcDb3dSolid wedge, prism;
     ASSERT_EQ(Acad::eOk, wedge.createWedge(3, 4, 5));
+    // A prism over a profile of a rational B-spline arc and a line: its rim
+    // edges go out as intcurves, its curved side as an exact B-spline.
+    TColgp_Array1OfPnt poles(1, 4);
+    poles(1) = gp_Pnt(0, 0, 0);
+    poles(2) = gp_Pnt(2, 5, 0);
+    poles(3) = gp_Pnt(7, 4, 0);
+    poles(4) = gp_Pnt(10, 0, 0);
+    TColStd_Array1OfReal weights(1, 4), knots(1, 2);
+    weights(1) = 1, weights(2) = 0.7, weights(3) = 1.3, weights(4) = 1;
+    knots(1) = 0, knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults(1) = mults(2) = 4;
+    Handle(Geom_BSplineCurve) arc = new Geom_BSplineCurve(poles, weights, knots, mults, 3);
+    BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(arc).Edge(),
+                                 BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(0, 0, 0)).Edge());
+    AcDbModelerBody holder;
+    holder.shape = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(1, 2, 6)).Shape();
+    ASSERT_EQ(Acad::eOk, prism.setBody(&holder));
     AcGeMatrix3d m = AcGeMatrix3d::rotation(0.4, AcGeVector3d(1, -2, 0.5).normal());
     m.entry[0][0] = -m.entry[0][0];
     m.entry[0][1] = -m.entry[0][1];
     m.entry[0][2] = -m.entry[0][2];
-    for (AcDb3dSolid* s : {&wedge}) {
+    for (AcDb3dSolid* s : {&wedge, &prism}) {
         RoundTrip(s, "unmoved");
         ASSERT_EQ(Acad::eOk, s->transformBy(m));
         RoundTrip(s, "mirrored");
@@ -157,7 +185,7 @@ TEST_P(AcisRoundTripSat, EveryBodyOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, AcisRoundTripSat,
                          ::testing::Values("ezdxf__cube777.sat", "inventorloader__Dice.sat",
-                                           "meshkit__threeholecube.sat"),
+                                           "meshkit__threeholecube.sat", "adapy__bsplinesurfacewithknots.sat"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
                              n = n.substr(0, n.find('.'));

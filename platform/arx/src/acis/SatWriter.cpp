@@ -103,14 +103,23 @@ std::string Knots(const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteg
     return s;
 }
 
+// ACIS B-splines are clamped: an unclamped one is cut to its own range,
+// which clamps its ends and keeps its shape.
+bool Clamped(const TColStd_Array1OfInteger& mults, int degree) {
+    return mults(mults.Lower()) == degree + 1 && mults(mults.Upper()) == degree + 1;
+}
+
 std::string BsCurve(Handle(Geom_BSplineCurve) c) {
-    if (c->IsPeriodic()) {
+    if (c->IsPeriodic() || !Clamped(c->Multiplicities(), c->Degree())) {
         c = Handle(Geom_BSplineCurve)::DownCast(c->Copy());
-        c->SetNotPeriodic();
+        if (c->IsPeriodic())
+            c->SetNotPeriodic();
+        if (!Clamped(c->Multiplicities(), c->Degree()))
+            c->Segment(c->FirstParameter(), c->LastParameter());
     }
     const bool rational = c->IsRational();
     std::string s = std::string(rational ? "nurbs " : "nubs ") + std::to_string(c->Degree()) +
-                    " open " + std::to_string(c->NbKnots()) + "\n";
+                    (c->IsClosed() ? " closed " : " open ") + std::to_string(c->NbKnots()) + "\n";
     s += Knots(c->Knots(), c->Multiplicities()) + "\n";
     for (int i = 1; i <= c->NbPoles(); ++i) {
         s += Vec(c->Pole(i).XYZ());
@@ -122,16 +131,28 @@ std::string BsCurve(Handle(Geom_BSplineCurve) c) {
 }
 
 std::string BsSurface(Handle(Geom_BSplineSurface) b) {
-    if (b->IsUPeriodic() || b->IsVPeriodic()) {
+    auto clamped = [](const Handle(Geom_BSplineSurface)& s) {
+        TColStd_Array1OfInteger um(1, s->NbUKnots()), vm(1, s->NbVKnots());
+        s->UMultiplicities(um);
+        s->VMultiplicities(vm);
+        return Clamped(um, s->UDegree()) && Clamped(vm, s->VDegree());
+    };
+    if (b->IsUPeriodic() || b->IsVPeriodic() || !clamped(b)) {
         b = Handle(Geom_BSplineSurface)::DownCast(b->Copy());
         if (b->IsUPeriodic())
             b->SetUNotPeriodic();
         if (b->IsVPeriodic())
             b->SetVNotPeriodic();
+        if (!clamped(b)) {
+            double u0, u1, v0, v1;
+            b->Bounds(u0, u1, v0, v1);
+            b->Segment(u0, u1, v0, v1);
+        }
     }
     const bool rational = b->IsURational() || b->IsVRational();
     std::string s = std::string(rational ? "nurbs " : "nubs ") + std::to_string(b->UDegree()) + " " +
-                    std::to_string(b->VDegree()) + " open open none none " +
+                    std::to_string(b->VDegree()) + (b->IsUClosed() ? " closed" : " open") +
+                    (b->IsVClosed() ? " closed" : " open") + " none none " +
                     std::to_string(b->NbUKnots()) + " " + std::to_string(b->NbVKnots()) + "\n";
     TColStd_Array1OfReal uk(1, b->NbUKnots()), vk(1, b->NbVKnots());
     TColStd_Array1OfInteger um(1, b->NbUKnots()), vm(1, b->NbVKnots());
