@@ -20,15 +20,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Drawing.h"
+#include "EnvGuard.h"
 #include "HeapCounter.h"
 #include "acdbhostdb.h"
 #include "acrxhost.h"
+#include "ScopedRegistry.h"
+#include "TempFolder.h"
 #include "opennurbs.h"
-#include "winplat/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -89,26 +92,22 @@ size_t BuildDrawing(int objects)
 }
 
 struct Session {
-    fs::path dir;
+    testsupport::TempFolder folder{"trivane-bench"};
+    fs::path dir = folder.Path();
+    testsupport::EnvGuard temp{"TEMP"};
+    std::unique_ptr<testsupport::ScopedRegistry> registry;
     bool loaded = false;
 
     Session()
     {
-        char pattern[] = "/tmp/trivane-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        if (!folder)
             return;
-        dir = pattern;
         fs::create_directories(dir / "temp");
-        setenv("TEMP", (dir / "temp").c_str(), 1);
-        winplat::SetRegistryStorePath((dir / "registry").string());
+        temp.Set((dir / "temp").string());
+        registry = std::make_unique<testsupport::ScopedRegistry>((dir / "registry").string());
         loaded = AcHost::instance().loadModule(fs::path(TRIVANE_MODULE_PATH).wstring());
     }
-    ~Session()
-    {
-        AcHost::instance().unloadAllModules();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    ~Session() { AcHost::instance().unloadAllModules(); }
 };
 
 Session& TheSession()

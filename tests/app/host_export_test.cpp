@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,19 +86,9 @@ class HostExport : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "host_export_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(nullptr, mkdtemp(buffer.data()));
-        m_dir = buffer.data();
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         fs::create_directory(m_dir / "temp");
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
     }
 
     // The command line that runs the host in the test's folder with `input`
@@ -133,6 +125,7 @@ protected:
         return out;
     }
 
+    testsupport::TempFolder m_folder{"host-export"};
     fs::path m_dir;
     int m_runs = 0;
 };

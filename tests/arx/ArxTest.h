@@ -2,13 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "TempFolder.h"
 #include "acrxhost.h"
 
 class ArxTest : public ::testing::Test {
@@ -18,25 +17,24 @@ protected:
     {
         AcHost::instance().unloadAllModules();
         AcHost::instance().reset();
-        if (!m_dir.empty())
-            std::system(("rm -rf '" + m_dir + "'").c_str());
+        m_folder.reset();
+        m_dir.clear();
     }
 
     // A file in a folder of the test's own, removed after the test.
     std::string writeTestFile(const std::string& name, const std::string& content)
     {
-        if (m_dir.empty()) {
-            std::string pattern = testing::TempDir() + "arx_test_XXXXXX";
-            std::vector<char> buffer(pattern.begin(), pattern.end());
-            buffer.push_back('\0');
-            if (mkdtemp(buffer.data()) == nullptr)
+        if (!m_folder) {
+            m_folder = std::make_unique<testsupport::TempFolder>("arx-test");
+            if (!*m_folder)
                 ADD_FAILURE() << "cannot make a test folder";
-            m_dir = buffer.data();
+            m_dir = m_folder->Path();
         }
-        std::string path = m_dir + "/" + name;
+        std::string path = m_folder->File(name);
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
+    std::unique_ptr<testsupport::TempFolder> m_folder;
     std::string m_dir;
 
     AcHost& host() { return AcHost::instance(); }

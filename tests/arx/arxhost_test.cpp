@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 namespace {
 
 struct HostRun {
@@ -21,19 +23,7 @@ struct HostRun {
 // Each test works in a folder of its own: tests run in parallel.
 class ArxHost : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = testing::TempDir() + "arxhost_test_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(nullptr, mkdtemp(buffer.data()));
-        m_dir = buffer.data();
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(0, std::system(command.c_str()));
-    }
+    void SetUp() override { ASSERT_TRUE(m_folder) << "cannot make a test folder"; }
 
     std::string file(const std::string& name, const std::string& content)
     {
@@ -61,7 +51,8 @@ protected:
         return run;
     }
 
-    std::string m_dir;
+    testsupport::TempFolder m_folder{"arxhost-test"};
+    std::string m_dir = m_folder.Path();
 };
 
 bool has(const HostRun& run, const std::string& text)

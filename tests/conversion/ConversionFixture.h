@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AcadOnConvert.h"
+#include "CallSite.h"
 #include "HostTest.h"
 
 // The four 1-based vertex numbers of one polyface face record.
@@ -29,8 +30,9 @@ protected:
     // Adds the entity to model space and closes it.
     static AcDbObjectId Add(AcDbEntity* pEntity) { return post(pEntity); }
 
-    static AcDbObjectId AddPolyFace(const std::vector<AcGePoint3d>& points, const std::vector<Record>& records)
+    static AcDbObjectId AddPolyFace(const std::vector<AcGePoint3d>& points, const std::vector<Record>& records, testsupport::CallSite at = {})
     {
+        TRACE_CALL_SITE(at);
         AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh();
         AcDbObjectId id;
         EXPECT_EQ(AcadUtils::AppendEntity(pMesh, id), Acad::eOk);
@@ -84,8 +86,9 @@ protected:
 
     // Opens the entity for read, runs the reader on it, closes it.
     template <class T>
-    static int Read(const AcDbObjectId& id, ON_Mesh& mesh, int (*reader)(const T*, ON_Mesh&))
+    static int Read(const AcDbObjectId& id, ON_Mesh& mesh, int (*reader)(const T*, ON_Mesh&), testsupport::CallSite at = {})
     {
+        TRACE_CALL_SITE(at);
         T* pEntity = nullptr;
         if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk)
         {
@@ -151,8 +154,9 @@ protected:
 
     // Opens the entity for read as a T, hands it to f, closes it.
     template <class T, class F>
-    static void With(const AcDbObjectId& id, F f)
+    static void With(const AcDbObjectId& id, F f, testsupport::CallSite at = {})
     {
+        TRACE_CALL_SITE(at);
         T* pEntity = nullptr;
         if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk || pEntity == nullptr)
         {
@@ -174,8 +178,9 @@ protected:
         return mesh;
     }
 
-    static void ExpectSentinel(const ON_Mesh& mesh)
+    static void ExpectSentinel(const ON_Mesh& mesh, testsupport::CallSite at = {})
     {
+        TRACE_CALL_SITE(at);
         ASSERT_EQ(mesh.VertexCount(), 3);
         ASSERT_EQ(mesh.FaceCount(), 1);
         EXPECT_EQ(mesh.m_V[0], ON_3fPoint(9.0f, 9.0f, 9.0f));

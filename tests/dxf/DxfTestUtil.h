@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DxfReader.h"
+#include "CallSite.h"
 
 namespace dxftest {
 
@@ -51,7 +52,8 @@ inline Result Read(const std::string& text) {
   dxftest::Result var = dxftest::Read(text);                            \
   ASSERT_TRUE(var.ok) << dxf::Describe(var.error)
 
-inline void ExpectPoint(const dxf::Vec3& p, double x, double y, double z) {
+inline void ExpectPoint(const dxf::Vec3& p, double x, double y, double z, testsupport::CallSite at = {}) {
+  TRACE_CALL_SITE(at);
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
   EXPECT_NEAR(p.z, z, 1e-9);

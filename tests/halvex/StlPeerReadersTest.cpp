@@ -1,8 +1,6 @@
 // Files from HalvexSTL::MeshToSTL read by independent readers: admesh (the
 // command-line tool) and the Open Asset Import Library.
-#include <cstdio>
-#include <regex>
-
+#include "Admesh.h"
 #include "StlTestUtil.h"
 
 #ifdef HALVEX_HAVE_ASSIMP
@@ -38,21 +36,11 @@ class StlPeerReadersTest : public ::testing::TestWithParam<int> {
   TempDir m_dir;
 };
 
-#ifdef HALVEX_ADMESH
 TEST_P(StlPeerReadersTest, AdmeshCountsEveryFacet) {
-  std::string path = Write();
-  std::string command = std::string(HALVEX_ADMESH) + " '" + path + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(nullptr, pipe);
-  std::string output;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
-  EXPECT_EQ(0, ::pclose(pipe)) << output;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(output, m, std::regex("Number of facets\\s*:\\s*(\\d+)"))) << output;
-  EXPECT_EQ("14", m[1].str()) << output;
+  const testsupport::AdmeshReport report = testsupport::ReadWithAdmesh(Write());
+  ASSERT_TRUE(report.read) << report.output;
+  EXPECT_EQ(14, report.facets) << report.output;
 }
-#endif
 
 #ifdef HALVEX_HAVE_ASSIMP
 TEST_P(StlPeerReadersTest, AssimpReadsEveryFacetAndCorner) {

@@ -17,43 +17,12 @@
 #include <vector>
 
 #include "HalvexSTL.h"
+#include "TempFolder.h"
 
 namespace stltest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "halvex-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    char* made = ::mkdtemp(buf.data());
-    if (made) m_path = made;
-  }
-  ~TempDir() {
-    // Tests lock folders and files; unlock them all so that they can go.
-    std::error_code ec;
-    namespace fs = std::filesystem;
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(m_path, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_path, ec);
-  }
-  std::string File(const std::string& name) const { return m_path + "/" + name; }
-  const std::string& Path() const { return m_path; }
-  // The names in the folder, to see that no temporary is left behind.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(m_path))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string m_path;
-};
+// A private folder removed whole after the test, locked files included.
+using TempDir = testsupport::TempFolder;
 
 inline CString Wide(const std::string& s) {
   return CString(std::wstring(s.begin(), s.end()).c_str());

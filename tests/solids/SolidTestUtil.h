@@ -6,6 +6,8 @@
 #include "dbmain.h"
 #include "dbsol3d.h"
 #include "dbsymtb.h"
+#include "CallSite.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +26,29 @@ inline int SetFacetRes(double value) {
     return acedSetVar(ACRX_T("FACETRES"), &rb);
 }
 
-inline double FacetRes() {
+inline double FacetRes(testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     resbuf rb{};
     EXPECT_EQ(RTNORM, acedGetVar(ACRX_T("FACETRES"), &rb));
     return rb.resval.rreal;
 }
 
 // A solid that belongs to no database; deleting it is the owner's part.
-inline std::unique_ptr<AcDb3dSolid> NewBox(double x, double y, double z) {
+inline std::unique_ptr<AcDb3dSolid> NewBox(double x, double y, double z, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     auto solid = std::make_unique<AcDb3dSolid>();
     EXPECT_EQ(Acad::eOk, solid->createBox(x, y, z));
     return solid;
 }
 
-inline void MoveBy(AcDbEntity& entity, double x, double y, double z) {
+inline void MoveBy(AcDbEntity& entity, double x, double y, double z, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     ASSERT_EQ(Acad::eOk, entity.transformBy(AcGeMatrix3d::translation(AcGeVector3d(x, y, z))));
 }
 
 inline void ExpectExtents(const AcDbEntity& entity, const AcGePoint3d& min, const AcGePoint3d& max,
-                          double tol = 1e-6) {
+                          double tol = 1e-6, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     AcDbExtents ext;
     ASSERT_EQ(Acad::eOk, entity.getGeomExtents(ext));
     EXPECT_NEAR(min.x, ext.minPoint().x, tol);
@@ -73,34 +79,18 @@ inline std::vector<AcDbObjectId> ModelSpaceIds() {
     return ids;
 }
 
-// A private folder for one test's files, removed with what it holds.
-class TempFolder {
+// A private folder for one test's files, removed with what it holds; the
+// shared one, under the names these tests use.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        char tmpl[] = "/tmp/solidtest.XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        m_path = made ? made : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    TempFolder() : testsupport::TempFolder("solidtest") {}
+    const std::string& path() const { return Path(); }
+    std::string file(const std::string& name) const { return File(name); }
     std::wstring wfile(const std::string& name) const {
         std::string s = file(name);
         return std::wstring(s.begin(), s.end());
     }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_path))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    std::string m_path;
+    std::vector<std::string> entries() const { return Names(); }
 };
 
 }  // namespace solidtest

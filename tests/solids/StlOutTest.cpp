@@ -1,4 +1,5 @@
 // AcDb3dSolid::stlOut: the host's STL output of one solid.
+#include "Admesh.h"
 #include "SolidFixture.h"
 #include "SolidTestUtil.h"
 #include "StlCheck.h"
@@ -112,15 +113,10 @@ TEST_F(StlOut, WedgeSlopesDownAlongX) {
 TEST_F(StlOut, AdmeshReadsOnePart) {
     auto solid = MakeAtMinimum(kPrimitives[5], 0, 0, 0);  // torus: seams both ways
     ASSERT_EQ(Acad::eOk, solid->stlOut(m_dir.wfile("torus.stl").c_str(), Adesk::kFalse));
-    FILE* pipe = popen(("admesh '" + m_dir.file("torus.stl") + "' 2>&1").c_str(), "r");
-    ASSERT_NE(nullptr, pipe);
-    std::string report;
-    char buf[512];
-    while (fgets(buf, sizeof buf, pipe))
-        report += buf;
-    pclose(pipe);
-    EXPECT_NE(std::string::npos, report.find("All facets connected")) << report;
-    EXPECT_NE(std::string::npos, report.find("Number of parts       :     1")) << report;
+    const testsupport::AdmeshReport report = testsupport::ReadWithAdmesh(m_dir.file("torus.stl"));
+    ASSERT_TRUE(report.read) << report.output;
+    EXPECT_NE(std::string::npos, report.output.find("All facets connected")) << report.output;
+    EXPECT_EQ(1, report.parts) << report.output;
 }
 
 // ASCII output holds the same facets, corner for corner.

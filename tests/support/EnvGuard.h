@@ -1,5 +1,5 @@
-// Sets or unsets an environment variable for a scope and puts back what was
-// there before, set or not.
+// Keeps an environment variable for a scope: whatever the scope does to it,
+// what was there before (set or not) is put back at its end.
 #pragma once
 
 #include <stdlib.h>
@@ -10,17 +10,16 @@ namespace testsupport {
 
 class EnvGuard {
 public:
-    // Sets name to value.
-    EnvGuard(const char* name, const std::string& value) : EnvGuard(name) { ::setenv(name, value.c_str(), 1); }
-    // Unsets name.
+    // Saves name and leaves it as it is.
     explicit EnvGuard(const char* name) : m_name(name)
     {
         if (const char* old = std::getenv(name)) {
             m_had = true;
             m_old = old;
         }
-        ::unsetenv(name);
     }
+    // Saves name and sets it to value.
+    EnvGuard(const char* name, const std::string& value) : EnvGuard(name) { Set(value); }
     ~EnvGuard()
     {
         if (m_had)
@@ -30,6 +29,9 @@ public:
     }
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
+
+    void Set(const std::string& value) const { ::setenv(m_name.c_str(), value.c_str(), 1); }
+    void Unset() const { ::unsetenv(m_name.c_str()); }
 
 private:
     std::string m_name;

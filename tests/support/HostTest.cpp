@@ -1,27 +1,18 @@
 #include "HostTest.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "dbapserv.h"
 #include "dbsymtb.h"
-#include "winplat/registry.h"
 
 void HostTest::SetUp()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/trivane-test-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(nullptr, mkdtemp(buf.data())) << "cannot make a test folder";
-    mTempDir = buf.data();
+    mFolder = std::make_unique<testsupport::TempFolder>("trivane-test");
+    ASSERT_TRUE(*mFolder) << "cannot make a test folder";
+    mTempDir = mFolder->Path();
     std::filesystem::create_directory(mTempDir + "/temp");
-
-    const char* oldTemp = std::getenv("TEMP");
-    mHadTemp = oldTemp != nullptr;
-    mOldTemp = oldTemp ? oldTemp : "";
-    setenv("TEMP", (mTempDir + "/temp").c_str(), 1);
-    winplat::SetRegistryStorePath(mTempDir + "/registry");
+    mTemp = std::make_unique<testsupport::EnvGuard>("TEMP", mTempDir + "/temp");
+    mRegistry = std::make_unique<testsupport::ScopedRegistry>(mTempDir + "/registry");
 
     AcHost::instance().reset();
 }
@@ -34,14 +25,9 @@ void HostTest::TearDown()
     AcHost::instance().clearInput();
     AcHost::instance().reset();
 
-    winplat::SetRegistryStorePath("");
-    if (mHadTemp)
-        setenv("TEMP", mOldTemp.c_str(), 1);
-    else
-        unsetenv("TEMP");
-    std::error_code ec;
-    if (!mTempDir.empty())
-        std::filesystem::remove_all(mTempDir, ec);
+    mRegistry.reset();
+    mTemp.reset();
+    mFolder.reset();
 }
 
 void HostTest::expectBalanced()
@@ -52,8 +38,9 @@ void HostTest::expectBalanced()
 
 AcDbDatabase* HostTest::db() { return acdbHostApplicationServices()->workingDatabase(); }
 
-AcDbObjectId HostTest::post(AcDbEntity* pEntity)
+AcDbObjectId HostTest::post(AcDbEntity* pEntity, testsupport::CallSite at)
 {
+    TRACE_CALL_SITE(at);
     AcDbObjectId id;
     AcDbBlockTable* pTable = nullptr;
     if (db()->getBlockTable(pTable, AcDb::kForRead) != Acad::eOk) {

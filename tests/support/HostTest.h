@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CallSite.h"
+#include "EnvGuard.h"
+#include "ScopedRegistry.h"
+#include "TempFolder.h"
 #include "acdbhostdb.h"
 #include "acrxhost.h"
 #include "dbmain.h"
@@ -28,7 +33,7 @@ protected:
     // The working database, and an entity appended to its model space
     // (closed; its id returned).
     static AcDbDatabase* db();
-    static AcDbObjectId post(AcDbEntity* pEntity);
+    static AcDbObjectId post(AcDbEntity* pEntity, testsupport::CallSite at = {});
 
     // Adds a failure for each object still open and selection set still
     // unfreed; TearDown calls it, tests of the check itself may too.
@@ -39,6 +44,8 @@ protected:
 
 private:
     std::string mTempDir;
-    std::string mOldTemp;
-    bool mHadTemp = false;
+    // Made in SetUp, undone after TearDown in the reverse order.
+    std::unique_ptr<testsupport::TempFolder> mFolder;
+    std::unique_ptr<testsupport::EnvGuard> mTemp;
+    std::unique_ptr<testsupport::ScopedRegistry> mRegistry;
 };

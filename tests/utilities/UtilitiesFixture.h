@@ -11,6 +11,7 @@
 #include <dbsymtb.h>
 
 #include "HostTest.h"
+#include "CallSite.h"
 
 class UtilitiesTest : public HostTest
 {
@@ -27,8 +28,9 @@ inline AcDbDatabase* Db()
 }
 
 // Appends a new entity to model space, closes it and returns its id.
-inline AcDbObjectId Post(AcDbEntity* pEntity)
+inline AcDbObjectId Post(AcDbEntity* pEntity, testsupport::CallSite at = {})
 {
+    TRACE_CALL_SITE(at);
     AcDbBlockTable* pTable = nullptr;
     EXPECT_EQ(Acad::eOk, Db()->getBlockTable(pTable, AcDb::kForRead));
     AcDbBlockTableRecord* pModelSpace = nullptr;
@@ -41,8 +43,9 @@ inline AcDbObjectId Post(AcDbEntity* pEntity)
     return id;
 }
 
-inline AcDbObjectId PostFace(const AcCmColor* pColor = nullptr, const wchar_t* pszLayer = nullptr)
+inline AcDbObjectId PostFace(const AcCmColor* pColor = nullptr, const wchar_t* pszLayer = nullptr, testsupport::CallSite at = {})
 {
+    TRACE_CALL_SITE(at);
     AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0));
     if (pColor != nullptr)
         pFace->setColor(*pColor);
@@ -57,8 +60,9 @@ inline AcDbObjectId PostLine(const AcGePoint3d& start, const AcGePoint3d& end)
 }
 
 // Adds a layer with a colour index; returns its id.
-inline AcDbObjectId AddLayer(const wchar_t* pszName, Adesk::UInt16 nColorIndex)
+inline AcDbObjectId AddLayer(const wchar_t* pszName, Adesk::UInt16 nColorIndex, testsupport::CallSite at = {})
 {
+    TRACE_CALL_SITE(at);
     AcDbLayerTable* pTable = nullptr;
     EXPECT_EQ(Acad::eOk, Db()->getLayerTable(pTable, AcDb::kForWrite));
     AcDbLayerTableRecord* pRecord = new AcDbLayerTableRecord;
@@ -73,8 +77,9 @@ inline AcDbObjectId AddLayer(const wchar_t* pszName, Adesk::UInt16 nColorIndex)
     return id;
 }
 
-inline AcDbObjectId ModelSpaceId()
+inline AcDbObjectId ModelSpaceId(testsupport::CallSite at = {})
 {
+    TRACE_CALL_SITE(at);
     AcDbBlockTable* pTable = nullptr;
     EXPECT_EQ(Acad::eOk, Db()->getBlockTable(pTable, AcDb::kForRead));
     AcDbObjectId id;
@@ -83,8 +88,9 @@ inline AcDbObjectId ModelSpaceId()
     return id;
 }
 
-inline AcDbObjectId ErasedFace()
+inline AcDbObjectId ErasedFace(testsupport::CallSite at = {})
 {
+    TRACE_CALL_SITE(at);
     const AcDbObjectId id = PostFace();
     AcDbEntity* pEntity = nullptr;
     EXPECT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForWrite));

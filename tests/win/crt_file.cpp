@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "EnvGuard.h"
+#include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 
@@ -17,21 +19,10 @@ class CrtFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/wincrt-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
-        const char* tmp = std::getenv("TMP");
-        m_hadTmp = tmp != nullptr;
-        if (tmp)
-            m_tmp = tmp;
-        unsetenv("TMP");
-    }
-    void TearDown() override
-    {
-        if (m_hadTmp)
-            setenv("TMP", m_tmp.c_str(), 1);
-        std::system(("rm -rf '" + m_dir + "'").c_str());
+        m_tmp.Unset();
     }
     void Touch(const std::string& name)
     {
@@ -42,9 +33,10 @@ protected:
     }
     bool Exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
 
-    std::string m_dir, m_tmp;
+    testsupport::TempFolder m_folder{"wincrt"};
+    testsupport::EnvGuard m_tmp{"TMP"};
+    std::string m_dir;
     std::wstring m_wdir;
-    bool m_hadTmp = false;
 };
 
 TEST_F(CrtFile, WindowsStylePathReachesTheFile)
@@ -108,15 +100,16 @@ TEST_F(CrtFile, TempnamReservesTheNameInASharedFolder)
 
 TEST_F(CrtFile, TempnamPrefersTmpThenDir)
 {
-    char other[] = "/tmp/wincrt-tmp-XXXXXX";
-    ASSERT_NE(mkdtemp(other), nullptr);
-    setenv("TMP", other, 1);
-    wchar_t* name = _wtempnam(m_wdir.c_str(), L"P");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(std::wstring(name).rfind(winplat::FromUtf8(other), 0), 0u);
-    std::free(name);
-    unsetenv("TMP");
-    std::system((std::string("rm -rf '") + other + "'").c_str());
+    wchar_t* name = nullptr;
+    {
+        testsupport::TempFolder other("wincrt-tmp");
+        m_tmp.Set(other.Path());
+        name = _wtempnam(m_wdir.c_str(), L"P");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::wstring(name).rfind(winplat::FromUtf8(other.Path()), 0), 0u);
+        std::free(name);
+        m_tmp.Unset();
+    }
 
     // A folder that does not exist falls back to the temporary folder.
     name = _wtempnam((m_wdir + L"/absent").c_str(), L"P");

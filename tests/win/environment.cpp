@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "EnvGuard.h"
+#include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 
@@ -19,30 +23,19 @@ protected:
     void SetUp() override
     {
         for (const char* n : {"TEMP", "temp", "Temp", "TMP", "tmp", "HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
-                              "TrivaneProbe", "TRIVANEPROBE"}) {
-            const char* v = std::getenv(n);
-            m_saved.emplace_back(n, v ? std::string(v) : std::string("\x01"));
-        }
-        char tmpl[] = "/tmp/winenv-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+                              "TrivaneProbe", "TRIVANEPROBE"})
+            m_saved.push_back(std::make_unique<testsupport::EnvGuard>(n));
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
     }
-    void TearDown() override
-    {
-        for (const auto& s : m_saved) {
-            if (s.second == "\x01")
-                unsetenv(s.first.c_str());
-            else
-                setenv(s.first.c_str(), s.second.c_str(), 1);
-        }
-        std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
+    void TearDown() override { m_saved.clear(); }
     void ClearTemp()
     {
         for (const char* n : {"TEMP", "temp", "Temp", "TMP", "tmp"})
             unsetenv(n);
     }
-    std::vector<std::pair<std::string, std::string>> m_saved;
+    std::vector<std::unique_ptr<testsupport::EnvGuard>> m_saved;
+    testsupport::TempFolder m_folder{"winenv"};
     std::string m_dir;
 };
 

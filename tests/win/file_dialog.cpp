@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "TempFolder.h"
 #include "afxdlgs.h"
 #include "winplat/strconv.h"
 #include "winplat/uisink.h"
@@ -47,9 +48,8 @@ class FileDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/winfdlg-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -61,7 +61,6 @@ protected:
     {
         winplat::SetUiSink(m_old);
         (void)!chdir(m_oldCwd.c_str());
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
     void Touch(const char* name) { std::fclose(std::fopen((m_dir + "/" + name).c_str(), "w")); }
 
@@ -74,6 +73,7 @@ protected:
 
     FileSink m_sink;
     winplat::UiSink* m_old = nullptr;
+    testsupport::TempFolder m_folder{"winfdlg"};
     std::string m_dir, m_oldCwd;
     std::wstring m_wdir;
 };

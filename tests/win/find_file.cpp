@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 
@@ -20,9 +21,8 @@ class FindFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/winfind-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
         for (const char* n : {"part_2.dxf", "part_1.DXF", "part.dxf.bak", "part_10.dxf", "other.dxf", "partx"})
             std::fclose(std::fopen((m_dir + "/" + n).c_str(), "w"));
@@ -30,7 +30,6 @@ protected:
         std::fputs("12345", f);
         std::fclose(f);
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
     std::vector<std::wstring> Find(const std::wstring& pattern)
     {
@@ -47,6 +46,7 @@ protected:
         return names;
     }
 
+    testsupport::TempFolder m_folder{"winfind"};
     std::string m_dir;
     std::wstring m_wdir;
 };

@@ -11,10 +11,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "windows.h"
 #include "winplat/registry.h"
 
@@ -37,16 +39,14 @@ class Registry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/winreg-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         m_store = m_dir + "/sub/registry";
         winplat::SetRegistryStorePath(m_store);
     }
     void TearDown() override
     {
         winplat::SetRegistryStorePath("");
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
     HKEY Create(const wchar_t* path, DWORD* disposition = nullptr)
@@ -74,6 +74,7 @@ protected:
         return rc;
     }
 
+    testsupport::TempFolder m_folder{"winreg"};
     std::string m_dir;
     std::string m_store;
 };
@@ -252,7 +253,7 @@ TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
     } cases[] = {{"mode 000", false}, {"a folder", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::system(("rm -rf '" + m_dir + "/sub'").c_str());
+        std::filesystem::remove_all(m_dir + "/sub");
         ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0755), 0);
         if (c.folder) {
             ASSERT_EQ(mkdir(m_store.c_str(), 0755), 0);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 #include "winplat/uisink.h"
@@ -25,21 +26,20 @@ class ShellOpen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/winshell-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
         m_old = winplat::SetUiSink(&m_sink);
     }
     void TearDown() override
     {
         winplat::SetUiSink(m_old);
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
     static INT_PTR Open(const std::wstring& file, const wchar_t* verb = L"open", const wchar_t* dir = nullptr)
     {
         return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, verb, file.c_str(), L"", dir, SW_SHOW));
     }
+    testsupport::TempFolder m_folder{"winshell"};
     std::string m_dir;
     std::wstring m_wdir;
     ShellSink m_sink;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 
@@ -20,13 +21,12 @@ class TempFileName : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/wintemp-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
+    testsupport::TempFolder m_folder{"wintemp"};
     std::string m_dir;
     std::wstring m_wdir;
 };

@@ -11,17 +11,17 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace {
 
 class Wrc : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/wrc-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
     // Runs wrc on script; returns its exit status and fills m_stderr.
     int Run(const std::string& script)
@@ -45,6 +45,7 @@ protected:
         return s.str();
     }
 
+    testsupport::TempFolder m_folder{"wrc"};
     std::string m_dir, m_stderr;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "winplat/registry.h"
 #include "winplat/uisink.h"
 #include "zeridi.h"
@@ -18,16 +19,15 @@ class ZeridiRegistry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zeridi-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_folder) << "cannot make a test folder";
+        m_dir = m_folder.Path();
         winplat::SetRegistryStorePath(m_dir + "/registry");
     }
     void TearDown() override
     {
         winplat::SetRegistryStorePath("");
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
+    testsupport::TempFolder m_folder{"zeridi"};
     std::string m_dir;
 };
 
