@@ -1,6 +1,8 @@
 // HalvexSTL against the floor and its peers on one data set: 1,000 meshes of
 // 1,000 triangles. Each case records its mean time; the last benchmark,
-// "Ratios", reports the ratios between cases of this one run.
+// "Ratios", reports the ratios between cases of this one run and prints the
+// binary writer's against Open CASCADE's StlAPI_Writer and the raw floor.
+// HalvexSTL syncs the file and its folder; the peers and the plain floor do not.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -15,9 +17,13 @@
 #include <map>
 #include <string>
 
+#include <BRep_Builder.hxx>
 #include <OSD_Path.hxx>
 #include <Poly_Triangulation.hxx>
 #include <RWStl.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -25,6 +31,7 @@
 
 #include "HalvexSTL.h"
 #include "HeapCounter.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -34,9 +41,11 @@ constexpr int kMeshVertices = (kCols + 1) * (kRows + 1);
 
 // Shared by every case; built once.
 struct Data {
-  std::string folder;
+  testsupport::TempFolder temp{"halvex-bench"};
+  std::string folder = temp.Path();
   ON_ClassArray<ON_Mesh> meshes;
   Handle(Poly_Triangulation) triangulation;
+  TopoDS_Compound shape;  // one face a mesh, each carrying its triangulation
   aiScene* scene = nullptr;
   std::string binaryBytes, asciiBytes;  // what HalvexSTL writes, for the floor
   std::string binaryFile, asciiFile;    // inputs of the readers
@@ -45,7 +54,7 @@ struct Data {
 };
 
 std::map<std::string, double> g_seconds;
-Data* g_data = nullptr;  // its folder goes when the program ends
+Data* g_data = nullptr;
 
 // Corner coordinates with full-length decimals, as a tessellator gives them.
 float Jitter(std::uint32_t& state) {
@@ -56,9 +65,10 @@ float Jitter(std::uint32_t& state) {
 Data& Shared() {
   static Data* data = [] {
     Data* d = new Data;
-    char pattern[] = "/tmp/halvex-bench-XXXXXX";
-    d->folder = ::mkdtemp(pattern);
+    if (!d->temp) std::abort();
     std::uint32_t seed = 12345;
+    BRep_Builder builder;
+    builder.MakeCompound(d->shape);
     d->meshes.Reserve(kMeshes);
     d->triangulation = new Poly_Triangulation(kMeshes * kMeshVertices, kMeshes * kCols * kRows * 2, false);
     d->scene = new aiScene;
@@ -82,6 +92,7 @@ Data& Shared() {
       am->mVertices = new aiVector3D[kMeshVertices];
       am->mNumFaces = kCols * kRows * 2;
       am->mFaces = new aiFace[am->mNumFaces];
+      Handle(Poly_Triangulation) own = new Poly_Triangulation(kMeshVertices, kCols * kRows * 2, false);
       float ox = (m % 40) * 31.7f, oy = (m / 40) * 23.3f;
       for (int r = 0; r <= kRows; ++r)
         for (int c = 0; c <= kCols; ++c) {
@@ -92,6 +103,7 @@ Data& Shared() {
           mesh.SetVertex(i, ON_3fPoint(x, y, z));
           am->mVertices[i] = aiVector3D(x, y, z);
           d->triangulation->SetNode(node + i, gp_Pnt(x, y, z));
+          own->SetNode(1 + i, gp_Pnt(x, y, z));
         }
       mesh.m_C.Append(ON_Color(200, 100 + m % 100, 50));
       int f = 0;
@@ -102,6 +114,7 @@ Data& Shared() {
           for (const auto& t : tris) {
             mesh.SetTriangle(mesh.m_F.Count(), t[0], t[1], t[2]);
             d->triangulation->SetTriangle(tri++, Poly_Triangle(node + t[0], node + t[1], node + t[2]));
+            own->SetTriangle(f + 1, Poly_Triangle(1 + t[0], 1 + t[1], 1 + t[2]));
             aiFace& face = am->mFaces[f++];
             face.mNumIndices = 3;
             face.mIndices = new unsigned[3]{static_cast<unsigned>(t[0]), static_cast<unsigned>(t[1]),
@@ -109,6 +122,9 @@ Data& Shared() {
           }
         }
       node += kMeshVertices;
+      TopoDS_Face face;
+      builder.MakeFace(face, own);
+      builder.Add(d->shape, face);
     }
     d->binaryFile = d->Out("input-binary.stl");
     d->asciiFile = d->Out("input-ascii.stl");
@@ -129,6 +145,8 @@ Data& Shared() {
   return *data;
 }
 
+// The data stay to the end (Open CASCADE's handles are not freed at exit);
+// their folder does not.
 struct Cleanup {
   ~Cleanup() {
     std::error_code ec;
@@ -198,6 +216,15 @@ void BM_WriteBinary_Halvex(benchmark::State& s) {
 void BM_WriteBinary_OCCT(benchmark::State& s) {
   Measure(s, "wb_occt", [] {
     if (!RWStl::WriteBinary(Shared().triangulation, OSD_Path(Shared().Out("occt.stl").c_str()))) std::abort();
+  });
+}
+// What an application of Open CASCADE calls: the shape's face triangulations
+// gathered into one and written.
+void BM_WriteBinary_StlAPI(benchmark::State& s) {
+  Measure(s, "wb_stlapi", [] {
+    StlAPI_Writer writer;
+    writer.ASCIIMode() = Standard_False;
+    if (!writer.Write(Shared().shape, Shared().Out("stlapi.stl").c_str())) std::abort();
   });
 }
 void BM_WriteBinary_Assimp(benchmark::State& s) {
@@ -279,6 +306,8 @@ void BM_Ratios(benchmark::State& s) {
     auto ia = g_seconds.find(a), ib = g_seconds.find(b);
     return ia == g_seconds.end() || ib == g_seconds.end() ? 0.0 : ia->second / ib->second;
   };
+  s.counters["wb_halvex_x_stlapi"] = ratio("wb_halvex", "wb_stlapi");
+  s.counters["wb_halvex_x_rwstl"] = ratio("wb_halvex", "wb_occt");
   s.counters["wb_halvex_x_floor"] = ratio("wb_halvex", "wb_floor");
   s.counters["wb_halvex_x_floor_fsync"] = ratio("wb_halvex", "wb_floor_fsync");
   s.counters["wb_occt_x_floor"] = ratio("wb_occt", "wb_floor");
@@ -290,6 +319,11 @@ void BM_Ratios(benchmark::State& s) {
   s.counters["rb_assimp_over_halvex"] = ratio("rb_assimp", "rb_halvex");
   s.counters["ra_occt_over_halvex"] = ratio("ra_occt", "ra_halvex");
   s.counters["ra_assimp_over_halvex"] = ratio("ra_assimp", "ra_halvex");
+  std::printf("Binary STL writer, 1M triangles, synced: %.2f x Open CASCADE's StlAPI_Writer (goal <= 1.0), "
+              "%.2f x RWStl::WriteBinary, %.2f x the raw floor, %.2f x the floor with fsync\n",
+              ratio("wb_halvex", "wb_stlapi"), ratio("wb_halvex", "wb_occt"), ratio("wb_halvex", "wb_floor"),
+              ratio("wb_halvex", "wb_floor_fsync"));
+  std::fflush(stdout);
 }
 
 Cleanup g_cleanup;
@@ -299,6 +333,7 @@ STL_CASE(BM_WriteBinary_Floor, 5);
 STL_CASE(BM_WriteBinary_FloorFsync, 3);
 STL_CASE(BM_WriteBinary_Halvex, 5);
 STL_CASE(BM_WriteBinary_OCCT, 3);
+STL_CASE(BM_WriteBinary_StlAPI, 3);
 STL_CASE(BM_WriteBinary_Assimp, 1);
 STL_CASE(BM_WriteAscii_Floor, 3);
 STL_CASE(BM_WriteAscii_Halvex, 3);

@@ -132,9 +132,11 @@ TEST_P(StlFileSafetyTest, PipesAreWrittenInPlaceOrRefused) {
   ::close(reader);
   ASSERT_GT(got, 0);
   std::string bytes(buf, static_cast<std::size_t>(got));
-  if (GetParam() == HalvexSTL::kBinary)
-    EXPECT_EQ(84u + 4 * 50, bytes.size());
-  else
+  if (GetParam() == HalvexSTL::kBinary) {
+    ASSERT_EQ(84u + 4 * 50, bytes.size());
+    // A pipe cannot be patched afterwards: the count was known before the header.
+    EXPECT_EQ(std::string("\x04\0\0\0", 4), bytes.substr(80, 4));
+  } else
     EXPECT_EQ(0u, bytes.find("solid HalvexSTL\n"));
   struct stat st;
   ASSERT_EQ(0, ::stat(fifo.c_str(), &st));

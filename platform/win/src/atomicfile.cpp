@@ -250,8 +250,8 @@ bool AtomicFile::Write(const void* data, std::size_t n)
         return false;
     const char* p = static_cast<const char*>(data);
     m_size += n;
-    if (m_used == 0 && n >= kBufferSize)
-        return WriteAll(p, n);
+    if (n >= kBufferSize)
+        return Flush() && WriteAll(p, n);
     while (n > 0) {
         if (m_used == kBufferSize && !Flush())
             return false;

@@ -35,9 +35,10 @@ inline void ComputeNormal(Facet& f) {
     f.n[0] = f.n[1] = f.n[2] = 0.0f;
     return;
   }
-  f.n[0] = static_cast<float>(nx / len);
-  f.n[1] = static_cast<float>(ny / len);
-  f.n[2] = static_cast<float>(nz / len);
+  const double inv = 1.0 / len;  // one division, three products
+  f.n[0] = static_cast<float>(nx * inv);
+  f.n[1] = static_cast<float>(ny * inv);
+  f.n[2] = static_cast<float>(nz * inv);
 }
 
 // VisCAM/SolidView: bit 15 = valid, red 10-14, green 5-9, blue 0-4.
@@ -60,11 +61,17 @@ inline void PutFloatLE(char* p, float f) {
 }
 
 inline char* EncodeBinaryFacet(char* p, const Facet& f, std::uint16_t attr) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The file's byte order is the machine's: the floats go as they are.
+  std::memcpy(p, f.n, 12);
+  std::memcpy(p + 12, f.v, 36);
+#else
   PutFloatLE(p, f.n[0]);
   PutFloatLE(p + 4, f.n[1]);
   PutFloatLE(p + 8, f.n[2]);
   for (int i = 0; i < 3; ++i)
     for (int k = 0; k < 3; ++k) PutFloatLE(p + 12 + 12 * i + 4 * k, f.v[i][k]);
+#endif
   p[48] = static_cast<char>(attr);
   p[49] = static_cast<char>(attr >> 8);
   return p + kBinaryFacetSize;

@@ -82,6 +82,11 @@ bool StlOutputFile::Write(const void* data, std::size_t n) {
   return true;
 }
 
+bool StlOutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n) {
+  if (!Flush()) return false;
+  return m_file.WriteAt(offset, data, n) || Failed();
+}
+
 bool StlOutputFile::Commit() {
   if (!Flush()) return false;
   return m_file.Commit() || Failed();

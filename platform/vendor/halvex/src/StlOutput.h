@@ -36,6 +36,11 @@ class StlOutputFile {
   void Advance(std::size_t n) { m_nUsed += n; }
   bool Write(const void* data, std::size_t n);
 
+  // Overwrites bytes already written (the facet count in the header);
+  // false for a device or pipe, which is written in place (InPlace()).
+  bool WriteAt(std::uint64_t offset, const void* data, std::size_t n);
+  bool InPlace() const { return m_file.InPlace(); }
+
   bool Commit();
   const std::string& Error() const { return m_strError; }
 

@@ -38,7 +38,7 @@ public:
     // that does not exist yet, before the umask; a replaced file keeps its own.
     bool Open(const std::string& nativePath, unsigned newMode = 0666);
 
-    // Buffered; a large write with an empty buffer goes straight to the file.
+    // Buffered; a write of 64 KiB or more goes straight to the file.
     bool Write(const void* data, std::size_t n);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
 
