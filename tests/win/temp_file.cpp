@@ -81,7 +81,14 @@ TEST_F(TempFileName, PlantedLinksAreNeverFollowed)
 TEST_F(TempFileName, AFolderThatCannotTakeAFileFails)
 {
     std::ofstream(m_dir + "/file") << "x";
-    const std::wstring folders[] = {m_wdir + L"/missing", m_wdir + L"/file", L"/dev/null", L"",
+    // Open to everyone but not sticky: another user could swap the file for a link.
+    ASSERT_EQ(0, mkdir((m_dir + "/open").c_str(), 0777));
+    ASSERT_EQ(0, chmod((m_dir + "/open").c_str(), 0777));
+    ASSERT_EQ(0, mkdir((m_dir + "/sticky").c_str(), 0777));
+    ASSERT_EQ(0, chmod((m_dir + "/sticky").c_str(), 01777));
+    wchar_t made[MAX_PATH];
+    EXPECT_NE(0u, GetTempFileNameW((m_wdir + L"/sticky").c_str(), L"ZYV", 0, made));
+    const std::wstring folders[] = {m_wdir + L"/missing", m_wdir + L"/file", L"/dev/null", L"", m_wdir + L"/open",
                                     m_wdir + L"/" + std::wstring(300, L'a')};
     for (const std::wstring& folder : folders) {
         wchar_t name[MAX_PATH];

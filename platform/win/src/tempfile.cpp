@@ -1,7 +1,9 @@
 // GetTempFileNameW: a file name of its own in a folder that others may share.
 // The file is made with O_EXCL and O_NOFOLLOW, mode 0600, so neither a name
-// another process holds nor a link someone planted is ever taken.
+// another process holds nor a link someone planted is ever taken; and only in
+// a folder where no one else can remove it again (private, or sticky).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +55,19 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
     if (folder.size() + prefix.size() + 8 >= MAX_PATH) {
         SetLastError(ERROR_BUFFER_OVERFLOW);
         return 0;
+    }
+    // In a folder that anyone may write to, only the sticky bit keeps others
+    // from swapping the file made here for a link before its user writes
+    // through the name: such a folder without it is refused. (A folder of
+    // the user's own group is the user's business, as umask 002 makes them.)
+    if (uUnique == 0) {
+        struct stat st{};
+        const std::string native = winplat::ToNativePath(folder);
+        if (stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) &&
+            !(st.st_mode & S_ISVTX)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
     }
     if (uUnique != 0) {
         const std::wstring name = TempName(folder, prefix, uUnique);
