@@ -48,7 +48,19 @@ class Builder {
 public:
     Builder(const Document& doc, const ReadOptions& options)
         : doc_(doc), options_(options), geo_(doc),
-          slot_(doc.records.size(), -1), stamp_(doc.records.size(), 0) {}
+          slot_(doc.records.size(), -1), stamp_(doc.records.size(), 0) {
+        // Room for every vertex and edge at once: growing these vectors would
+        // copy their shapes over and over on large bodies.
+        std::size_t nv = 0, ne = 0;
+        for (const Record& r : doc.records) {
+            nv += r.kind == Kind::Vertex;
+            ne += r.kind == Kind::Edge;
+        }
+        vertices_.reserve(nv);
+        vertexPoints_.reserve(nv);
+        edges_.reserve(ne);
+        touched_.reserve(nv + ne + doc.records.size() / 4);
+    }
 
     bool Body(int rec, BodyShape& out);
     std::string error;

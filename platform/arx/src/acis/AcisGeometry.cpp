@@ -55,7 +55,9 @@ bool Axes(const gp_Pnt& o, const gp_Vec& n, const gp_Vec* x, gp_Ax3& out) {
 }  // namespace
 
 Geometry::Geometry(const Document& doc)
-    : doc_(doc), curves_(doc.records.size()), surfaces_(doc.records.size()), flips_(doc.records.size(), 0) {}
+    : doc_(doc), curves_(doc.records.size()), surfaces_(doc.records.size()), flips_(doc.records.size(), 0) {
+    touched_.reserve(doc.records.size() / 3);
+}
 
 void Geometry::Reset() {
     for (int r : touched_) {

@@ -1,6 +1,7 @@
 // Record kinds, the per-type field tables and the views along them.
 #include "AcisRecords.h"
 
+#include <array>
 #include <cstring>
 
 namespace acis {
@@ -165,10 +166,13 @@ bool IsNumber(const Token& t) { return t.kind == Tok::Int || t.kind == Tok::Real
 }  // namespace
 
 const TypeTable* TableFor(Kind kind) {
-    for (const TypeTable& t : kTables)
-        if (t.kind == kind)
-            return &t;
-    return nullptr;
+    // Looked up for every record the builder reads: index by kind once.
+    static const auto byKind = [] {
+        std::array<const TypeTable*, 64> a{};
+        for (const TypeTable& t : kTables) a[static_cast<std::size_t>(t.kind)] = &t;
+        return a;
+    }();
+    return byKind[static_cast<std::size_t>(kind)];
 }
 
 bool TokenIsNumber(const Token& t) { return IsNumber(t); }

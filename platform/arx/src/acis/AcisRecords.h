@@ -5,8 +5,10 @@
 // A record is its type name (the whole `-` chain, "plane-surface",
 // "ref_vt-eye-attrib") and a flat run of tokens. Positions and vectors are
 // three Real tokens in both encodings (SAB's vector tags are expanded), words
-// of SAT text ("forward", "I", "single") stay words, SAB's logicals become
-// True/False, subtype blocks `{ ... }` are bracketed by SubStart/SubEnd.
+// of SAT text stay words except the logical ones, which become True/False as
+// SAB writes them (True: reversed, double, in, reverse_v, T, and F where it
+// marks a finite bound; False: forward, single, out, forward_v, I), subtype
+// blocks `{ ... }` are bracketed by SubStart/SubEnd.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,32 @@ namespace acis {
 
 namespace {
 
+// Space characters, looked up rather than compared one by one: the lexer
+// tests every byte of the file.
+struct SpaceTable {
+    bool is[256] = {};
+    SpaceTable() {
+        for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\v'}) is[c] = true;
+    }
+};
+const SpaceTable kSpace;
+
+// A whole decimal number of at most 18 digits (no overflow possible), with an
+// optional sign; false for anything else.
+bool ParseInt(const char* b, const char* e, std::int64_t& v) {
+    bool neg = false;
+    if (b < e && (*b == '-' || *b == '+')) neg = *b++ == '-';
+    if (b == e || e - b > 18) return false;
+    std::int64_t x = 0;
+    for (; b < e; ++b) {
+        unsigned d = static_cast<unsigned char>(*b) - '0';
+        if (d > 9) return false;
+        x = x * 10 + d;
+    }
+    v = neg ? -x : x;
+    return true;
+}
+
 class SatLexer {
 public:
     SatLexer(const char* data, std::size_t size) : p_(data), end_(data + size) {}
@@ -51,14 +77,16 @@ public:
         return true;
     }
 
+    // An integer up to the next space, '#' or the end.
     bool Integer(std::int64_t& v) {
-        auto r = std::from_chars(p_, end_, v);
-        if (r.ec != std::errc()) return false;
-        p_ = r.ptr;
+        const char* e = p_;
+        while (e < end_ && !IsSpace(*e) && *e != '#') ++e;
+        if (!ParseInt(p_, e, v)) return false;
+        p_ = e;
         return true;
     }
 
-    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
+    static bool IsSpace(char c) { return kSpace.is[static_cast<unsigned char>(c)]; }
 
     const char* p_;
     const char* end_;
@@ -70,21 +98,35 @@ bool ParseNumber(std::string_view w, Token& t) {
     if (b == e) return false;
     char c = *b;
     if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
-    if (c == '+') ++b;
-    // Whole numbers first; anything longer is read as a floating number.
+    // Whole numbers first; anything else is read as a floating number.
     std::int64_t v;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec == std::errc() && r.ptr == e) {
+    if (ParseInt(b, e, v)) {
         t.kind = Tok::Int;
         t.i = v;
         return true;
     }
+    if (c == '+') ++b;
     double d;
     auto rd = std::from_chars(b, e, d);
     if (rd.ec != std::errc() || rd.ptr != e || !std::isfinite(d)) return false;
     t.kind = Tok::Real;
     t.d = d;
     return true;
+}
+
+// The logical words, as SAB writes them: 1 true, 0 false, -1 no logical.
+int LogicalWord(std::string_view w) {
+    switch (w.size()) {
+    case 1: return w[0] == 'I' ? 0 : (w[0] == 'F' || w[0] == 'T') ? 1 : -1;
+    case 2: return w == "in" ? 1 : -1;
+    case 3: return w == "out" ? 0 : -1;
+    case 6: return w == "single" ? 0 : w == "double" ? 1 : -1;
+    case 7: return w == "forward" ? 0 : -1;
+    case 8: return w == "reversed" ? 1 : -1;
+    case 9: return w == "forward_v" ? 0 : w == "reverse_v" ? 1 : -1;
+    case 10: return w == "reversed_v" ? 1 : -1;
+    default: return -1;
+    }
 }
 
 // Where a slice of the source starts.
@@ -247,7 +289,10 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
                 }
             } else {
                 std::string_view word = lx.Word();
-                if (!ParseNumber(word, tok)) {
+                if (ParseNumber(word, tok)) {
+                } else if (int b = LogicalWord(word); b >= 0) {
+                    tok.kind = b ? Tok::True : Tok::False;
+                } else {
                     tok.kind = Tok::Word;
                     tok.off = At(doc, word);
                     tok.len = static_cast<std::uint32_t>(word.size());
