@@ -107,6 +107,22 @@ std::string SplineSheet(double w) {
            "End-of-ACIS-data\n";
 }
 
+// The same sheet whose surface only refers to B-spline data written in an
+// earlier record (a subtype reference).
+std::string SplineSheetByReference() {
+    std::string t = SplineSheet(1.0);
+    const std::string from = "spline-surface $-1 -1 $-1 forward { exactsur";
+    std::size_t at = t.find(from);
+    std::size_t end = t.find("#\n", at) + 2;
+    std::string data = t.substr(at, end - at);
+    // The data moves to an unused record at the end; the face's surface refers to it.
+    t.replace(at, end - at, "spline-surface $-1 -1 $-1 forward { ref 2 } I I I I #\n");
+    t.insert(t.find("End-of-ACIS-data"), data);
+    // Definitions are numbered in file order, references not counted: the two
+    // intcurves' blocks are 0 and 1, the moved data 2.
+    return t;
+}
+
 struct GeomCase {
     const char* name;
     std::string text;
@@ -132,6 +148,7 @@ TEST(AcisGeometry, EachKindReadsToItsAnalyticSize) {
         {"widening cone", Frustum(1, 3, 2), acis::BodyKind::Solid, 3, pi * 2 / 3 * (1 + 3 + 9), 0},
         {"B-spline sheet", SplineSheet(1.0), acis::BodyKind::Sheet, 1, 0, 1.0},
         {"rational B-spline sheet", SplineSheet(2.0), acis::BodyKind::Sheet, 1, 0, 1.0},
+        {"B-spline data by reference", SplineSheetByReference(), acis::BodyKind::Sheet, 1, 0, 1.0},
     };
     for (const GeomCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +206,11 @@ TEST(AcisGeometry, BadGeometryIsRefused) {
         {"zero weight", [] {
              std::string t = SplineSheet(2.0);
              t.replace(t.find(" 2.000000"), 9, " 0.000000");
+             return t;
+         }()},
+        {"reference to no definition", [] {
+             std::string t = SplineSheetByReference();
+             t.replace(t.find("{ ref 2 }"), 9, "{ ref 7 }");
              return t;
          }()},
         {"absurd degree", [] {

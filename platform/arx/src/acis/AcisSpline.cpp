@@ -80,13 +80,30 @@ private:
     std::uint32_t i_, end_;
 };
 
-// The first "nubs"/"nurbs" token at the top level of the record's subtype
-// block that starts data of `dims` parameters (1: curve, 2: surface).
-bool FindBs(const Document& doc, int rec, int dims, std::uint32_t& at, bool& rational, std::uint32_t& end) {
-    const Record& r = doc.records[rec];
-    end = r.first + r.count;
+// The first "nubs"/"nurbs" token at the top level of the subtype block that
+// opens at token `open`, starting data of `dims` parameters (1: curve, 2:
+// surface). A block that only refers to an earlier one ("ref n") is followed.
+bool FindInBlock(const Document& doc, std::uint32_t open, int dims, std::uint32_t& at, bool& rational,
+                 std::uint32_t& end, int hops) {
+    const std::uint32_t n = static_cast<std::uint32_t>(doc.tokens.size());
+    if (open + 2 < n && IsWord(doc, doc.tokens[open + 1], "ref") && doc.tokens[open + 2].kind == Tok::Int) {
+        const std::int64_t k = doc.tokens[open + 2].i;
+        if (hops > 16 || k < 0 || k >= static_cast<std::int64_t>(doc.subtypes.size())) return false;
+        return FindInBlock(doc, doc.subtypes[static_cast<std::size_t>(k)], dims, at, rational, end, hops + 1);
+    }
+    // The block's end first: the data must not run past it.
     int depth = 0;
-    for (std::uint32_t i = r.first; i < end; ++i) {
+    end = open;
+    for (std::uint32_t i = open; i < n; ++i) {
+        if (doc.tokens[i].kind == Tok::SubStart) ++depth;
+        if (doc.tokens[i].kind == Tok::SubEnd && --depth == 0) {
+            end = i;
+            break;
+        }
+    }
+    if (end == open) return false;
+    depth = 0;
+    for (std::uint32_t i = open; i < end; ++i) {
         const Token& t = doc.tokens[i];
         if (t.kind == Tok::SubStart) { ++depth; continue; }
         if (t.kind == Tok::SubEnd) { --depth; continue; }
@@ -100,6 +117,14 @@ bool FindBs(const Document& doc, int rec, int dims, std::uint32_t& at, bool& rat
         rational = nurbs;
         return true;
     }
+    return false;
+}
+
+// The same for a record: its first subtype block.
+bool FindBs(const Document& doc, int rec, int dims, std::uint32_t& at, bool& rational, std::uint32_t& end) {
+    const Record& r = doc.records[rec];
+    for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
+        if (doc.tokens[i].kind == Tok::SubStart) return FindInBlock(doc, i, dims, at, rational, end, 0);
     return false;
 }
 
