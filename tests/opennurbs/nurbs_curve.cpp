@@ -282,6 +282,8 @@ TEST(ON_NurbsCurveLayout, CountsBeyondTheStorageAreRefused)
   EXPECT_FALSE(c.Reverse());
   ON_BoundingBox box;
   EXPECT_FALSE(c.GetBoundingBox(box));
+  const ON_NurbsCurve copy(c);  // nothing past the storage is copied
+  EXPECT_EQ(copy.CVCount(), 0);
   c.m_cv_count = 4;
   c.m_cv_stride = 1;  // points overlapping
   EXPECT_EQ(c.CV(0), nullptr);
@@ -295,6 +297,8 @@ TEST(ON_NurbsCurveLayout, CountsBeyondTheStorageAreRefused)
   EXPECT_EQ(s.CV(0, 0), nullptr);
   EXPECT_FALSE(s.IsValid());
   EXPECT_EQ(s.PointAt(0.5, 0.5), ON_3dPoint::UnsetPoint);
+  const ON_NurbsSurface scopy(s);
+  EXPECT_EQ(scopy.CVCount(), 0);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ ON_NurbsCurve& ON_NurbsCurve::operator=(const ON_NurbsCurve& src)
   if (this == &src)
     return *this;
   ON_Curve::operator=(src);
-  if (src.m_dim < 1 || src.m_order < 2 || src.m_cv_count < src.m_order || !src.m_knot || !src.m_cv)
+  if (src.KnotCount() < 1 || !src.CVStorageOk())
   {
     Destroy();
     m_dim = src.m_dim;

@@ -70,7 +70,7 @@ ON_NurbsSurface& ON_NurbsSurface::operator=(const ON_NurbsSurface& src)
   if (this == &src)
     return *this;
   ON_Surface::operator=(src);
-  if (!src.m_cv || !src.m_knot[0] || !src.m_knot[1] ||
+  if (src.KnotCount(0) < 1 || src.KnotCount(1) < 1 || !src.CV(0, 0) ||
       !Create(src.m_dim, src.m_is_rat != 0, src.m_order[0], src.m_order[1], src.m_cv_count[0], src.m_cv_count[1]))
   {
     Destroy();
