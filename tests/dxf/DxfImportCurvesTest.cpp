@@ -3,7 +3,10 @@
 // refuses the whole drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -318,6 +321,55 @@ TEST_F(DxfImportCurves, TheCorpusCurvesExplodeAndEvaluate) {
       }
     }
     EXPECT_GT(exploded, 0);
+  }
+}
+
+// ezdxf draws each pattern-filled hatch of the drawing's model space; the host's
+// explode of the same hatch gives lines of the same total length. (The host's
+// model space also holds the hatches of block references, which ezdxf's list
+// leaves out: each of its totals is matched to one of the host's. The host
+// cuts the lines at chords of a boundary's arcs, 32 to an arc, hence the
+// tolerance; boundaries of straight edges agree to the last digit.)
+TEST_F(DxfImportCurves, PatternLinesMeasureAsEzdxfDrawsThem) {
+  if (std::system(TRIVANE_PYTHON3 " -c 'import ezdxf' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  for (const char* file : {"gdsestimating__api-cw750-details.dxf", "libredwg__example_2000.dxf"}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path path = corpus::Path(std::string("dxf/") + file);
+    SKIP_WITHOUT_CORPUS(path);
+    std::vector<double> theirs;
+    const std::string command = std::string(TRIVANE_PYTHON3 " ") + TRIVANE_EZDXF_HATCH + " '" + path.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    double total = 0;
+    while (std::fscanf(pipe, "%lf", &total) == 1) theirs.push_back(total);
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_FALSE(theirs.empty());
+
+    const std::size_t before = modelSpace().size();
+    ASSERT_EQ(db()->dxfIn(path.wstring().c_str()), Acad::eOk);
+    const std::vector<AcDbEntity*> all = modelSpace();
+    std::vector<double> ours;
+    for (std::size_t k = before; k < all.size(); ++k) {
+      AcDbEntity* e = all[k];
+      auto* h = AcDbHatch::cast(e);
+      if (!h || h->isSolidFill()) continue;
+      AcDbVoidPtrArray pieces;
+      ASSERT_EQ(h->explode(pieces), Acad::eOk);
+      double length = 0;
+      for (int i = 0; i < pieces.length(); ++i) {
+        auto* line = static_cast<AcDbLine*>(pieces[i]);
+        length += line->startPoint().distanceTo(line->endPoint());
+        delete line;
+      }
+      ours.push_back(length);
+    }
+    for (double t : theirs) {
+      auto match = std::find_if(ours.begin(), ours.end(),
+                                [&](double o) { return std::fabs(o - t) <= 1e-4 * t; });
+      EXPECT_NE(match, ours.end()) << "no hatch of the host measures " << t;
+      if (match != ours.end()) ours.erase(match);
+    }
   }
 }
 
