@@ -168,6 +168,41 @@ TEST_F(AcisRoundTrip, HostPrimitives) {
     }
 }
 
+// Solids that booleans leave: a plate with a hole through it (a planar face
+// with an inner loop, a cylinder bounded by two circles), a cylinder cut half
+// away, and two separate boxes made one body (two lumps).
+TEST_F(AcisRoundTrip, BooleanResults) {
+    auto box = [](double x, double y, double z, AcGeVector3d at) {
+        auto* s = new AcDb3dSolid;
+        EXPECT_EQ(Acad::eOk, s->createBox(x, y, z));
+        EXPECT_EQ(Acad::eOk, s->transformBy(AcGeMatrix3d::translation(at)));
+        return s;
+    };
+    auto rod = [](double r, double h, AcGeVector3d at) {
+        auto* s = new AcDb3dSolid;
+        EXPECT_EQ(Acad::eOk, s->createFrustum(h, r, r, r));
+        EXPECT_EQ(Acad::eOk, s->transformBy(AcGeMatrix3d::translation(at)));
+        return s;
+    };
+    struct Case {
+        const char* what;
+        AcDb3dSolid* target;
+        AcDb::BoolOperType op;
+        AcDb3dSolid* operand;
+    };
+    Case cases[] = {
+        {"plate with a hole", box(10, 8, 2, {}), AcDb::kBoolSubtract, rod(2, 4, {1, 0, 0})},
+        {"half a cylinder", rod(3, 5, {}), AcDb::kBoolSubtract, box(4, 8, 8, {2, 0, 0})},
+        {"two boxes", box(1, 1, 1, {}), AcDb::kBoolUnite, box(1, 2, 3, {5, 0, 0})},
+    };
+    for (Case& c : cases) {
+        ASSERT_EQ(Acad::eOk, c.target->booleanOper(c.op, c.operand)) << c.what;
+        RoundTrip(c.target, c.what);
+        delete c.target;
+        delete c.operand;
+    }
+}
+
 class AcisRoundTripSat : public AcisRoundTrip, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AcisRoundTripSat, EveryBodyOfTheFile) {
