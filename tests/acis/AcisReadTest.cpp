@@ -291,3 +291,17 @@ TEST(AcisRead, BadSabIsRefused) {
         ReadError(c.bytes);
     }
 }
+
+// A face whose vertex lies a little off its plane (within what the shape can
+// carry) is read with tolerances that cover it, and checks clean.
+TEST(AcisRead, VerticesSlightlyOffTheirPlaneWidenTolerances) {
+    Polyhedron p = Cube(10);
+    p.points[7][2] += 1e-5;  // (10,10,10) lifted: its three faces are no longer exactly flat
+    std::string text = PolyhedronSat(p);
+    auto bodies = ReadOk(text);
+    ASSERT_EQ(bodies.size(), 1u);
+    Measure m = Measured(bodies[0].shape);
+    EXPECT_TRUE(m.valid);
+    EXPECT_EQ(m.faces, 6);
+    EXPECT_NEAR(m.volume, 1000.0, 1e-2);
+}

@@ -338,8 +338,12 @@ bool Builder::Loop(int rec, TopoDS_Wire& out) {
             // The vertices of a planar face lie on its plane, within tolerance.
             const double d = planeFace_->Pln().Distance(vertexPoints_[slot_[from]]);
             if (d > tol_) {
-                bb_.UpdateVertex(vertices_[slot_[from]], d * 1.01);
+                // Vertex tolerances never below their edges'.
                 bb_.UpdateEdge(es.edge, d * 1.01);
+                for (int vr : {es.start, es.end}) {
+                    const TopoDS_Vertex& vx = vertices_[slot_[vr]];
+                    if (BRep_Tool::Tolerance(vx) < d * 1.01) bb_.UpdateVertex(vx, d * 1.01);
+                }
             }
         }
         if (es.shellStamp != shellStamp_) {
