@@ -104,8 +104,9 @@ private:
     bool Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar);
     void Reset();
     bool ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth);
-    bool Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided);
-    bool Loop(int rec, TopoDS_Wire& out);
+    // Each also gives the next record of its chain (-1 at the end).
+    bool Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, int& next);
+    bool Loop(int rec, TopoDS_Wire& out, int& next);
     bool Edge(int rec, TopoDS_Edge& out, bool& reversed);
     bool Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p);
 
@@ -307,9 +308,11 @@ bool Builder::AttachPcurve(int rec, const TopoDS_Edge& e) {
     return true;
 }
 
-bool Builder::Loop(int rec, TopoDS_Wire& out) {
+bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
     FieldView v;
     if (!View(rec, v)) return false;
+    next = Ref(PtrField(doc_, v, loop::kNext), rec, {Kind::Loop}, "loop");
+    if (next == -2) return false;
     int first = Ref(PtrField(doc_, v, loop::kCoedge), rec, {Kind::Coedge}, "coedge");
     if (first == -2) return false;
     if (first == -1) return Fail("loop without coedges", rec);
@@ -372,9 +375,11 @@ bool Builder::Loop(int rec, TopoDS_Wire& out) {
     return true;
 }
 
-bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided) {
+bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, int& next) {
     FieldView v;
     if (!View(rec, v)) return false;
+    next = Ref(PtrField(doc_, v, face::kNext), rec, {Kind::Face}, "face");
+    if (next == -2) return false;
     int sr = Ref(PtrField(doc_, v, face::kSurface), rec,
                  {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
                  "surface");
@@ -412,12 +417,10 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided) {
     for (int l = lp; l != -1;) {
         if (++steps > doc_.records.size()) return Fail("pointer cycle among loops", rec);
         TopoDS_Wire w;
-        if (!Loop(l, w)) return false;
+        int nextLoop;
+        if (!Loop(l, w, nextLoop)) return false;
         bb_.Add(out, reversed ? TopoDS::Wire(w.Reversed()) : w);
-        FieldView lv;
-        View(l, lv);
-        l = Ref(PtrField(doc_, lv, loop::kNext), l, {Kind::Loop}, "loop");
-        if (l == -2) return false;
+        l = nextLoop;
     }
     if (reversed) out.Orientation(TopAbs_REVERSED);
     if (!isPlane) {
@@ -448,12 +451,10 @@ bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubl
         touched_.push_back(f);
         ++faceCount_;
         TopoDS_Face face;
-        if (!Face(f, face, planar, doubleSided)) return false;
+        int nextFace;
+        if (!Face(f, face, planar, doubleSided, nextFace)) return false;
         bb_.Add(shell, face);
-        FieldView fv;
-        View(f, fv);
-        f = Ref(PtrField(doc_, fv, face::kNext), f, {Kind::Face}, "face");
-        if (f == -2) return false;
+        f = nextFace;
     }
     int sub = Ref(PtrField(doc_, v, isSub ? int(subshell::kChild) : int(shell::kSubshell)), rec,
                   {Kind::Subshell}, "subshell");
