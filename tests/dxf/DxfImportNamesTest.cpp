@@ -8,6 +8,7 @@
 #include "HostTest.h"
 #include "acutads.h"
 #include "dbents.h"
+#include "dbmline.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
 
@@ -88,6 +89,26 @@ TEST_F(DxfNames, SystemRecordsWhoseNamesBeginWithAStarImport) {
   EXPECT_STREQ(L"*SYSTEM_DOTS", name);
   dots->close();
   system->close();
+}
+
+// A multiline style the file names with a leading '*' keeps its name.
+TEST_F(DxfNames, AMultilineStyleNamedWithAStarKeepsItsName) {
+  const std::string text = "0\nSECTION\n2\nENTITIES\n0\nMLINE\n2\n*SYSTEM_STYLE\n340\n2A\n40\n1\n70\n0\n71\n1\n"
+                           "72\n2\n11\n0\n21\n0\n11\n10\n21\n0\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n2A\n2\n*SYSTEM_STYLE\n70\n0\n71\n2\n49\n1\n49\n-1\n"
+                           "0\nENDSEC\n0\nEOF\n";
+  dxf::ImportReport report;
+  ASSERT_EQ(Acad::eOk, import(text, report)) << winplat::ToUtf8(report.error);
+  const std::vector<AcDbObjectId> ids = modelSpace();
+  ASSERT_EQ(1u, ids.size());
+  AcDbMline* ml = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(ml, ids[0], AcDb::kForRead));
+  EXPECT_STREQ(L"*SYSTEM_STYLE", ml->styleData().name());
+  EXPECT_EQ(2, ml->styleData().numElements());
+  ml->close();
+  // Typed, the same name is refused.
+  AcDbMlineStyle style;
+  EXPECT_NE(Acad::eOk, style.setName(L"*SYSTEM_STYLE"));
 }
 
 // Twenty thousand layers, each with an entity of its own, all arrive.

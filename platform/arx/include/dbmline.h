@@ -10,6 +10,11 @@ namespace Mline {
 enum MlineJustification { kTop = 0, kZero = 1, kBottom = 2 };
 }
 
+class AcDbMlineStyle;
+// The host's own (not an SDK call): names a style as the host's files name it,
+// the rules of setName except that a leading '*' is taken.
+Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const ACHAR* name);
+
 // A multiline style: element lines at offsets from the reference line, and
 // the caps at either end. STANDARD has two elements at +0.5 and -0.5 and no
 // caps.
@@ -53,6 +58,7 @@ public:
     AcRxObject* clone() const override;
 
 private:
+    friend Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const ACHAR* name);
     struct Element {
         double offset;
         AcCmColor color;

@@ -202,6 +202,15 @@ Acad::ErrorStatus AcDbMlineStyle::setName(const ACHAR* name)
     return Acad::eOk;
 }
 
+// As a file names it: the typed rules, except that a leading '*' is taken.
+Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const ACHAR* name)
+{
+    if (pStyle == nullptr || name == nullptr || !acdbIsValidSymbolName(name, true))
+        return Acad::eInvalidInput;
+    pStyle->mName = name;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbMlineStyle::addElement(int& elementIndex, double offset, const AcCmColor& color,
                                              AcDbObjectId linetypeId, bool)
 {

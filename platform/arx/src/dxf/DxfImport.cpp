@@ -124,7 +124,8 @@ AcDbEntity* BuildMline(const Entity& e, std::wstring& why) {
   auto* ml = new AcDbMline();
   AcDbMlineStyle style;
   while (style.numElements() > 0) style.removeElementAt(0);
-  style.setName(e.style.name.c_str());
+  // Named as the file names it; a name the host cannot take leaves "STANDARD".
+  acdbHostSetFiledMlineStyleName(&style, e.style.name.c_str());
   AcCmColor byLayer;
   byLayer.setColorIndex(256);
   for (double off : e.style.offsets) {
