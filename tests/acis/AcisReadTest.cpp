@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace acistest;
@@ -304,4 +306,51 @@ TEST(AcisRead, VerticesSlightlyOffTheirPlaneWidenTolerances) {
     EXPECT_TRUE(m.valid);
     EXPECT_EQ(m.faces, 6);
     EXPECT_NEAR(m.volume, 1000.0, 1e-2);
+}
+
+// An independent writer: ezdxf makes SAT and SAB bodies from a torus mesh of
+// quads; both read as a closed solid of the mesh's own volume.
+TEST(AcisRead, BodiesWrittenByEzdxfRead) {
+    if (std::system("/usr/bin/python3 -c \"import ezdxf.acis.api\" 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const std::string dir = ::testing::TempDir();
+    const std::string sat = dir + "ezdxf_torus.sat", sab = dir + "ezdxf_torus.sab";
+    const std::string script =
+        "from ezdxf.acis import api\n"
+        "from ezdxf.render import forms\n"
+        "m = forms.torus(major_count=12, minor_count=8, major_radius=10, minor_radius=3)\n"
+        "b = api.body_from_mesh(m)\n"
+        "open('" + sat + "', 'w').write('\\n'.join(api.export_sat([b])) + '\\n')\n"
+        "open('" + sab + "', 'wb').write(api.export_sab([b]))\n"
+        "print(repr(m.diagnose().volume()))\n";
+    const std::string py = dir + "ezdxf_torus.py";
+    {
+        std::ofstream out(py);
+        out << script;
+    }
+    FILE* p = popen(("/usr/bin/python3 " + py).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[128] = {};
+    const bool got = std::fgets(line, sizeof line, p) != nullptr;
+    ASSERT_EQ(pclose(p), 0);
+    ASSERT_TRUE(got);
+    const double volume = std::strtod(line, nullptr);
+    ASSERT_GT(volume, 0);
+    for (const std::string& path : {sat, sab}) {
+        SCOPED_TRACE(path);
+        std::ifstream in(path, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto bodies = ReadOk(data);
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
+        Measure m = Measured(bodies[0].shape);
+        EXPECT_TRUE(m.valid);
+        EXPECT_EQ(m.faces, 96);
+        EXPECT_EQ(m.vertices, 96);
+        // ezdxf's SAT numbers are rounded; its SAB keeps the doubles.
+        EXPECT_NEAR(m.volume, volume, volume * (path == sat ? 1e-5 : 1e-9));
+    }
+    std::remove(sat.c_str());
+    std::remove(sab.c_str());
+    std::remove(py.c_str());
 }
