@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
 #include "TempFolder.h"
 #include "winplat/atomicfile.h"
 
@@ -21,18 +22,8 @@ namespace {
 using testsupport::TempFolder;
 using winplat::AtomicFile;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadText;
+using testsupport::WriteText;
 
 mode_t ModeOf(const std::string& path)
 {
@@ -60,7 +51,7 @@ TEST_F(AtomicFileTest, NewAndReplacedFilesAppearWholeWithTheirMode)
 {
     const std::string path = m_dir.File("out.txt");
     ASSERT_TRUE(Replace(path, "first", nullptr, 0600));
-    EXPECT_EQ(ReadFile(path), "first");
+    EXPECT_EQ(ReadText(path), "first");
     EXPECT_EQ(ModeOf(path) & 07777, 0600u);
 
     // The replaced file keeps the mode its owner chose; the old inode is
@@ -68,9 +59,9 @@ TEST_F(AtomicFileTest, NewAndReplacedFilesAppearWholeWithTheirMode)
     ::chmod(path.c_str(), 0640);
     ASSERT_EQ(::link(path.c_str(), m_dir.File("old").c_str()), 0);
     ASSERT_TRUE(Replace(path, "second, longer"));
-    EXPECT_EQ(ReadFile(path), "second, longer");
+    EXPECT_EQ(ReadText(path), "second, longer");
     EXPECT_EQ(ModeOf(path) & 07777, 0640u);
-    EXPECT_EQ(ReadFile(m_dir.File("old")), "first");
+    EXPECT_EQ(ReadText(m_dir.File("old")), "first");
     EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"old", "out.txt"}));
 }
 
@@ -82,7 +73,7 @@ TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile)
     const std::string big(200000, 'n');
     for (long long limit : {0LL, 1LL, 65535LL, 65536LL, 199999LL}) {
         SCOPED_TRACE(limit);
-        WriteFile(path, "old");
+        WriteText(path, "old");
         winplat::SetAtomicFileWriteFaultAfter(limit);
         AtomicFile file;
         const bool ok = file.Open(path) && file.Write(big) && file.Commit();
@@ -90,7 +81,7 @@ TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile)
         EXPECT_FALSE(ok);
         EXPECT_EQ(file.FailedStep(), AtomicFile::Step::Write);
         EXPECT_EQ(file.Errno(), ENOSPC);
-        EXPECT_EQ(ReadFile(path), "old");
+        EXPECT_EQ(ReadText(path), "old");
         EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"out.txt"});
     }
     {
@@ -100,7 +91,7 @@ TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile)
         EXPECT_FALSE(file.TempPath().empty());
         EXPECT_EQ(m_dir.Names().size(), 2u) << "the temporary stands beside the target";
     }
-    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(ReadText(path), "old");
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"out.txt"});
     {
         AtomicFile file;
@@ -116,18 +107,18 @@ TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile)
 TEST_F(AtomicFileTest, LinksAreWrittenThrough)
 {
     ASSERT_EQ(::mkdir(m_dir.File("real").c_str(), 0700), 0);
-    WriteFile(m_dir.File("real/target"), "old");
+    WriteText(m_dir.File("real/target"), "old");
     ASSERT_EQ(::symlink("real/target", m_dir.File("link").c_str()), 0);
     ASSERT_EQ(::symlink(m_dir.File("link").c_str(), m_dir.File("chain").c_str()), 0);
     ASSERT_EQ(::symlink("real/missing", m_dir.File("dangling").c_str()), 0);
     ASSERT_EQ(::symlink("loop", m_dir.File("loop").c_str()), 0);
 
     ASSERT_TRUE(Replace(m_dir.File("link"), "through the link"));
-    EXPECT_EQ(ReadFile(m_dir.File("real/target")), "through the link");
+    EXPECT_EQ(ReadText(m_dir.File("real/target")), "through the link");
     ASSERT_TRUE(Replace(m_dir.File("chain"), "through the chain"));
-    EXPECT_EQ(ReadFile(m_dir.File("real/target")), "through the chain");
+    EXPECT_EQ(ReadText(m_dir.File("real/target")), "through the chain");
     ASSERT_TRUE(Replace(m_dir.File("dangling"), "made"));
-    EXPECT_EQ(ReadFile(m_dir.File("real/missing")), "made");
+    EXPECT_EQ(ReadText(m_dir.File("real/missing")), "made");
     for (const char* link : {"link", "chain", "dangling", "loop"})
         EXPECT_TRUE(S_ISLNK(ModeOf(m_dir.File(link)))) << link;
 
@@ -171,9 +162,9 @@ TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenInPlace)
 // written, with the reason; root included for a file without write bits.
 TEST_F(AtomicFileTest, RefusedTargetsAreLeftAlone)
 {
-    WriteFile(m_dir.File("readonly"), "keep");
+    WriteText(m_dir.File("readonly"), "keep");
     ::chmod(m_dir.File("readonly").c_str(), 0444);
-    WriteFile(m_dir.File("plain"), "a file");
+    WriteText(m_dir.File("plain"), "a file");
     ASSERT_EQ(::mkdir(m_dir.File("folder").c_str(), 0700), 0);
     struct Case {
         std::string path;
@@ -192,8 +183,8 @@ TEST_F(AtomicFileTest, RefusedTargetsAreLeftAlone)
         EXPECT_FALSE(Replace(c.path, "new", &error));
         EXPECT_EQ(error, "2 " + std::to_string(c.err));
     }
-    EXPECT_EQ(ReadFile(m_dir.File("readonly")), "keep");
-    EXPECT_EQ(ReadFile(m_dir.File("plain")), "a file");
+    EXPECT_EQ(ReadText(m_dir.File("readonly")), "keep");
+    EXPECT_EQ(ReadText(m_dir.File("plain")), "a file");
     EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"folder", "plain", "readonly"}));
 }
 
@@ -205,7 +196,7 @@ TEST_F(AtomicFileTest, LongestNamesAreWritable)
         SCOPED_TRACE(length);
         const std::string name(length, 'n');
         ASSERT_TRUE(Replace(m_dir.File(name), "long")) << length;
-        EXPECT_EQ(ReadFile(m_dir.File(name)), "long");
+        EXPECT_EQ(ReadText(m_dir.File(name)), "long");
         ::unlink(m_dir.File(name).c_str());
     }
     // Cut at a character boundary: "é" is two bytes.
@@ -256,8 +247,8 @@ TEST_F(AtomicFileTest, WriteAtPatchesWhatWasWritten)
     ASSERT_TRUE(again.Write(std::string(100000, '.')));
     ASSERT_TRUE(again.WriteAt(6, "1234", 4));
     ASSERT_TRUE(again.Commit());
-    EXPECT_EQ(ReadFile(path).substr(0, 12), "count=1234;.");
-    EXPECT_EQ(ReadFile(path).size(), 100011u);
+    EXPECT_EQ(ReadText(path).substr(0, 12), "count=1234;.");
+    EXPECT_EQ(ReadText(path).size(), 100011u);
 }
 
 }  // namespace

@@ -16,24 +16,15 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
 #include "TempFolder.h"
 #include "windows.h"
 #include "winplat/registry.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadText;
+using testsupport::WriteText;
 
 class Registry : public ::testing::Test {
 protected:
@@ -118,7 +109,7 @@ TEST_F(Registry, ValuesRoundTripThroughTheStore)
     RegCloseKey(again);
 
     // The store is UTF-8 text.
-    EXPECT_NE(ReadFile(m_store).find("caf\xc3\xa9"), std::string::npos);
+    EXPECT_NE(ReadText(m_store).find("caf\xc3\xa9"), std::string::npos);
 }
 
 TEST_F(Registry, AbsentKeysAndValuesAreNotFound)
@@ -169,13 +160,13 @@ TEST_F(Registry, WriteReplacesTheFileInsteadOfRewritingIt)
 {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
-    const std::string before = ReadFile(m_store);
+    const std::string before = ReadText(m_store);
     // A second name for the old file: a rename leaves it untouched, an in-place write would not.
     ASSERT_EQ(link(m_store.c_str(), (m_dir + "/old").c_str()), 0);
     ASSERT_EQ(SetDword(key, L"V", 2), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(ReadFile(m_dir + "/old"), before);
-    EXPECT_NE(ReadFile(m_store), before);
+    EXPECT_EQ(ReadText(m_dir + "/old"), before);
+    EXPECT_NE(ReadText(m_store), before);
     // No temporary file is left beside the store, and it is private.
     EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0);
     struct stat st{};
@@ -189,11 +180,11 @@ TEST_F(Registry, FailedWriteKeepsTheOldStore)
         GTEST_SKIP() << "root ignores the folder's write permission";
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
-    const std::string before = ReadFile(m_store);
+    const std::string before = ReadText(m_store);
     chmod((m_dir + "/sub").c_str(), 0500);
     EXPECT_NE(SetDword(key, L"V", 2), ERROR_SUCCESS);
     chmod((m_dir + "/sub").c_str(), 0700);
-    EXPECT_EQ(ReadFile(m_store), before);
+    EXPECT_EQ(ReadText(m_store), before);
     RegCloseKey(key);
 }
 
@@ -201,7 +192,7 @@ TEST_F(Registry, WriteCutShortKeepsTheOldStore)
 {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
-    const std::string before = ReadFile(m_store);
+    const std::string before = ReadText(m_store);
     // A child whose files may not grow past a few bytes: the new store cannot be written.
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -216,7 +207,7 @@ TEST_F(Registry, WriteCutShortKeepsTheOldStore)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "the failed write is reported";
-    EXPECT_EQ(ReadFile(m_store), before);
+    EXPECT_EQ(ReadText(m_store), before);
     EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0) << "no temp file left";
     RegCloseKey(key);
 }
@@ -225,8 +216,8 @@ TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
 {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
-    const std::string damaged = ReadFile(m_store).substr(0, 40) + "\n\"V\"=dword:zz\n\x01\x02garbage";
-    WriteFile(m_store, damaged);
+    const std::string damaged = ReadText(m_store).substr(0, 40) + "\n\"V\"=dword:zz\n\x01\x02garbage";
+    WriteText(m_store, damaged);
 
     DWORD v = 0;
     EXPECT_EQ(GetDword(key, L"V", v), ERROR_FILE_NOT_FOUND);
@@ -235,7 +226,7 @@ TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
 
     // The next write starts a fresh store and keeps the damaged one beside it.
     ASSERT_EQ(SetDword(key, L"V", 3), ERROR_SUCCESS);
-    EXPECT_EQ(ReadFile(m_store + ".damaged"), damaged);
+    EXPECT_EQ(ReadText(m_store + ".damaged"), damaged);
     EXPECT_EQ(GetDword(key, L"V", v), ERROR_SUCCESS);
     EXPECT_EQ(v, 3u);
     RegCloseKey(key);
@@ -258,7 +249,7 @@ TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
         if (c.folder) {
             ASSERT_EQ(mkdir(m_store.c_str(), 0755), 0);
         } else {
-            WriteFile(m_store, others);
+            WriteText(m_store, others);
             ASSERT_EQ(chmod(m_store.c_str(), 0), 0);
         }
         const std::string log = m_dir + "/stderr";
@@ -289,12 +280,12 @@ TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "bit mask of the calls that answered wrongly";
-        const std::string said = ReadFile(log);
+        const std::string said = ReadText(log);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
         if (!c.folder) {
             chmod(m_store.c_str(), 0600);
-            EXPECT_EQ(ReadFile(m_store), others);
+            EXPECT_EQ(ReadText(m_store), others);
         }
         EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0) << "nothing beside it";
     }
@@ -307,7 +298,7 @@ TEST_F(Registry, LinkedStoreIsWrittenThrough)
     ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((m_dir + "/dotfiles").c_str(), 0700), 0);
     const std::string target = m_dir + "/dotfiles/registry";
-    WriteFile(target, "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n");
+    WriteText(target, "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n");
     chmod(target.c_str(), 0640);
     ASSERT_EQ(symlink("../dotfiles/registry", m_store.c_str()), 0);
 
@@ -320,7 +311,7 @@ TEST_F(Registry, LinkedStoreIsWrittenThrough)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    const std::string text = ReadFile(target);
+    const std::string text = ReadText(target);
     EXPECT_NE(text.find("\"Keep\"=dword:00000007"), std::string::npos) << text;
     EXPECT_NE(text.find("\"V\"=dword:00000005"), std::string::npos) << text;
     EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/dotfiles' | wc -l) -eq 1").c_str()), 0);
