@@ -354,3 +354,19 @@ TEST(AcisRead, BodiesWrittenByEzdxfRead) {
     std::remove(sab.c_str());
     std::remove(py.c_str());
 }
+
+// A mirroring body transform turns the surfaces' normals over; the faces
+// must follow, or the solid would come out inside out.
+TEST(AcisRead, MirroringTransformKeepsSolidsOutsideOut) {
+    for (const char* matrix : {"-1 0 0 0 1 0 0 0 1 0 0 0 1", "1 0 0 0 1 0 0 0 1 0 0 0 -2"}) {
+        SCOPED_TRACE(matrix);
+        SatForm mirrored;
+        mirrored.transform = matrix;
+        auto b = ReadOk(PolyhedronSat(Cube(10), mirrored));
+        ASSERT_EQ(b.size(), 1u);
+        Measure m = Measured(b[0].shape);
+        EXPECT_TRUE(m.valid);
+        const double scale = std::string(matrix).back() == '2' ? 8.0 : 1.0;
+        EXPECT_NEAR(m.volume, 1000.0 * scale, 1e-6);
+    }
+}
