@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -46,6 +47,31 @@ Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& enti
         break;
     }
     return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;
+}
+
+namespace
+{
+
+// How each entity stood when the writer had it: open for read and no more.
+std::vector<bool> g_writtenOpenForRead;
+
+} // namespace
+
+Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities)
+{
+    typedef Acad::ErrorStatus (*Writer)(const ACHAR*, const AcDbVoidPtrArray&);
+    static Writer pWrite = [] {
+        Writer p = nullptr;
+        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody7acisOutEPKwRK7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
+        std::memcpy(&p, &pSymbol, sizeof p);
+        return p;
+    }();
+    g_writtenOpenForRead.clear();
+    for (int i = 0; i < entities.length(); i++) {
+        const AcDbEntity* pEntity = static_cast<const AcDbEntity*>(entities[i]);
+        g_writtenOpenForRead.push_back(pEntity->isReadEnabled() && !pEntity->isWriteEnabled());
+    }
+    return pWrite ? pWrite(fileName, entities) : Acad::eNotImplementedYet;
 }
 
 namespace
@@ -112,18 +138,27 @@ protected:
         return n;
     }
 
-    static AcDbObjectId LastEntity()
+    static std::vector<AcDbObjectId> ModelSpaceIds()
     {
         AcDbBlockTableRecord* pSpace = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, fixture::ModelSpaceId(), AcDb::kForRead));
         AcDbBlockTableRecordIterator* pIter = nullptr;
         pSpace->newIterator(pIter);
-        AcDbObjectId id;
-        for (; !pIter->done(); pIter->step())
+        std::vector<AcDbObjectId> ids;
+        for (; !pIter->done(); pIter->step()) {
+            AcDbObjectId id;
             pIter->getEntityId(id);
+            ids.push_back(id);
+        }
         delete pIter;
         pSpace->close();
-        return id;
+        return ids;
+    }
+
+    static AcDbObjectId LastEntity()
+    {
+        const std::vector<AcDbObjectId> ids = ModelSpaceIds();
+        return ids.empty() ? AcDbObjectId() : ids.back();
     }
 
     static size_t Count(const std::wstring& text)
@@ -214,16 +249,26 @@ TEST_F(Transfer, ImportDxfFilesWithNothingToFind)
     EXPECT_EQ(0, Entities());
 }
 
-// A closed box as a SAT file of the mesh-file library.
-std::string WriteBoxSat(const std::string& path)
+// A closed 1 x 2 x 3 box from x0 on.
+ON_Mesh BoxMesh(float x0)
 {
     ON_Mesh mesh;
     for (int i = 0; i < 8; ++i)
-        mesh.SetVertex(i, ON_3fPoint(i & 1 ? 1.0f : 0.0f, i & 2 ? 2.0f : 0.0f, i & 4 ? 3.0f : 0.0f));
+        mesh.SetVertex(i, ON_3fPoint(x0 + (i & 1 ? 1.0f : 0.0f), i & 2 ? 2.0f : 0.0f, i & 4 ? 3.0f : 0.0f));
     const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads)
         mesh.SetQuad(mesh.m_F.Count(), q[0], q[1], q[2], q[3]);
-    EXPECT_EQ(1, HalvexACISMesh::MeshToSAT(mesh, CString(winplat::FromUtf8(path).c_str()), 1));
+    return mesh;
+}
+
+// Two boxes, at x 0 and x 5, as two bodies of one SAT file.
+std::string WriteBoxesSat(const std::string& path)
+{
+    ON_ClassArray<ON_Mesh> meshes;
+    meshes.Append(BoxMesh(0.0f));
+    meshes.Append(BoxMesh(5.0f));
+    EXPECT_EQ(1, HalvexACISMesh::MeshToSAT(meshes, CString(winplat::FromUtf8(path).c_str()),
+                                           HalvexACISMesh::kWeldVertices, HalvexACISMesh::kBodyPerMesh));
     return path;
 }
 
@@ -240,12 +285,16 @@ void ExpectExtents(const AcDbObjectId& id, const AcGePoint3d& min, const AcGePoi
 
 TEST_F(Transfer, ImportSatTransformsEveryEntityIntoModelSpace)
 {
-    WriteBoxSat(m_dir + "/box.sat");
+    WriteBoxesSat(m_dir + "/boxes.sat");
     const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 20, 30));
-    EXPECT_EQ(1, AcadUtils::ImportSat(Win("box.sat"), move, 1)) << Error();
-    ASSERT_EQ(1, Entities());
-    EXPECT_EQ(L"AcDb3dSolid", AcadUtils::GetEntityClassName(LastEntity()));
-    ExpectExtents(LastEntity(), {10, 20, 30}, {11, 22, 33});
+    EXPECT_EQ(1, AcadUtils::ImportSat(Win("boxes.sat"), move, 1)) << Error();
+    const std::vector<AcDbObjectId> ids = ModelSpaceIds();
+    ASSERT_EQ(2u, ids.size());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(L"AcDb3dSolid", AcadUtils::GetEntityClassName(ids[i]));
+        ExpectExtents(ids[i], {10.0 + 5 * i, 20, 30}, {11.0 + 5 * i, 22, 33});
+    }
     EXPECT_EQ(1u, Count(L"_zoom"));
     EXPECT_EQ("before", Error());
 }
@@ -281,6 +330,11 @@ TEST_F(Transfer, ExportSatThenImportSatGivesTheSolidBack)
     AcDbObjectIdArray ids;
     ids.append(box);
     ASSERT_EQ(1, AcadUtils::ExportSat(ids, Win("out.sat"))) << Error();
+    // The writer had the solid open for read; it is closed again after.
+    EXPECT_EQ(std::vector<bool>{true}, g_writtenOpenForRead);
+    AcDbEntity* pWritable = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pWritable, box, AcDb::kForWrite));
+    pWritable->close();
     ASSERT_EQ(1, AcadUtils::ImportSat(Win("out.sat"), AcGeMatrix3d(), 0)) << Error();
     ASSERT_EQ(2, Entities());
     ExpectExtents(LastEntity(), {1, 2, 3}, {4, 6, 8});
