@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "SatPolyhedron.h"
-#include "StlOutput.h"
+#include "MeshOutput.h"
 #include "winplat/strconv.h"
 
 CString HalvexACISMesh::m_strError;
@@ -32,14 +32,14 @@ CString HalvexACISMesh::GetError() { return m_strError; }
 namespace {
 
 using halvex::SatPolyhedron;
-using halvex::StlOutputFile;
+using halvex::MeshOutputFile;
 
 // The longest record: a plane-surface with nine numbers of 24 characters.
 constexpr std::size_t kMaxRecord = 512;
 
 class SatText {
  public:
-  explicit SatText(StlOutputFile& out) : m_out(out) {}
+  explicit SatText(MeshOutputFile& out) : m_out(out) {}
 
   bool Begin() {
     if (!m_out.Reserve(kMaxRecord)) return false;
@@ -72,7 +72,7 @@ class SatText {
   SatText& Nums(const double* v) { return Num(v[0]).Num(v[1]).Num(v[2]); }
 
  private:
-  StlOutputFile& m_out;
+  MeshOutputFile& m_out;
   char* m_p = nullptr;
 };
 
@@ -192,7 +192,7 @@ bool WriteMesh(SatText& t, const SatPolyhedron& p, const Layout& at, long long b
   return true;
 }
 
-bool WriteHeader(StlOutputFile& out, int bodies) {
+bool WriteHeader(MeshOutputFile& out, int bodies) {
   char date[64] = "Thu Jan 01 00:00:00 1970";
   const std::time_t now = std::time(nullptr);
   std::tm tm;
@@ -220,7 +220,7 @@ bool WriteSat(const ON_Mesh* const* meshes, int count, const CString& path, bool
     return false;
   }
 
-  StlOutputFile out;
+  MeshOutputFile out;
   if (!out.Open(native, shown)) {
     error = out.Error();
     return false;

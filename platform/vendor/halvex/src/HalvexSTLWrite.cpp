@@ -6,13 +6,13 @@
 
 #include "HalvexSTL.h"
 #include "StlFacet.h"
-#include "StlOutput.h"
+#include "MeshOutput.h"
 #include "winplat/strconv.h"
 
 namespace {
 
 using halvex::Facet;
-using halvex::StlOutputFile;
+using halvex::MeshOutputFile;
 
 // The binary header; it must not begin with "solid", or readers would take
 // the file for ASCII.
@@ -148,7 +148,7 @@ inline char* PutBinaryFacet(char* p, const ON_3fPoint& a, const ON_3fPoint& b,
 // it is met, and the facets are counted on the way. The count goes into the
 // header at the end, before the file is committed; a device or pipe, which
 // cannot be patched, gets the count from a first pass instead.
-bool WriteBinary(StlOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
+bool WriteBinary(MeshOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
                  std::string& error) {
   std::uint64_t facets = 0;
   bool bCounted = false;
@@ -212,7 +212,7 @@ bool WriteBinary(StlOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
 
 // One solid for the whole file: admesh, among others, refuses a second
 // "solid" line. Its name carries the meshes' colour when they all share one.
-bool WriteAscii(StlOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
+bool WriteAscii(MeshOutputFile& out, const ON_ClassArray<ON_Mesh>& meshes,
                 std::string& error) {
   bool bColour = false, bMixed = false;
   MeshInfo shared;
@@ -267,7 +267,7 @@ int HalvexSTL::MeshToSTL(const ON_ClassArray<ON_Mesh>& meshes, CString path,
     }
   }
 
-  StlOutputFile out;
+  MeshOutputFile out;
   bool ok = out.Open(winplat::ToNativePath(path.GetString()), shown);
   if (ok) {
     ok = fileType == kBinary

@@ -1,7 +1,7 @@
-// Output side of the STL files: a buffered sink over a file that appears whole
-// or not at all. Internal to the library.
-#ifndef HALVEX_STLOUTPUT_H
-#define HALVEX_STLOUTPUT_H
+// Output side of the mesh files (STL and SAT): a buffered sink over a file
+// that appears whole or not at all. Internal to the library.
+#ifndef HALVEX_MESHOUTPUT_H
+#define HALVEX_MESHOUTPUT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +15,14 @@ namespace halvex {
 // Writes through one fixed buffer into a winplat::AtomicFile: a regular (or
 // missing) target appears whole at Commit() or not at all; a device or pipe
 // is written in place. Every failure leaves a text naming the path and reason.
-class StlOutputFile {
+class MeshOutputFile {
  public:
   static constexpr std::size_t kBufferSize = 1 << 20;
 
-  StlOutputFile();
-  ~StlOutputFile();  // without Commit() the temporary is removed
-  StlOutputFile(const StlOutputFile&) = delete;
-  StlOutputFile& operator=(const StlOutputFile&) = delete;
+  MeshOutputFile();
+  ~MeshOutputFile();  // without Commit() the temporary is removed
+  MeshOutputFile(const MeshOutputFile&) = delete;
+  MeshOutputFile& operator=(const MeshOutputFile&) = delete;
 
   // nativePath is the file-system path; shownPath is the path as the caller
   // named it, used in error texts.

@@ -1,4 +1,4 @@
-#include "StlOutput.h"
+#include "MeshOutput.h"
 
 #include <errno.h>
 #include <string.h>
@@ -40,18 +40,18 @@ void SetWriteFaultAfter(long long bytes) {
   winplat::SetAtomicFileWriteFaultAfter(bytes);
 }
 
-StlOutputFile::StlOutputFile() : m_pBuffer(new char[kBufferSize]) {}
+MeshOutputFile::MeshOutputFile() : m_pBuffer(new char[kBufferSize]) {}
 
-StlOutputFile::~StlOutputFile() { delete[] m_pBuffer; }
+MeshOutputFile::~MeshOutputFile() { delete[] m_pBuffer; }
 
-bool StlOutputFile::Failed() {
+bool MeshOutputFile::Failed() {
   if (m_strError.empty())
     m_strError = std::string("Cannot ") + Verb(m_file.FailedStep()) + " " +
                  m_strShown + ": " + Reason(m_file.Errno());
   return false;
 }
 
-bool StlOutputFile::Open(const std::string& nativePath,
+bool MeshOutputFile::Open(const std::string& nativePath,
                          const std::string& shownPath) {
   m_strShown = shownPath;
   m_strError.clear();
@@ -63,13 +63,13 @@ bool StlOutputFile::Open(const std::string& nativePath,
   return m_file.Open(nativePath) || Failed();
 }
 
-bool StlOutputFile::Flush() {
+bool MeshOutputFile::Flush() {
   std::size_t n = m_nUsed;
   m_nUsed = 0;
   return m_file.Write(m_pBuffer, n) || Failed();
 }
 
-bool StlOutputFile::Write(const void* data, std::size_t n) {
+bool MeshOutputFile::Write(const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
     if (m_nUsed == kBufferSize && !Flush()) return false;
@@ -82,12 +82,12 @@ bool StlOutputFile::Write(const void* data, std::size_t n) {
   return true;
 }
 
-bool StlOutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n) {
+bool MeshOutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n) {
   if (!Flush()) return false;
   return m_file.WriteAt(offset, data, n) || Failed();
 }
 
-bool StlOutputFile::Commit() {
+bool MeshOutputFile::Commit() {
   if (!Flush()) return false;
   return m_file.Commit() || Failed();
 }
