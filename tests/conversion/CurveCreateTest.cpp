@@ -5,6 +5,7 @@
 #include <dbspline.h>
 
 #include <cmath>
+#include <cwchar>
 
 namespace
 {
@@ -220,9 +221,16 @@ TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity)
     ASSERT_TRUE(round.GetNurbForm(circle));
     ON_NurbsCurve arc;
     ASSERT_TRUE(ON_Arc(round, ON_Interval(0.2, 1.9)).GetNurbForm(arc));
+    // Run backwards on a tilted plane: the entity's normal must turn over.
+    ON_NurbsCurve clockwise;
+    const ON_Circle tilted(ON_Plane(ON_3dPoint(1, -2, 3), ON_3dVector(0.3, -0.5, 0.8)), 5);
+    ASSERT_TRUE(ON_Arc(tilted, ON_Interval(0.7, 4.0)).GetNurbForm(clockwise));
+    ASSERT_TRUE(clockwise.Reverse());
     ON_NurbsCurve polyline;
-    ON_3dPoint corners[4] = { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 1 }, { 0, 3, 1 } };
+    ON_3dPoint corners[5] = { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 1 }, { 0, 3, 1 }, { 0, 0, 0 } };
     ASSERT_TRUE(polyline.CreateClampedUniformNurbs(3, 2, 4, corners, 1.0));
+    ON_NurbsCurve closedPolyline;
+    ASSERT_TRUE(closedPolyline.CreateClampedUniformNurbs(3, 2, 5, corners, 1.0));
     const ON_NurbsCurve wavy = Wavy();
 
     struct Case
@@ -235,7 +243,9 @@ TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity)
         { "line", &line, L"AcDbLine" },
         { "circle", &circle, L"AcDbCircle" },
         { "arc", &arc, L"AcDbArc" },
+        { "arc running clockwise", &clockwise, L"AcDbArc" },
         { "polyline", &polyline, L"AcDb3dPolyline" },
+        { "closed polyline", &closedPolyline, L"AcDb3dPolyline" },
         { "spline", &wavy, L"AcDbSpline" },
     };
     for (const Case& c : cases)
@@ -251,7 +261,18 @@ TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity)
             pCurve->getEndPoint(end);
             EXPECT_LT(c.curve->PointAtStart().DistanceTo(AcadOnConvert::ToOn3dPoint(start)), 1e-9);
             EXPECT_LT(c.curve->PointAtEnd().DistanceTo(AcadOnConvert::ToOn3dPoint(end)), 1e-9);
+            EXPECT_EQ(pCurve->isClosed() == Adesk::kTrue, c.curve->IsClosed());
             EXPECT_EQ(pCurve->colorIndex(), 1);
+            // ... and through the same middle (not the other way round);
+            // a circle has no start of its own to count from.
+            if (std::wcscmp(c.entity, L"AcDbCircle") == 0)
+                return;
+            double t0 = 0, t1 = 0;
+            AcGePoint3d middle;
+            pCurve->getStartParam(t0);
+            pCurve->getEndParam(t1);
+            ASSERT_EQ(pCurve->getPointAtParam((t0 + t1) / 2, middle), Acad::eOk);
+            EXPECT_LT(c.curve->PointAt(c.curve->Domain().Mid()).DistanceTo(AcadOnConvert::ToOn3dPoint(middle)), 1e-9);
         });
     }
 }
