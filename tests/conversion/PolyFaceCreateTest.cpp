@@ -115,6 +115,28 @@ TEST_F(PolyFaceCreateTest, SetterRefusesFaceOutsideTheVertices)
     }
 }
 
+// The host refuses a vertex after a face record: the setter stops at the
+// first refusal with the host's own status and text, appending nothing more.
+TEST_F(PolyFaceCreateTest, SetterStopsAtTheFirstRefusedVertex)
+{
+    AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh();
+    ASSERT_EQ(AcadUtils::AddPolyFaceVertex(pMesh, AcGePoint3d(0, 0, 0)), Acad::eOk);
+    ASSERT_EQ(AcadUtils::AddPolyFaceVertex(pMesh, AcGePoint3d(1, 0, 0)), Acad::eOk);
+    ASSERT_EQ(AcadUtils::AddPolyFaceVertex(pMesh, AcGePoint3d(0, 1, 0)), Acad::eOk);
+    ASSERT_EQ(AcadUtils::AddPolyFaceFace(pMesh, 1, 2, 3, 0), Acad::eOk);
+    AcadOnConvert::SetError(L"before");
+    Acad::ErrorStatus es = Acad::eOk;
+    EXPECT_EQ(AcadOnConvert::SetAcDbPolyFaceMesh(QuadAndTriangle(), pMesh, es), 0);
+    EXPECT_EQ(es, Acad::eVertexAfterFace);
+    EXPECT_EQ(AcadOnConvert::GetError(), CString(L"Vertex After Face"));
+    std::vector<AcGePoint3d> vertices;
+    std::vector<std::vector<int>> records;
+    Contents(pMesh, vertices, records);
+    EXPECT_EQ(vertices.size(), 3u);
+    EXPECT_EQ(records.size(), 1u);
+    delete pMesh;
+}
+
 TEST_F(PolyFaceCreateTest, ShortFormGivesTheSameResult)
 {
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh();
