@@ -111,7 +111,9 @@ TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
     EXPECT_EQ(RTCAN, host().runCommand(L"_ACISOUT"));
     queue({L"ALL", L"", winplat::FromUtf8(tempDir() + "/no/such/folder.sat")});
     EXPECT_EQ(RTERROR, host().runCommand(L"_ACISOUT"));
-    EXPECT_TRUE(transcriptHas(L"Unable to write the ACIS file"));
+    EXPECT_TRUE(transcriptHas(L"Unable to write the ACIS file \"" +
+                              winplat::FromUtf8(tempDir() + "/no/such/folder.sat") +
+                              L"\": the file cannot be created or replaced.\n"));
     EXPECT_EQ("precious", ReadText(keep));
 
     // A file that is not ACIS, and one that is missing: nothing comes in.
@@ -131,6 +133,42 @@ TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
     std::vector<AcDbEntity*> ents = OpenModelSpace();
     EXPECT_EQ(before, ents.size());
     CloseAll(ents);
+}
+
+// A refused file is named with the reason, not a status number.
+TEST_F(AcisCommands, RefusedFilesSayWhy) {
+    const std::string one = tempDir() + "/one.sat", folder = tempDir() + "/folder.sat",
+                      zero = tempDir() + "/zero.sat";
+    { std::ofstream(one) << "7"; }
+    fs::create_directory(folder);
+    {
+        std::ofstream(zero) << "700 0 1 0\n@4 test @4 ACIS @3 now\n1 1e-06 1e-10\n"
+                               "body $-1 -1 $-1 $1 $-1 $-1 #\n"
+                               "lump $-1 -1 $-1 $-1 $2 $0 #\n"
+                               "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\n"
+                               "face $-1 -1 $-1 $-1 $-1 $2 $-1 $4 forward single #\n"
+                               "plane-surface $-1 -1 $-1 0 0 0 0 0 0 1 0 0 forward_v I I I I #\n"
+                               "End-of-ACIS-data\n";
+    }
+    struct Case {
+        std::string file;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {tempDir() + "/missing.sat", L"no such file"},
+        {folder, L"not a file"},
+        {zero, L"plane with a zero normal"},
+    };
+    for (const Case& c : cases) {
+        queue({winplat::FromUtf8(c.file)});
+        EXPECT_EQ(RTERROR, host().runCommand(L"_ACISIN")) << c.file;
+        EXPECT_TRUE(transcriptHas(L"Unable to read the ACIS file \"" + winplat::FromUtf8(c.file) +
+                                  L"\": " + c.reason + L".\n"))
+            << winplat::ToUtf8(transcript());
+    }
+    queue({winplat::FromUtf8(one)});
+    EXPECT_EQ(RTERROR, host().runCommand(L"_ACISIN"));
+    EXPECT_FALSE(transcriptHas(L"(status ")) << winplat::ToUtf8(transcript());
 }
 
 }  // namespace

@@ -64,24 +64,34 @@ Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidP
 
 }  // namespace acis
 
-Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
-    if (!fileName || !*fileName) return Acad::eInvalidInput;
+Acad::ErrorStatus acis::ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& entities,
+                                     std::string* error) {
+    auto refuse = [error](Acad::ErrorStatus es, const char* why) {
+        if (error) *error = why;
+        return es;
+    };
+    if (!fileName || !*fileName) return refuse(Acad::eInvalidInput, "no file name");
     const std::string native = winplat::ToNativePath(fileName);
     struct stat st;
-    if (native.empty() || ::stat(native.c_str(), &st) != 0) return Acad::eFileNotFound;
-    if (!S_ISREG(st.st_mode)) return Acad::eFileAccessErr;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0)
+        return refuse(Acad::eFileNotFound, "no such file");
+    if (!S_ISREG(st.st_mode)) return refuse(Acad::eFileAccessErr, "not a file");
     std::ifstream in(native, std::ios::binary);
-    if (!in) return Acad::eFileAccessErr;
+    if (!in) return refuse(Acad::eFileAccessErr, "the file cannot be opened");
     std::string data;
     try {
         data.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
-        return Acad::eOutOfMemory;
+        return refuse(Acad::eOutOfMemory, "the file is too large to read");
     } catch (const std::length_error&) {
-        return Acad::eOutOfMemory;
+        return refuse(Acad::eOutOfMemory, "the file is too large to read");
     }
     if (!in.read(data.data(), static_cast<std::streamsize>(data.size())) ||
         static_cast<std::size_t>(in.gcount()) != data.size())
-        return Acad::eFileAccessErr;
-    return acis::ReadAcisEntities(data.data(), data.size(), entities);
+        return refuse(Acad::eFileAccessErr, "the file cannot be read");
+    return ReadAcisEntities(data.data(), data.size(), entities, error);
+}
+
+Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
+    return acis::ReadAcisFile(fileName, entities);
 }

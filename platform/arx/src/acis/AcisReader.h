@@ -47,4 +47,9 @@ bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& 
 Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size,
                                    AcDbVoidPtrArray& entities, std::string* error = nullptr);
 
+// AcDbBody::acisIn with the reason for a refusal in `error` (when non-null):
+// why the file could not be read, or what is wrong with its data.
+Acad::ErrorStatus ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& entities,
+                               std::string* error = nullptr);
+
 }  // namespace acis

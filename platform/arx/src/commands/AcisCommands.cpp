@@ -7,6 +7,7 @@
 #include "SolidCommands.h"
 
 #include "CommandInput.h"
+#include "acis/AcisReader.h"
 
 #include "acedsel.h"
 #include "acrxhost.h"
@@ -14,6 +15,8 @@
 #include "dbbody.h"
 #include "dbregion.h"
 #include "dbsol3d.h"
+
+#include "winplat/strconv.h"
 
 #include <vector>
 
@@ -44,7 +47,15 @@ bool HasExtension(const std::wstring& path) {
     return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
 }
 
-std::wstring StatusText(Acad::ErrorStatus es) { return std::to_wstring(static_cast<int>(es)); }
+// Why acisOut refused, in words a user can act on.
+std::wstring WriteFailure(Acad::ErrorStatus es) {
+    switch (es) {
+    case Acad::eFileAccessErr: return L"the file cannot be created or replaced";
+    case Acad::eGeneralModelingFailure: return L"a body cannot be written as SAT";
+    case Acad::eNotApplicable: return L"an object holds no ACIS body";
+    default: return L"status " + std::to_wstring(static_cast<int>(es));
+    }
+}
 
 }  // namespace
 
@@ -53,9 +64,10 @@ int AcisInCommand() {
     if (int rc = AskFile(L"Select ACIS File", name); rc != RTNORM)
         return rc;
     AcDbVoidPtrArray entities;
-    Acad::ErrorStatus es = AcDbBody::acisIn(name.c_str(), entities);
+    std::string why;
+    Acad::ErrorStatus es = acis::ReadAcisFile(name.c_str(), entities, &why);
     if (es != Acad::eOk) {
-        Print(L"Unable to read the ACIS file \"" + name + L"\" (status " + StatusText(es) + L").\n");
+        Print(L"Unable to read the ACIS file \"" + name + L"\": " + winplat::FromUtf8(why) + L".\n");
         return RTERROR;
     }
     int added = 0;
@@ -114,7 +126,7 @@ int AcisOutCommand() {
     for (AcDbEntity* e : open)
         e->close();
     if (es != Acad::eOk) {
-        Print(L"Unable to write the ACIS file \"" + name + L"\" (status " + StatusText(es) + L").\n");
+        Print(L"Unable to write the ACIS file \"" + name + L"\": " + WriteFailure(es) + L".\n");
         return RTERROR;
     }
     return RTNORM;
