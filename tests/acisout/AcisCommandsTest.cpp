@@ -171,4 +171,23 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
     EXPECT_FALSE(transcriptHas(L"(status ")) << winplat::ToUtf8(transcript());
 }
 
+// A name that ends in a folder separator names no file: nothing is written
+// into the folder (no hidden ".sat").
+TEST_F(AcisCommands, FolderNameIsRefused) {
+    queue({L"0,0,0", L"1,1,1"});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
+    const std::string folder = tempDir() + "/out";
+    fs::create_directory(folder);
+    for (const char* tail : {"/", "\\"}) {
+        const std::wstring name = winplat::FromUtf8(folder + tail);
+        queue({L"ALL", L"", name});
+        EXPECT_EQ(RTERROR, host().runCommand(L"_ACISOUT")) << tail;
+        EXPECT_TRUE(transcriptHas(L"Unable to write the ACIS file \"" + name +
+                                  L"\": the name is a folder, not a file.\n"))
+            << winplat::ToUtf8(transcript());
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_FALSE(fs::exists(tempDir() + "/out\\.sat"));
+}
+
 }  // namespace

@@ -110,6 +110,11 @@ int AcisOutCommand() {
     std::wstring name;
     if (int rc = AskFile(L"Create ACIS File", name); rc != RTNORM)
         return rc;
+    if (name.back() == L'/' || name.back() == L'\\') {
+        // Adding the extension would write a hidden ".sat" into the folder.
+        Print(L"Unable to write the ACIS file \"" + name + L"\": the name is a folder, not a file.\n");
+        return RTERROR;
+    }
     if (!HasExtension(name))
         name += L".sat";
     // The entities stay open for read until the file is written.
