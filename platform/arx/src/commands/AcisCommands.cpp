@@ -67,6 +67,7 @@ int AcisInCommand() {
     std::string why;
     Acad::ErrorStatus es = acis::ReadAcisFile(name.c_str(), entities, &why);
     if (es != Acad::eOk) {
+        if (why.empty()) why = "status " + std::to_string(static_cast<int>(es));
         Print(L"Unable to read the ACIS file \"" + name + L"\": " + winplat::FromUtf8(why) + L".\n");
         return RTERROR;
     }
