@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace acisouttest;
 namespace fs = std::filesystem;
 
@@ -169,6 +171,26 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
     queue({winplat::FromUtf8(one)});
     EXPECT_EQ(RTERROR, host().runCommand(L"_ACISIN"));
     EXPECT_FALSE(transcriptHas(L"(status ")) << winplat::ToUtf8(transcript());
+}
+
+// A file the user may not read is not reported as missing.
+TEST_F(AcisCommands, UnreadableFileSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string locked = tempDir() + "/locked", inside = locked + "/a.sat",
+                      closed = tempDir() + "/closed.sat";
+    fs::create_directory(locked);
+    { std::ofstream(inside) << "700 0 1 0\n"; }
+    { std::ofstream(closed) << "700 0 1 0\n"; }
+    fs::permissions(closed, fs::perms::none);
+    fs::permissions(locked, fs::perms::none);
+    for (const std::string& f : {inside, closed}) {
+        queue({winplat::FromUtf8(f)});
+        EXPECT_EQ(RTERROR, host().runCommand(L"_ACISIN")) << f;
+        EXPECT_TRUE(transcriptHas(L"Unable to read the ACIS file \"" + winplat::FromUtf8(f) +
+                                  L"\": permission denied.\n"))
+            << winplat::ToUtf8(transcript());
+    }
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 // A name that ends in a folder separator names no file: nothing is written

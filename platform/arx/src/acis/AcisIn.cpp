@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <fstream>
 #include <new>
 
@@ -74,10 +76,13 @@ Acad::ErrorStatus acis::ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& en
     const std::string native = winplat::ToNativePath(fileName);
     struct stat st;
     if (native.empty() || ::stat(native.c_str(), &st) != 0)
-        return refuse(Acad::eFileNotFound, "no such file");
+        return errno == EACCES ? refuse(Acad::eFileAccessErr, "permission denied")
+                               : refuse(Acad::eFileNotFound, "no such file");
     if (!S_ISREG(st.st_mode)) return refuse(Acad::eFileAccessErr, "not a file");
     std::ifstream in(native, std::ios::binary);
-    if (!in) return refuse(Acad::eFileAccessErr, "the file cannot be opened");
+    if (!in)
+        return refuse(Acad::eFileAccessErr,
+                      errno == EACCES ? "permission denied" : "the file cannot be opened");
     std::string data;
     try {
         data.resize(static_cast<std::size_t>(st.st_size));
