@@ -168,6 +168,23 @@ TEST_F(AcisRoundTrip, HostPrimitives) {
     }
 }
 
+// Closed B-spline faces, which ACIS states without a seam: the side of an
+// elliptical frustum (closed round its axis), also lying on its side so that
+// the surface's closed direction is no longer the one the host made it in.
+TEST_F(AcisRoundTrip, ClosedBSplineFaces) {
+    AcDb3dSolid frustum, cylinder, cone;
+    ASSERT_EQ(Acad::eOk, frustum.createFrustum(4, 2, 1, 2));
+    ASSERT_EQ(Acad::eOk, cylinder.createFrustum(3, 1.5, 0.5, 1.5));
+    ASSERT_EQ(Acad::eOk, cone.createFrustum(5, 3, 1, 0));
+    const AcGeMatrix3d m = AcGeMatrix3d::rotation(1.1, AcGeVector3d(1, 2, -0.5).normal()) *
+                           AcGeMatrix3d::translation(AcGeVector3d(10, -4, 7));
+    for (AcDb3dSolid* s : {&frustum, &cylinder, &cone}) {
+        RoundTrip(s, "unmoved");
+        ASSERT_EQ(Acad::eOk, s->transformBy(m));
+        RoundTrip(s, "turned");
+    }
+}
+
 // Solids that booleans leave: a plate with a hole through it (a planar face
 // with an inner loop, a cylinder bounded by two circles), a cylinder cut half
 // away, and two separate boxes made one body (two lumps).

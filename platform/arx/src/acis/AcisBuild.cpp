@@ -11,7 +11,11 @@
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
@@ -19,10 +23,13 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Edge.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
@@ -122,6 +129,11 @@ private:
     // are the file's: the pcurves the file gives fit it as they stand.
     TopoDS_Face splineFace_;
     bool AttachPcurve(int pcurveRec, const TopoDS_Edge& e);
+    bool AffinePcurve(const TopoDS_Edge& e, const TopoDS_Face& face);
+    // Computes the missing parameter curves of a face's edges; with `only`,
+    // replaces those of the edges it holds.
+    void AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only);
+    TopTools_MapOfShape seamFaces_, seamEdges_;
 
     // Per body: record -> built shape slot.
     std::vector<int> slot_;
@@ -142,6 +154,7 @@ private:
     unsigned stampNow_ = 0;
     int shellStamp_ = 0;
     std::vector<int> shellEdges_;
+    Handle(ShapeBuild_ReShape) reshape_ = new ShapeBuild_ReShape;
 };
 
 bool Builder::Transform(int rec) {
@@ -308,6 +321,50 @@ bool Builder::AttachPcurve(int rec, const TopoDS_Edge& e) {
     return true;
 }
 
+// A B-spline plane of degree one both ways over a parallelogram (what planes
+// become when converted to B-splines) is an affine map of its parameters, so
+// a B-spline curve in it has its pcurve exactly: the poles mapped back, the
+// same knots and weights. Projection only approximates it, which shows in the
+// face's area.
+bool Builder::AffinePcurve(const TopoDS_Edge& e, const TopoDS_Face& face) {
+    auto s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face));
+    Standard_Real f, l;
+    auto c = Handle(Geom_BSplineCurve)::DownCast(BRep_Tool::Curve(e, f, l));
+    if (s.IsNull() || c.IsNull() || s->UDegree() != 1 || s->VDegree() != 1 || s->NbUPoles() != 2 ||
+        s->NbVPoles() != 2 || s->IsURational() || s->IsVRational() || s->IsUPeriodic() || s->IsVPeriodic())
+        return false;
+    const gp_XYZ o = s->Pole(1, 1).XYZ(), du = s->Pole(2, 1).XYZ() - o, dv = s->Pole(1, 2).XYZ() - o;
+    const double size = 1.0 + o.Modulus() + du.Modulus() + dv.Modulus();
+    if ((s->Pole(2, 2).XYZ() - (o + du + dv)).Modulus() > 1e-12 * size) return false;
+    const double a = du.Dot(du), b = du.Dot(dv), d = dv.Dot(dv), det = a * d - b * b;
+    if (!(det > 1e-12 * a * d)) return false;
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    TColgp_Array1OfPnt2d poles(1, c->NbPoles());
+    for (int i = 1; i <= c->NbPoles(); ++i) {
+        const gp_XYZ p = c->Pole(i).XYZ() - o;
+        const double pu = p.Dot(du), pv = p.Dot(dv);
+        const double x = (d * pu - b * pv) / det, y = (a * pv - b * pu) / det;
+        // Poles off the plane: the curve is not in the face's surface.
+        if ((o + du * x + dv * y - c->Pole(i).XYZ()).Modulus() > tol_) return false;
+        poles(i).SetCoord(u0 + x * (u1 - u0), v0 + y * (v1 - v0));
+    }
+    TColStd_Array1OfReal knots(1, c->NbKnots());
+    TColStd_Array1OfInteger mults(1, c->NbKnots());
+    c->Knots(knots);
+    c->Multiplicities(mults);
+    Handle(Geom2d_BSplineCurve) pc;
+    if (c->IsRational()) {
+        TColStd_Array1OfReal weights(1, c->NbPoles());
+        c->Weights(weights);
+        pc = new Geom2d_BSplineCurve(poles, weights, knots, mults, c->Degree(), c->IsPeriodic());
+    } else {
+        pc = new Geom2d_BSplineCurve(poles, knots, mults, c->Degree(), c->IsPeriodic());
+    }
+    bb_.UpdateEdge(e, pc, face, BRep_Tool::Tolerance(e));
+    return true;
+}
+
 bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
     FieldView v;
     if (!View(rec, v)) return false;
@@ -391,6 +448,22 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     bool flip = false;
     Handle(Geom_Surface) s = geo_.Surface(sr, hasTrsf_ ? &trsf_ : nullptr, flip, error);
     if (s.IsNull()) return Fail(error.empty() ? "unreadable surface" : error, sr);
+    // A closed B-spline surface made periodic: the seam repair below works on
+    // periodic surfaces only. Its first period is the surface as it stands.
+    bool closedSpline = false;
+    if (auto bs = Handle(Geom_BSplineSurface)::DownCast(s)) {
+        const bool u = bs->IsUClosed() && !bs->IsUPeriodic(), v = bs->IsVClosed() && !bs->IsVPeriodic();
+        if (u || v) {
+            try {
+                Handle(Geom_BSplineSurface) p = Handle(Geom_BSplineSurface)::DownCast(bs->Copy());
+                if (u) p->SetUPeriodic();
+                if (v) p->SetVPeriodic();
+                s = p;
+                closedSpline = true;
+            } catch (const Standard_Failure&) {
+            }
+        }
+    }
     const bool isPlane = s->IsKind(STANDARD_TYPE(Geom_Plane));
     planar = planar && isPlane;
     const bool reversed = sense != flip;
@@ -426,16 +499,39 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     if (!isPlane) {
         // Parameter curves, computed where the file gives none we read.
         TopoDS_Face fwd = TopoDS::Face(out.Oriented(TopAbs_FORWARD));
-        for (TopExp_Explorer ex(fwd, TopAbs_EDGE); ex.More(); ex.Next()) {
-            const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
-            if (BRep_Tool::Degenerated(e)) continue;
-            Standard_Real f, l;
-            if (!BRep_Tool::CurveOnSurface(e, fwd, f, l).IsNull()) continue;
-            ShapeFix_Edge fix;
-            fix.FixAddPCurve(e, fwd, Standard_False, 1e-7);
+        AddPcurves(fwd, nullptr);
+        if (closedSpline) {
+            // ACIS states a closed face without its seam; the repair adds it
+            // where the loops go round the closed direction.
+            ShapeFix_Face fix;
+            fix.SetContext(reshape_);
+            fix.Init(fwd);
+            fix.SetPrecision(tol_);
+            if (fix.FixMissingSeam() && fix.Result().ShapeType() == TopAbs_FACE) {
+                out = TopoDS::Face(fix.Result().Oriented(out.Orientation()));
+                seamFaces_.Add(out);
+                for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next()) seamEdges_.Add(ex.Current());
+            }
         }
     }
     return true;
+}
+
+void Builder::AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only) {
+    for (TopExp_Explorer ex(fwd, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(e)) continue;
+        // A seam keeps the pair of curves the repair gave it.
+        if (only && (!only->Contains(e) || BRep_Tool::IsClosed(e, fwd))) continue;
+        Standard_Real f, l;
+        if (!BRep_Tool::CurveOnSurface(e, fwd, f, l).IsNull()) {
+            if (!only) continue;
+            bb_.UpdateEdge(e, Handle(Geom2d_Curve)(), fwd, BRep_Tool::Tolerance(e));
+        }
+        if (AffinePcurve(e, fwd)) continue;
+        ShapeFix_Edge fix;
+        fix.FixAddPCurve(e, fwd, Standard_False, 1e-7);
+    }
 }
 
 bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth) {
@@ -538,6 +634,9 @@ void Builder::Reset() {
     trsf_ = gp_Trsf();
     hasTrsf_ = false;
     faceCount_ = 0;
+    reshape_->Clear();
+    seamFaces_.Clear();
+    seamEdges_.Clear();
 }
 
 bool Builder::Body(int rec, BodyShape& out) {
@@ -601,6 +700,16 @@ bool Builder::Body(int rec, BodyShape& out) {
         bb_.MakeCompound(c);
         for (const TopoDS_Shape& s : lumps) bb_.Add(c, s);
         out.shape = c;
+    }
+    if (!seamFaces_.IsEmpty()) {
+        // The seam repair replaced the edges it touched; the other faces
+        // along them get their parameter curves anew.
+        out.shape = reshape_->Apply(out.shape);
+        for (TopExp_Explorer ex(out.shape, TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face f = TopoDS::Face(ex.Current().Oriented(TopAbs_FORWARD));
+            if (seamFaces_.Contains(f) || BRep_Tool::Surface(f)->IsKind(STANDARD_TYPE(Geom_Plane))) continue;
+            AddPcurves(f, &seamEdges_);
+        }
     }
     // Large polyhedral bodies (meshes) rely on the checks made while building
     // (meeting coedges, vertices on their planes, edge use); the full shape
