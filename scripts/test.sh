@@ -13,6 +13,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 CC=clang CXX=clang++ bash scripts/build.sh build-asan \
   -DCMAKE_BUILD_TYPE=Debug -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF -DTRIVANE_FUZZ=ON
 
@@ -28,8 +29,11 @@ for area in fuzz/*/; do
     # An area may hold its target to less memory (fuzz/AREA/rss_limit_mb).
     rss=2048
     [ -f "$area/rss_limit_mb" ] && rss=$(cat "$area/rss_limit_mb")
+    # ... and add sanitizer options of its own (fuzz/AREA/asan_options).
+    asan=$ASAN_OPTIONS
+    [ -f "$area/asan_options" ] && asan="$asan:$(cat "$area/asan_options")"
     echo "== $name (rss limit $rss MB)"
-    if ! "$fuzzer" -max_total_time=60 -rss_limit_mb="$rss" -print_final_stats=1 "${corpora[@]}" \
+    if ! ASAN_OPTIONS="$asan" "$fuzzer" -max_total_time=60 -rss_limit_mb="$rss" -print_final_stats=1 "${corpora[@]}" \
         > "$work.log" 2>&1; then
       tail -n 60 "$work.log"
       exit 1
