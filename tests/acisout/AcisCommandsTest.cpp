@@ -1,6 +1,7 @@
 // _ACISOUT and _ACISIN as a script drives them: the prompts, what is kept
 // from the selection, and what comes back into model space.
 #include "HostTest.h"
+#include "ModelSpace.h"
 #include "SatText.h"
 
 #include "adscodes.h"
@@ -16,34 +17,14 @@
 #include <unistd.h>
 
 using namespace acisouttest;
+using testsupport::CloseAll;
 namespace fs = std::filesystem;
 
 namespace {
 
 class AcisCommands : public HostTest {
 protected:
-    static std::vector<AcDbEntity*> OpenModelSpace() {
-        std::vector<AcDbEntity*> out;
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db()->getBlockTable(table, AcDb::kForRead));
-        AcDbBlockTableRecord* model = nullptr;
-        EXPECT_EQ(Acad::eOk, table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead));
-        table->close();
-        AcDbBlockTableRecordIterator* it = nullptr;
-        model->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbEntity* e = nullptr;
-            if (it->getEntity(e, AcDb::kForRead) == Acad::eOk) out.push_back(e);
-        }
-        delete it;
-        model->close();
-        return out;
-    }
-
-    static void CloseAll(std::vector<AcDbEntity*>& ents) {
-        for (AcDbEntity* e : ents) e->close();
-        ents.clear();
-    }
+    static std::vector<AcDbEntity*> OpenModelSpace() { return testsupport::OpenModelSpace(db()); }
 
     // Model space emptied, as a fresh drawing would be.
     static void EraseAll() {

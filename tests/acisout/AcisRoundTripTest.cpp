@@ -14,6 +14,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include "Corpus.h"
 #include "HostTest.h"
+#include "ModelSpace.h"
 
 #include "adscodes.h"
 #include "dbbody.h"
@@ -77,24 +78,7 @@ protected:
         for (int i = 0; i < back.length(); ++i) delete static_cast<AcDbEntity*>(back[i]);
     }
 
-    static std::vector<AcDbObjectId> ModelSpace() {
-        std::vector<AcDbObjectId> ids;
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db()->getBlockTable(table, AcDb::kForRead));
-        AcDbBlockTableRecord* model = nullptr;
-        EXPECT_EQ(Acad::eOk, table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead));
-        table->close();
-        AcDbBlockTableRecordIterator* it = nullptr;
-        model->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete it;
-        model->close();
-        return ids;
-    }
+    static std::vector<AcDbObjectId> ModelSpace() { return testsupport::ModelSpaceIds(db()); }
 
     // Every ACIS entity of model space, round-tripped.
     int RoundTripModelSpace(const std::string& what) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Corpus.h"
+#include "ModelSpace.h"
 #include "ModuleFixture.h"
 #include "acdbhostdb.h"
 #include "dbapserv.h"
@@ -34,21 +35,7 @@ protected:
     // box round them.
     int KeepSolids(double lo[3], double hi[3]) {
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForRead));
-        AcDbBlockTableRecord* model = nullptr;
-        EXPECT_EQ(Acad::eOk, table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead));
-        table->close();
-        std::vector<AcDbObjectId> ids;
-        AcDbBlockTableRecordIterator* it = nullptr;
-        model->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete it;
-        model->close();
+        const std::vector<AcDbObjectId> ids = testsupport::ModelSpaceIds(db);
         int solids = 0;
         for (int i = 0; i < 3; ++i) {
             lo[i] = 1e300;

@@ -15,6 +15,7 @@
 #include "AcadOnConvert.h"
 #include "CallSite.h"
 #include "HostTest.h"
+#include "ModelSpace.h"
 
 // The four 1-based vertex numbers of one polyface face record.
 struct Record
@@ -113,29 +114,7 @@ protected:
     static ON_3dPoint F(const AcGePoint3d& p) { return ON_3fPoint(AcadOnConvert::ToOn3dPoint(p)); }
 
     // Model space's entities, in drawing order.
-    static std::vector<AcDbObjectId> ModelSpace()
-    {
-        std::vector<AcDbObjectId> ids;
-        AcDbBlockTable* pTable = nullptr;
-        if (db()->getBlockTable(pTable, AcDb::kForRead) != Acad::eOk)
-            return ids;
-        AcDbBlockTableRecord* pSpace = nullptr;
-        const Acad::ErrorStatus es = pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForRead);
-        pTable->close();
-        if (es != Acad::eOk)
-            return ids;
-        AcDbBlockTableRecordIterator* pIter = nullptr;
-        pSpace->newIterator(pIter);
-        for (; !pIter->done(); pIter->step())
-        {
-            AcDbObjectId id;
-            pIter->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete pIter;
-        pSpace->close();
-        return ids;
-    }
+    static std::vector<AcDbObjectId> ModelSpace() { return testsupport::ModelSpaceIds(db()); }
 
     // The class names of model space's entities, in drawing order.
     static std::vector<std::wstring> ModelSpaceClasses()

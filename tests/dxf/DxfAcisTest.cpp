@@ -9,6 +9,7 @@
 
 #include "DxfImport.h"
 #include "HostTest.h"
+#include "ModelSpace.h"
 #include "acis/AcisDxf.h"
 #include "adscodes.h"
 #include "dbbody.h"
@@ -102,28 +103,8 @@ class DxfAcis : public HostTest {
     return host().runCommand(L"_dxfin");
   }
 
-  static std::vector<AcDbEntity*> OpenModelSpace() {
-    std::vector<AcDbEntity*> out;
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(Acad::eOk, db()->getBlockTable(table, AcDb::kForRead));
-    AcDbBlockTableRecord* model = nullptr;
-    EXPECT_EQ(Acad::eOk, table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead));
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbEntity* e = nullptr;
-      if (it->getEntity(e, AcDb::kForRead) == Acad::eOk) out.push_back(e);
-    }
-    delete it;
-    model->close();
-    return out;
-  }
-
-  static void CloseAll(std::vector<AcDbEntity*>& ents) {
-    for (AcDbEntity* e : ents) e->close();
-    ents.clear();
-  }
+  static std::vector<AcDbEntity*> OpenModelSpace() { return testsupport::OpenModelSpace(db()); }
+  static void CloseAll(std::vector<AcDbEntity*>& ents) { testsupport::CloseAll(ents); }
 };
 
 void ExpectBox(AcDbEntity* e, const AcGePoint3d& lo, const AcGePoint3d& hi) {

@@ -15,6 +15,7 @@
 #include "Corpus.h"
 #include "DxfImport.h"
 #include "HostTest.h"
+#include "ModelSpace.h"
 #include "acutads.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -40,20 +41,7 @@ class DxfImportCurves : public HostTest {
   }
 
   std::vector<AcDbEntity*> modelSpace() {
-    std::vector<AcDbEntity*> out;
-    AcDbBlockTable* table = nullptr;
-    if (db()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return out;
-    AcDbBlockTableRecord* rec = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, rec, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    rec->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbEntity* e = nullptr;
-      if (it->getEntity(e, AcDb::kForRead) == Acad::eOk) out.push_back(e);
-    }
-    delete it;
-    rec->close();
+    std::vector<AcDbEntity*> out = testsupport::OpenModelSpace(db());
     m_open.insert(m_open.end(), out.begin(), out.end());
     return out;
   }

@@ -6,6 +6,7 @@
 
 #include "DxfImport.h"
 #include "HostTest.h"
+#include "ModelSpace.h"
 #include "acutads.h"
 #include "dbents.h"
 #include "dbmline.h"
@@ -41,24 +42,7 @@ class DxfNames : public HostTest {
     return names;
   }
 
-  static std::vector<AcDbObjectId> modelSpace() {
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(Acad::eOk, db()->getBlockTable(table, AcDb::kForRead));
-    AcDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(Acad::eOk, table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForRead));
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    ms->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    ms->close();
-    return ids;
-  }
+  static std::vector<AcDbObjectId> modelSpace() { return testsupport::ModelSpaceIds(db()); }
 };
 
 // Drawings saved by the host's later releases carry system layers and

@@ -1,6 +1,7 @@
 // Meshes to ACIS entities and solids through SAT files, and objects to
 // solids, driven through the stand-in host.
 #include "HostTest.h"
+#include "LibraryAcisIn.h"
 
 #include <dbents.h>
 #include <winplat/strconv.h>
@@ -34,13 +35,7 @@ std::string g_lastSatPath;
 
 Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities)
 {
-    typedef Acad::ErrorStatus (*Reader)(const ACHAR*, AcDbVoidPtrArray&);
-    static Reader pRead = [] {
-        Reader p = nullptr;
-        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody6acisInEPKwR7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
-        std::memcpy(&p, &pSymbol, sizeof p);
-        return p;
-    }();
+    const testsupport::AcisReader pRead = testsupport::LibraryAcisIn();
     if (g_bReadNothing)
         return Acad::eOk;
     return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;

@@ -1,6 +1,8 @@
 // DXF and SAT transfer: drawings imported through the host's "_dxfin", SAT
 // files read into model space and written from entities.
 #include "UtilitiesFixture.h"
+#include "ModelSpace.h"
+#include "LibraryAcisIn.h"
 
 #include <dbbody.h>
 #include <dbsol3d.h>
@@ -30,13 +32,7 @@ ReadFake g_readFake = ReadFake::None;
 // The test program's definition comes first; the unit's reads pass here.
 Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities)
 {
-    typedef Acad::ErrorStatus (*Reader)(const ACHAR*, AcDbVoidPtrArray&);
-    static Reader pRead = [] {
-        Reader p = nullptr;
-        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody6acisInEPKwR7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
-        std::memcpy(&p, &pSymbol, sizeof p);
-        return p;
-    }();
+    const testsupport::AcisReader pRead = testsupport::LibraryAcisIn();
     switch (g_readFake) {
     case ReadFake::NoEntities:
         return Acad::eOk;
@@ -124,36 +120,9 @@ protected:
         return names;
     }
 
-    static int Entities()
-    {
-        AcDbBlockTableRecord* pSpace = nullptr;
-        EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, fixture::ModelSpaceId(), AcDb::kForRead));
-        AcDbBlockTableRecordIterator* pIter = nullptr;
-        pSpace->newIterator(pIter);
-        int n = 0;
-        for (; !pIter->done(); pIter->step())
-            ++n;
-        delete pIter;
-        pSpace->close();
-        return n;
-    }
+    static int Entities() { return static_cast<int>(ModelSpaceIds().size()); }
 
-    static std::vector<AcDbObjectId> ModelSpaceIds()
-    {
-        AcDbBlockTableRecord* pSpace = nullptr;
-        EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, fixture::ModelSpaceId(), AcDb::kForRead));
-        AcDbBlockTableRecordIterator* pIter = nullptr;
-        pSpace->newIterator(pIter);
-        std::vector<AcDbObjectId> ids;
-        for (; !pIter->done(); pIter->step()) {
-            AcDbObjectId id;
-            pIter->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete pIter;
-        pSpace->close();
-        return ids;
-    }
+    static std::vector<AcDbObjectId> ModelSpaceIds() { return testsupport::ModelSpaceIds(fixture::Db()); }
 
     static AcDbObjectId LastEntity()
     {
