@@ -1,4 +1,5 @@
 #include "opennurbs_nurbs_eval.h"
+#include "opennurbs_xform.h"
 
 #include <cstddef>
 #include <vector>
@@ -153,6 +154,44 @@ bool RationalQuotient(int dim, int der_count, double* v)
       ck[d] /= w0;
   }
   return true;
+}
+
+bool IsProjective(const ON_Xform& xform)
+{
+  return xform.m_xform[3][0] != 0.0 || xform.m_xform[3][1] != 0.0 || xform.m_xform[3][2] != 0.0 ||
+         xform.m_xform[3][3] != 1.0;
+}
+
+void GrowBox(const double* cv, int dim, bool rat, double* boxmin, double* boxmax, bool& grow)
+{
+  const double w = rat ? cv[dim] : 1.0;
+  if (w == 0.0)
+    return;
+  for (int d = 0; d < dim; d++)
+  {
+    const double x = cv[d] / w;
+    if (!grow || x < boxmin[d])
+      boxmin[d] = x;
+    if (!grow || x > boxmax[d])
+      boxmax[d] = x;
+  }
+  grow = true;
+}
+
+void TransformCV(const ON_Xform& xform, double* cv, int dim, bool rat)
+{
+  const int n = dim < 3 ? dim : 3;
+  double h[4] = {0.0, 0.0, 0.0, rat ? cv[dim] : 1.0};
+  for (int d = 0; d < n; d++)
+    h[d] = cv[d];
+  double r[4];
+  for (int row = 0; row < 4; row++)
+    r[row] = xform.m_xform[row][0] * h[0] + xform.m_xform[row][1] * h[1] + xform.m_xform[row][2] * h[2] +
+             xform.m_xform[row][3] * h[3];
+  for (int d = 0; d < n; d++)
+    cv[d] = r[d];
+  if (rat)
+    cv[dim] = r[3];
 }
 
 }  // namespace on_nurbs

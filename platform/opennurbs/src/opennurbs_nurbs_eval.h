@@ -2,6 +2,8 @@
 // B-spline evaluation shared by NURBS curves and surfaces (openNURBS knot
 // convention: order + cv_count - 2 knots, domain [knot[order-2], knot[cv_count-1]]).
 
+class ON_Xform;
+
 namespace on_nurbs
 {
 
@@ -20,5 +22,17 @@ bool BasisDerivatives(int order, const double* span_knot, double t, int der_coun
 // dim+1 doubles (stride dim+1); on return the first dim doubles of each are
 // the Euclidean derivatives. False for a zero weight.
 bool RationalQuotient(int dim, int der_count, double* v);
+
+// True when xform has a perspective row, so that it needs rational CVs.
+bool IsProjective(const ON_Xform& xform);
+
+// Widens [boxmin, boxmax] by one control point (divided by its weight when
+// rational); a zero weight is passed over. grow false sets the box from cv,
+// and grow is true after any point that counted.
+void GrowBox(const double* cv, int dim, bool rat, double* boxmin, double* boxmax, bool& grow);
+
+// Applies xform to one control point in place, homogeneously: at most the
+// first three coordinates and, when rational, the weight.
+void TransformCV(const ON_Xform& xform, double* cv, int dim, bool rat);
 
 }  // namespace on_nurbs

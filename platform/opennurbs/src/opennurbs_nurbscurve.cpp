@@ -418,21 +418,7 @@ bool ON_NurbsCurve::GetBBox(double* boxmin, double* boxmax, bool bGrowBox) const
     return false;
   bool grow = bGrowBox;
   for (int i = 0; i < m_cv_count; i++)
-  {
-    const double* cv = m_cv + (size_t)i * m_cv_stride;
-    const double w = m_is_rat ? cv[m_dim] : 1.0;
-    if (w == 0.0)
-      continue;
-    for (int d = 0; d < m_dim; d++)
-    {
-      const double x = cv[d] / w;
-      if (!grow || x < boxmin[d])
-        boxmin[d] = x;
-      if (!grow || x > boxmax[d])
-        boxmax[d] = x;
-    }
-    grow = true;
-  }
+    on_nurbs::GrowBox(m_cv + (size_t)i * m_cv_stride, m_dim, m_is_rat != 0, boxmin, boxmax, grow);
   return grow;
 }
 
@@ -440,26 +426,10 @@ bool ON_NurbsCurve::Transform(const ON_Xform& xform)
 {
   if (!CVStorageOk())
     return false;
-  const bool projective =
-    xform.m_xform[3][0] != 0.0 || xform.m_xform[3][1] != 0.0 || xform.m_xform[3][2] != 0.0 || xform.m_xform[3][3] != 1.0;
-  if (projective && !m_is_rat)
+  if (on_nurbs::IsProjective(xform) && !m_is_rat)
     MakeRational();
-  const int n = m_dim < 3 ? m_dim : 3;
   for (int i = 0; i < m_cv_count; i++)
-  {
-    double* cv = m_cv + (size_t)i * m_cv_stride;
-    double h[4] = {0.0, 0.0, 0.0, m_is_rat ? cv[m_dim] : 1.0};
-    for (int d = 0; d < n; d++)
-      h[d] = cv[d];
-    double r[4];
-    for (int row = 0; row < 4; row++)
-      r[row] = xform.m_xform[row][0] * h[0] + xform.m_xform[row][1] * h[1] + xform.m_xform[row][2] * h[2] +
-               xform.m_xform[row][3] * h[3];
-    for (int d = 0; d < n; d++)
-      cv[d] = r[d];
-    if (m_is_rat)
-      cv[m_dim] = r[3];
-  }
+    on_nurbs::TransformCV(xform, m_cv + (size_t)i * m_cv_stride, m_dim, m_is_rat != 0);
   return true;
 }
 

@@ -219,21 +219,7 @@ bool ON_NurbsSurface::GetBBox(double* boxmin, double* boxmax, bool bGrowBox) con
   bool grow = bGrowBox;
   for (int i = 0; i < m_cv_count[0]; i++)
     for (int j = 0; j < m_cv_count[1]; j++)
-    {
-      const double* cv = CV(i, j);
-      const double w = m_is_rat ? cv[m_dim] : 1.0;
-      if (w == 0.0)
-        continue;
-      for (int d = 0; d < m_dim; d++)
-      {
-        const double x = cv[d] / w;
-        if (!grow || x < boxmin[d])
-          boxmin[d] = x;
-        if (!grow || x > boxmax[d])
-          boxmax[d] = x;
-      }
-      grow = true;
-    }
+      on_nurbs::GrowBox(CV(i, j), m_dim, m_is_rat != 0, boxmin, boxmax, grow);
   return grow;
 }
 
@@ -241,27 +227,11 @@ bool ON_NurbsSurface::Transform(const ON_Xform& xform)
 {
   if (!CV(0, 0))
     return false;
-  const bool projective =
-    xform.m_xform[3][0] != 0.0 || xform.m_xform[3][1] != 0.0 || xform.m_xform[3][2] != 0.0 || xform.m_xform[3][3] != 1.0;
-  if (projective && !m_is_rat && !MakeRational())
+  if (on_nurbs::IsProjective(xform) && !m_is_rat && !MakeRational())
     return false;
-  const int n = m_dim < 3 ? m_dim : 3;
   for (int i = 0; i < m_cv_count[0]; i++)
     for (int j = 0; j < m_cv_count[1]; j++)
-    {
-      double* cv = CV(i, j);
-      double h[4] = {0.0, 0.0, 0.0, m_is_rat ? cv[m_dim] : 1.0};
-      for (int d = 0; d < n; d++)
-        h[d] = cv[d];
-      double r[4];
-      for (int row = 0; row < 4; row++)
-        r[row] = xform.m_xform[row][0] * h[0] + xform.m_xform[row][1] * h[1] + xform.m_xform[row][2] * h[2] +
-                 xform.m_xform[row][3] * h[3];
-      for (int d = 0; d < n; d++)
-        cv[d] = r[d];
-      if (m_is_rat)
-        cv[m_dim] = r[3];
-    }
+      on_nurbs::TransformCV(xform, CV(i, j), m_dim, m_is_rat != 0);
   return true;
 }
 
@@ -295,22 +265,29 @@ int ON_NurbsSurface::KnotCount(int dir) const
   return kc <= m_knot_capacity[dir] ? (int)kc : 0;
 }
 
+// Rebuilds the surface with rational or non-rational CVs of the same
+// coordinates (weights set to 1 when made rational).
+static bool RebuildAs(ON_NurbsSurface& s, bool bIsRational)
+{
+  ON_NurbsSurface r(s.m_dim, bIsRational, s.m_order[0], s.m_order[1], s.m_cv_count[0], s.m_cv_count[1]);
+  if (!r.m_cv)
+    return false;
+  for (int d = 0; d < 2; d++)
+    std::copy(s.m_knot[d], s.m_knot[d] + s.KnotCount(d), r.m_knot[d]);
+  for (int i = 0; i < s.m_cv_count[0]; i++)
+    for (int j = 0; j < s.m_cv_count[1]; j++)
+      std::copy(s.CV(i, j), s.CV(i, j) + s.m_dim, r.CV(i, j));
+  s = std::move(r);
+  return true;
+}
+
 bool ON_NurbsSurface::MakeRational()
 {
   if (m_is_rat)
     return true;
   if (!CV(0, 0))
     return false;
-  ON_NurbsSurface r(m_dim, true, m_order[0], m_order[1], m_cv_count[0], m_cv_count[1]);
-  if (!r.m_cv)
-    return false;
-  for (int d = 0; d < 2; d++)
-    std::copy(m_knot[d], m_knot[d] + KnotCount(d), r.m_knot[d]);
-  for (int i = 0; i < m_cv_count[0]; i++)
-    for (int j = 0; j < m_cv_count[1]; j++)
-      std::copy(CV(i, j), CV(i, j) + m_dim, r.CV(i, j));
-  *this = std::move(r);
-  return true;
+  return RebuildAs(*this, true);
 }
 
 bool ON_NurbsSurface::MakeNonRational()
@@ -323,16 +300,7 @@ bool ON_NurbsSurface::MakeNonRational()
     for (int j = 0; j < m_cv_count[1]; j++)
       if (CV(i, j)[m_dim] != 1.0)
         return false;
-  ON_NurbsSurface r(m_dim, false, m_order[0], m_order[1], m_cv_count[0], m_cv_count[1]);
-  if (!r.m_cv)
-    return false;
-  for (int d = 0; d < 2; d++)
-    std::copy(m_knot[d], m_knot[d] + KnotCount(d), r.m_knot[d]);
-  for (int i = 0; i < m_cv_count[0]; i++)
-    for (int j = 0; j < m_cv_count[1]; j++)
-      std::copy(CV(i, j), CV(i, j) + m_dim, r.CV(i, j));
-  *this = std::move(r);
-  return true;
+  return RebuildAs(*this, false);
 }
 
 double* ON_NurbsSurface::CV(int i, int j) const

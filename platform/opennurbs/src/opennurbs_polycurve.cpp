@@ -1,4 +1,5 @@
 #include "opennurbs_nurbscurve.h"
+#include "opennurbs_curve_params.h"
 #include "opennurbs_polycurve.h"
 
 #include <vector>
@@ -70,16 +71,26 @@ bool ON_PolyCurve::Transform(const ON_Xform& xform)
   return rc;
 }
 
-bool ON_PolyCurve::Append(ON_Curve* c)
+// A segment may join once and not be the poly curve itself; d is its domain,
+// [0,1] for one that has none.
+static bool AcceptSegment(const ON_PolyCurve& pc, const ON_Curve* c, ON_Interval& d)
 {
-  if (!c || c == this)
+  if (!c || c == &pc)
     return false;
-  for (int i = 0; i < m_segment.Count(); i++)
-    if (m_segment[i] == c)
+  for (int i = 0; i < pc.Count(); i++)
+    if (pc.SegmentCurve(i) == c)
       return false;
-  ON_Interval d = c->Domain();
+  d = c->Domain();
   if (!d.IsIncreasing())
     d.Set(0.0, 1.0);
+  return true;
+}
+
+bool ON_PolyCurve::Append(ON_Curve* c)
+{
+  ON_Interval d;
+  if (!AcceptSegment(*this, c, d))
+    return false;
   if (m_t.Count() == 0)
   {
     m_t.Append(d[0]);
@@ -93,14 +104,9 @@ bool ON_PolyCurve::Append(ON_Curve* c)
 
 bool ON_PolyCurve::Prepend(ON_Curve* c)
 {
-  if (!c || c == this)
+  ON_Interval d;
+  if (!AcceptSegment(*this, c, d))
     return false;
-  for (int i = 0; i < m_segment.Count(); i++)
-    if (m_segment[i] == c)
-      return false;
-  ON_Interval d = c->Domain();
-  if (!d.IsIncreasing())
-    d.Set(0.0, 1.0);
   if (m_t.Count() == 0)
   {
     m_t.Append(d[0]);
@@ -135,13 +141,7 @@ ON_Interval ON_PolyCurve::Domain() const
 
 bool ON_PolyCurve::SetDomain(double t0, double t1)
 {
-  const ON_Interval d = Domain();
-  if (!(t0 < t1) || !ON_IsValid(t0) || !ON_IsValid(t1) || !d.IsIncreasing())
-    return false;
-  const int n = m_t.Count();
-  for (int i = 0; i < n; i++)
-    m_t[i] = i == 0 ? t0 : (i == n - 1 ? t1 : t0 + (m_t[i] - d[0]) * (t1 - t0) / d.Length());
-  return true;
+  return on_curves::RescaleParameters(m_t, Domain(), t0, t1);
 }
 
 int ON_PolyCurve::SpanCount() const

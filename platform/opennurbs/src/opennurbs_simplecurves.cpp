@@ -1,4 +1,5 @@
 #include "opennurbs_arccurve.h"
+#include "opennurbs_curve_params.h"
 #include "opennurbs_linecurve.h"
 #include "opennurbs_nurbscurve.h"
 #include "opennurbs_polylinecurve.h"
@@ -349,13 +350,7 @@ ON_Interval ON_PolylineCurve::Domain() const
 
 bool ON_PolylineCurve::SetDomain(double t0, double t1)
 {
-  const ON_Interval d = Domain();
-  if (!(t0 < t1) || !ON_IsValid(t0) || !ON_IsValid(t1) || !d.IsIncreasing())
-    return false;
-  const int n = m_t.Count();
-  for (int i = 0; i < n; i++)
-    m_t[i] = i == 0 ? t0 : (i == n - 1 ? t1 : t0 + (m_t[i] - d[0]) * (t1 - t0) / d.Length());
-  return true;
+  return on_curves::RescaleParameters(m_t, Domain(), t0, t1);
 }
 
 bool ON_PolylineCurve::Evaluate(double t, int der_count, int v_stride, double* v, int side, int* hint) const
