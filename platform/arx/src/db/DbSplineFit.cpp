@@ -107,6 +107,14 @@ bool Interpolate(const AcGePoint3dArray& fit, const AcGeVector3d& startTan, cons
     return !curve.IsNull();
 }
 
+// A parameter on the curve's domain, give or take rounding at the ends.
+bool InDomain(const Geom_BSplineCurve& c, double param)
+{
+    const double t0 = c.FirstParameter(), t1 = c.LastParameter();
+    const double tol = 1e-12 * (1.0 + std::fabs(t1 - t0));
+    return !(param < t0 - tol || param > t1 + tol);
+}
+
 }  // namespace
 
 AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, int order, double fitTolerance) : AcDbSpline()
@@ -226,8 +234,7 @@ Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDer
     Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
-    const double tol = 1e-12 * (1.0 + std::fabs(c->LastParameter() - c->FirstParameter()));
-    if (param < c->FirstParameter() - tol || param > c->LastParameter() + tol)
+    if (!InDomain(*c, param))
         return Acad::eInvalidInput;
     gp_Vec d = c->DN(param, 1);
     firstDeriv.set(d.X(), d.Y(), d.Z());
@@ -239,10 +246,9 @@ Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
     Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
-    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
-    const double tol = 1e-12 * (1.0 + std::fabs(t1 - t0));
-    if (param < t0 - tol || param > t1 + tol)
+    if (!InDomain(*c, param))
         return Acad::eInvalidInput;
+    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
     try {
         GeomAdaptor_Curve a(c);
         dist = GCPnts_AbscissaPoint::Length(a, t0, std::fmin(t1, std::fmax(t0, param)), 1e-9);
