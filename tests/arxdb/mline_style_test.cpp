@@ -6,6 +6,7 @@
 #include <map>
 
 #include "HostTest.h"
+#include "Pieces.h"
 #include "dbents.h"
 #include "dbmline.h"
 #include "acutads.h"
@@ -15,14 +16,7 @@ namespace {
 
 class MlineStyles : public HostTest {};
 
-struct Pieces {
-    AcDbVoidPtrArray items;
-    ~Pieces() {
-        for (int i = 0; i < items.length(); ++i)
-            delete static_cast<AcDbEntity*>(items[i]);
-    }
-    AcDbEntity* at(int i) const { return static_cast<AcDbEntity*>(items[i]); }
-};
+using testsupport::Pieces;
 
 // Three elements at 1, 0.25 and -1; a straight mline along x from 0 to 10.
 AcDbMlineStyle ThreeLines(bool square, bool round, bool inner)

@@ -2,6 +2,7 @@
 // class name; solids, bodies and regions go through their exploded pieces,
 // multilines and hatches through their lines.
 #include "ConversionFixture.h"
+#include "Pieces.h"
 
 #include <dbbody.h>
 #include <dbelipse.h>
@@ -34,17 +35,7 @@ struct Objects
     const ON_Object* operator[](int i) const { return list[i]; }
 };
 
-// The exploded pieces of one entity, owned.
-struct Pieces
-{
-    AcDbVoidPtrArray items;
-    ~Pieces()
-    {
-        for (int i = 0; i < items.length(); i++)
-            delete static_cast<AcDbEntity*>(items[i]);
-    }
-    AcDbEntity* at(int i) const { return static_cast<AcDbEntity*>(items[i]); }
-};
+using testsupport::Pieces;
 
 // A body whose explode gives another body like itself, for ever.
 class SelfNestingBody : public AcDbBody

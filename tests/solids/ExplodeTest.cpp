@@ -1,6 +1,7 @@
 // Explode of 3D solids, bodies and regions made with the host's commands:
 // which pieces come out, and what they hold.
 #include "SolidFixture.h"
+#include "Pieces.h"
 #include "SolidTestUtil.h"
 
 #include <cmath>
@@ -36,23 +37,7 @@ protected:
     }
 };
 
-// Owns the pieces of one explode.
-struct Pieces {
-    AcDbVoidPtrArray items;
-    ~Pieces() {
-        for (int i = 0; i < items.length(); ++i)
-            delete static_cast<AcDbEntity*>(items[i]);
-    }
-    AcDbEntity* at(int i) const { return static_cast<AcDbEntity*>(items[i]); }
-    int length() const { return items.length(); }
-    // Class name to count.
-    std::map<std::wstring, int> kinds() const {
-        std::map<std::wstring, int> k;
-        for (int i = 0; i < items.length(); ++i)
-            ++k[at(i)->isA()->name()];
-        return k;
-    }
-};
+using testsupport::Pieces;
 
 TEST_F(Explode, SolidsGiveRegionsForPlanarFacesAndBodiesForTheRest) {
     const struct {
