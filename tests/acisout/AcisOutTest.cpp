@@ -118,8 +118,9 @@ TEST_F(AcisOut, EachPrimitiveInAcisTopology) {
         for (const auto& [name, count] : c.census)
             EXPECT_EQ(count, census[name]) << c.what << ": " << name;
         for (const char* absent : {"edge", "vertex", "loop"})
-            if (!c.census.count(absent))
+            if (!c.census.count(absent)) {
                 EXPECT_EQ(0, census[absent]) << c.what << ": " << absent;
+            }
     }
 }
 

@@ -51,8 +51,9 @@ void ExpectSameMeasure(const bodyprobe::Measure& a, const bodyprobe::Measure& b,
     EXPECT_EQ(a.faces, b.faces) << what << ": " << Describe(a) << " / " << Describe(b);
     EXPECT_EQ(a.edges, b.edges) << what << ": " << Describe(a) << " / " << Describe(b);
     EXPECT_EQ(a.vertices, b.vertices) << what << ": " << Describe(a) << " / " << Describe(b);
-    if (a.solids > 0)
+    if (a.solids > 0) {
         EXPECT_NEAR(a.volume, b.volume, 1e-6 * std::fabs(a.volume)) << what;
+    }
     EXPECT_NEAR(a.area, b.area, 1e-6 * a.area) << what;
 }
 

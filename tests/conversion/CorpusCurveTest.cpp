@@ -117,9 +117,10 @@ protected:
                 pCurve->GetCV(i, cv);
                 EXPECT_EQ(cv, AcadOnConvert::ToOn3dPoint(points[i])) << "control point " << i;
             }
-            if (knots.length() == pCurve->KnotCount() + 2)
+            if (knots.length() == pCurve->KnotCount() + 2) {
                 for (int i = 0; i < pCurve->KnotCount(); i++)
                     EXPECT_EQ(pCurve->Knot(i), knots[i + 1]) << "knot " << i;
+            }
         }
         else if (const AcDbEllipse* pEllipse = AcDbEllipse::cast(pEntity))
         {

@@ -81,7 +81,7 @@ TEST_P(StlWriteTest, EmptyListWritesAValidEmptyFile) {
   ASSERT_EQ(1, HalvexSTL::STLToMesh(Wide(path), back)) << Narrow(HalvexSTL::GetError());
   EXPECT_EQ(0, back.FaceCount());
   EXPECT_EQ(0, back.VertexCount());
-  if (GetParam() == HalvexSTL::kBinary) EXPECT_EQ(84u, ReadBytes(path).size());
+  if (GetParam() == HalvexSTL::kBinary) { EXPECT_EQ(84u, ReadBytes(path).size()); }
 }
 
 // Faces that point outside their mesh, or corners that are not numbers,

@@ -54,8 +54,9 @@ int HalvexACISMesh::MeshToSAT(const ON_Mesh& mesh, CString path, int option)
     }();
     g_lastSatPath = winplat::ToNativePath(path.GetString());
     const int nResult = pWrite ? pWrite(mesh, path, option) : 0;
-    if (nResult && g_bSpoilSatFile)
+    if (nResult && g_bSpoilSatFile) {
         EXPECT_EQ(0, truncate(winplat::ToNativePath(path.GetString()).c_str(), 150));
+    }
     return nResult;
 }
 

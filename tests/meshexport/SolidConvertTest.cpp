@@ -42,8 +42,9 @@ int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh)
         return p;
     }();
     g_lastRead = winplat::ToNativePath(path.GetString());
-    if (g_bDamageTempFile)
+    if (g_bDamageTempFile) {
         EXPECT_EQ(0, truncate(g_lastRead.c_str(), 100));
+    }
     return pRead ? pRead(path, mesh) : 0;
 }
 

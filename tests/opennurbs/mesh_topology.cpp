@@ -88,8 +88,9 @@ TEST(ON_MeshTopology, CoincidentVerticesJoinAndSharedSidesAreOneEdge)
       EXPECT_EQ(edge.m_topvi[tf.m_reve[k] ? 1 : 0], a);
       EXPECT_EQ(edge.m_topvi[tf.m_reve[k] ? 0 : 1], b);
     }
-    if (corners == 3)
+    if (corners == 3) {
       EXPECT_EQ(tf.m_topei[3], tf.m_topei[2]);
+    }
   }
   // out of range
   EXPECT_EQ(top.TopVertexPoint(-1), ON_3dPoint::UnsetPoint);

@@ -79,12 +79,15 @@ TEST_P(PolygonMeshToPolyFaceTest, ThreeByFourGrid)
     ASSERT_EQ(c.nFaces, faces.size());
     // The first face of the open grid is always the same quad.
     EXPECT_EQ((Face{ 1, 2, 6, 5 }), faces[0]);
-    if (c.bClosedM && c.bClosedN)
+    if (c.bClosedM && c.bClosedN) {
         EXPECT_EQ((Face{ 4, 12, 9, 1 }), faces.back());
-    if (c.bClosedN && !c.bClosedM)
+    }
+    if (c.bClosedN && !c.bClosedM) {
         EXPECT_EQ((Face{ 8, 5, 9, 12 }), faces.back());
-    if (c.bClosedM && !c.bClosedN)
+    }
+    if (c.bClosedM && !c.bClosedN) {
         EXPECT_EQ((Face{ 11, 12, 4, 3 }), faces.back());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Closure, PolygonMeshToPolyFaceTest,

@@ -49,8 +49,9 @@ inline AcDbObjectId PostFace(const AcCmColor* pColor = nullptr, const wchar_t* p
     AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0));
     if (pColor != nullptr)
         pFace->setColor(*pColor);
-    if (pszLayer != nullptr)
+    if (pszLayer != nullptr) {
         EXPECT_EQ(Acad::eOk, pFace->setLayer(pszLayer));
+    }
     return Post(pFace);
 }
 

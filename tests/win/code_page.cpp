@@ -51,10 +51,12 @@ TEST_P(ToWide, CountsAndRefusesAsWindows)
     const int n =
         MultiByteToWideChar(CP_UTF8, 0, "h\xc3\xa9", c.srcLen, c.dstSize ? buf : nullptr, c.dstSize);
     EXPECT_EQ(c.result, n);
-    if (n == 0)
+    if (n == 0) {
         EXPECT_EQ(c.error, GetLastError());
-    if (n > 0 && c.dstSize > 0)
+    }
+    if (n > 0 && c.dstSize > 0) {
         EXPECT_EQ(std::wstring(L"h\u00e9", 3).substr(0, n), std::wstring(buf, n));
+    }
 }
 
 TEST_P(ToNarrow, CountsAndRefusesAsWindows)
@@ -68,10 +70,12 @@ TEST_P(ToNarrow, CountsAndRefusesAsWindows)
                                       nullptr, &usedDefault);
     EXPECT_EQ(c.result, n);
     EXPECT_FALSE(usedDefault);
-    if (n == 0)
+    if (n == 0) {
         EXPECT_EQ(c.error, GetLastError());
-    if (n > 0 && c.dstSize > 0)
+    }
+    if (n > 0 && c.dstSize > 0) {
         EXPECT_EQ(std::string("h\xc3\xa9", 4).substr(0, n), std::string(buf, n));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage, ToWide, testing::ValuesIn(kToWide), Name);

@@ -68,8 +68,9 @@ std::unique_ptr<ON_Curve> EllipseForm(const ON_Plane& plane, double r0, double r
 {
   auto c = std::make_unique<ON_NurbsCurve>();
   EXPECT_EQ(ON_Ellipse(plane, r0, r1).GetNurbForm(*c), 2);
-  if (trim)
+  if (trim) {
     EXPECT_TRUE(c->Trim(*trim));
+  }
   return c;
 }
 

@@ -421,7 +421,7 @@ bool BuildAcis(const Entity& e, std::vector<AcDbEntity*>& out, std::wstring& why
 // Layers and linetypes that the drawing needs, found or created in the database.
 class SymbolMaker {
  public:
-  SymbolMaker(AcDbDatabase* db, const Drawing& d) : m_db(db), m_d(d) {
+  SymbolMaker(AcDbDatabase* db, const Drawing& d) : m_db(db) {
     for (const Layer& l : d.layers) m_layerDefs.emplace(UpperName(l.name), &l);
     for (const std::wstring& l : d.linetypes) m_linetypeDefs.insert(UpperName(l));
   }
@@ -503,7 +503,6 @@ class SymbolMaker {
 
  private:
   AcDbDatabase* m_db;
-  const Drawing& m_d;
   AcDbLayerTable* m_layers = nullptr;
   AcDbLinetypeTable* m_linetypes = nullptr;
   std::unordered_map<std::wstring, const Layer*> m_layerDefs;  // by upper-case name
