@@ -15,44 +15,44 @@ template <class T, class R = AcArrayMemCopyReallocator<T> >
 class AcArray {
 public:
     AcArray(int initPhysicalLength = 0, int initGrowLength = 8)
-        : mGrowLen(initGrowLength > 0 ? initGrowLength : 8)
+        : m_growLen(initGrowLength > 0 ? initGrowLength : 8)
     {
         if (initPhysicalLength > 0)
-            mData.reserve(static_cast<size_t>(initPhysicalLength));
+            m_data.reserve(static_cast<size_t>(initPhysicalLength));
     }
     AcArray(const AcArray& src) = default;
     AcArray& operator=(const AcArray& src) = default;
     ~AcArray() = default;
 
-    bool operator==(const AcArray& cpr) const { return mData == cpr.mData; }
+    bool operator==(const AcArray& cpr) const { return m_data == cpr.m_data; }
 
-    T& operator[](int i) { assert(isValid(i)); return mData[static_cast<size_t>(i)]; }
-    const T& operator[](int i) const { assert(isValid(i)); return mData[static_cast<size_t>(i)]; }
-    T& at(int i) { assert(isValid(i)); return mData[static_cast<size_t>(i)]; }
-    const T& at(int i) const { assert(isValid(i)); return mData[static_cast<size_t>(i)]; }
+    T& operator[](int i) { assert(isValid(i)); return m_data[static_cast<size_t>(i)]; }
+    const T& operator[](int i) const { assert(isValid(i)); return m_data[static_cast<size_t>(i)]; }
+    T& at(int i) { assert(isValid(i)); return m_data[static_cast<size_t>(i)]; }
+    const T& at(int i) const { assert(isValid(i)); return m_data[static_cast<size_t>(i)]; }
     AcArray& setAt(int i, const T& value) { at(i) = value; return *this; }
-    AcArray& setAll(const T& value) { std::fill(mData.begin(), mData.end(), value); return *this; }
+    AcArray& setAll(const T& value) { std::fill(m_data.begin(), m_data.end(), value); return *this; }
     T& first() { return at(0); }
     const T& first() const { return at(0); }
     T& last() { return at(length() - 1); }
     const T& last() const { return at(length() - 1); }
 
-    int append(const T& value) { mData.push_back(value); return length() - 1; }
+    int append(const T& value) { m_data.push_back(value); return length() - 1; }
     AcArray& append(const AcArray& array)
     {
-        mData.insert(mData.end(), array.mData.begin(), array.mData.end());
+        m_data.insert(m_data.end(), array.m_data.begin(), array.m_data.end());
         return *this;
     }
     AcArray& insertAt(int index, const T& value)
     {
         assert(index >= 0 && index <= length());
-        mData.insert(mData.begin() + index, value);
+        m_data.insert(m_data.begin() + index, value);
         return *this;
     }
     AcArray& removeAt(int index)
     {
         assert(isValid(index));
-        mData.erase(mData.begin() + index);
+        m_data.erase(m_data.begin() + index);
         return *this;
     }
     bool remove(const T& value, int start = 0)
@@ -65,11 +65,11 @@ public:
     }
     AcArray& removeFirst() { return removeAt(0); }
     AcArray& removeLast() { return removeAt(length() - 1); }
-    AcArray& removeAll() { mData.clear(); return *this; }
+    AcArray& removeAll() { m_data.clear(); return *this; }
     AcArray& removeSubArray(int startIndex, int endIndex)
     {
         assert(isValid(startIndex) && isValid(endIndex) && startIndex <= endIndex);
-        mData.erase(mData.begin() + startIndex, mData.begin() + endIndex + 1);
+        m_data.erase(m_data.begin() + startIndex, m_data.begin() + endIndex + 1);
         return *this;
     }
 
@@ -81,7 +81,7 @@ public:
     bool find(const T& value, int& foundAt, int start = 0) const
     {
         for (int i = start < 0 ? 0 : start; i < length(); ++i) {
-            if (mData[static_cast<size_t>(i)] == value) {
+            if (m_data[static_cast<size_t>(i)] == value) {
                 foundAt = i;
                 return true;
             }
@@ -99,35 +99,35 @@ public:
         return find(value, i, start) ? i : -1;
     }
 
-    int length() const { return static_cast<int>(mData.size()); }
+    int length() const { return static_cast<int>(m_data.size()); }
     int logicalLength() const { return length(); }
-    bool isEmpty() const { return mData.empty(); }
+    bool isEmpty() const { return m_data.empty(); }
     AcArray& setLogicalLength(int n)
     {
-        mData.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        m_data.resize(n > 0 ? static_cast<size_t>(n) : 0);
         return *this;
     }
-    int physicalLength() const { return static_cast<int>(mData.capacity()); }
+    int physicalLength() const { return static_cast<int>(m_data.capacity()); }
     AcArray& setPhysicalLength(int n)
     {
         if (n < length())
-            mData.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        mData.reserve(n > 0 ? static_cast<size_t>(n) : 0);
+            m_data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        m_data.reserve(n > 0 ? static_cast<size_t>(n) : 0);
         return *this;
     }
-    int growLength() const { return mGrowLen; }
-    AcArray& setGrowLength(int n) { if (n > 0) mGrowLen = n; return *this; }
-    AcArray& reverse() { std::reverse(mData.begin(), mData.end()); return *this; }
+    int growLength() const { return m_growLen; }
+    AcArray& setGrowLength(int n) { if (n > 0) m_growLen = n; return *this; }
+    AcArray& reverse() { std::reverse(m_data.begin(), m_data.end()); return *this; }
     AcArray& swap(int i1, int i2) { std::swap(at(i1), at(i2)); return *this; }
 
-    const T* asArrayPtr() const { return mData.data(); }
-    T* asArrayPtr() { return mData.data(); }
+    const T* asArrayPtr() const { return m_data.data(); }
+    T* asArrayPtr() { return m_data.data(); }
 
     bool isValid(int i) const { return i >= 0 && i < length(); }
 
 private:
-    std::vector<T> mData;
-    int mGrowLen;
+    std::vector<T> m_data;
+    int m_growLen;
 };
 
 #endif

@@ -45,7 +45,7 @@ public:
     ColorMethod colorMethod() const;
 
     Acad::ErrorStatus setColor(Adesk::UInt32 color);
-    Adesk::UInt32 color() const { return mRGBM; }
+    Adesk::UInt32 color() const { return m_RGBM; }
 
     Acad::ErrorStatus setColorIndex(Adesk::Int16 colorIndex);
     Adesk::Int16 colorIndex() const;
@@ -68,8 +68,8 @@ public:
     bool isLayerFrozen() const { return colorMethod() == kLayerFrozen; }
     bool isNone() const { return colorMethod() == kNone; }
 
-    bool operator==(const AcCmEntityColor& color) const { return mRGBM == color.mRGBM; }
-    bool operator!=(const AcCmEntityColor& color) const { return mRGBM != color.mRGBM; }
+    bool operator==(const AcCmEntityColor& color) const { return m_RGBM == color.m_RGBM; }
+    bool operator!=(const AcCmEntityColor& color) const { return m_RGBM != color.m_RGBM; }
 
     // The colour index palette: 0xRRGGBB of index 1..255 (0 outside).
     static Adesk::UInt32 lookUpRGB(Adesk::UInt8 colorIndex);
@@ -77,7 +77,7 @@ public:
     static Adesk::UInt8 lookUpACI(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
 
 protected:
-    Adesk::UInt32 mRGBM;
+    Adesk::UInt32 m_RGBM;
 };
 
 class AcCmColor {
@@ -91,29 +91,29 @@ public:
     bool operator==(const AcCmColor& color) const;
     bool operator!=(const AcCmColor& color) const { return !(*this == color); }
 
-    AcCmEntityColor::ColorMethod colorMethod() const { return mColor.colorMethod(); }
+    AcCmEntityColor::ColorMethod colorMethod() const { return m_color.colorMethod(); }
     Acad::ErrorStatus setColorMethod(AcCmEntityColor::ColorMethod eColorMethod);
 
-    bool isByColor() const { return mColor.isByColor(); }
-    bool isByLayer() const { return mColor.isByLayer(); }
-    bool isByBlock() const { return mColor.isByBlock(); }
-    bool isByACI() const { return mColor.isByACI(); }
-    bool isByPen() const { return mColor.isByPen(); }
-    bool isForeground() const { return mColor.isForeground(); }
-    bool isLayerOff() const { return mColor.isLayerOff(); }
-    bool isLayerFrozen() const { return mColor.isLayerFrozen(); }
-    bool isNone() const { return mColor.isNone(); }
+    bool isByColor() const { return m_color.isByColor(); }
+    bool isByLayer() const { return m_color.isByLayer(); }
+    bool isByBlock() const { return m_color.isByBlock(); }
+    bool isByACI() const { return m_color.isByACI(); }
+    bool isByPen() const { return m_color.isByPen(); }
+    bool isForeground() const { return m_color.isForeground(); }
+    bool isLayerOff() const { return m_color.isLayerOff(); }
+    bool isLayerFrozen() const { return m_color.isLayerFrozen(); }
+    bool isNone() const { return m_color.isNone(); }
 
-    Adesk::UInt32 color() const { return mColor.color(); }
+    Adesk::UInt32 color() const { return m_color.color(); }
     Acad::ErrorStatus setColor(Adesk::UInt32 color);
 
     Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
     Acad::ErrorStatus setRed(Adesk::UInt8 red);
     Acad::ErrorStatus setGreen(Adesk::UInt8 green);
     Acad::ErrorStatus setBlue(Adesk::UInt8 blue);
-    Adesk::UInt8 red() const { return mColor.red(); }
-    Adesk::UInt8 green() const { return mColor.green(); }
-    Adesk::UInt8 blue() const { return mColor.blue(); }
+    Adesk::UInt8 red() const { return m_color.red(); }
+    Adesk::UInt8 green() const { return m_color.green(); }
+    Adesk::UInt8 blue() const { return m_color.blue(); }
 
     // 0 ByBlock, 256 ByLayer, 1..255 an index; a true colour answers the nearest index.
     Adesk::UInt16 colorIndex() const;
@@ -123,15 +123,15 @@ public:
     Acad::ErrorStatus setNames(const ACHAR* colorName, const ACHAR* bookName = nullptr);
     const ACHAR* colorName() const;
     const ACHAR* bookName() const;
-    bool hasColorName() const { return mColorName != nullptr; }
-    bool hasBookName() const { return mBookName != nullptr; }
+    bool hasColorName() const { return m_colorName != nullptr; }
+    bool hasBookName() const { return m_bookName != nullptr; }
 
-    AcCmEntityColor entityColor() const { return mColor; }
+    AcCmEntityColor entityColor() const { return m_color; }
 
 private:
-    AcCmEntityColor mColor;
-    ACHAR* mColorName;
-    ACHAR* mBookName;
+    AcCmEntityColor m_color;
+    ACHAR* m_colorName;
+    ACHAR* m_bookName;
 };
 
 #endif

@@ -14,16 +14,16 @@ public:
                 double radiusRatio, double startAngle = 0.0, double endAngle = 6.28318530717958647692);
     ~AcDbEllipse() override;
 
-    AcGePoint3d center() const { return mCenter; }
+    AcGePoint3d center() const { return m_center; }
     Acad::ErrorStatus setCenter(const AcGePoint3d& center);
-    AcGeVector3d normal() const { return mNormal; }
-    AcGeVector3d majorAxis() const { return mMajor; }
+    AcGeVector3d normal() const { return m_normal; }
+    AcGeVector3d majorAxis() const { return m_major; }
     AcGeVector3d minorAxis() const;
-    double radiusRatio() const { return mRatio; }
+    double radiusRatio() const { return m_ratio; }
     Acad::ErrorStatus setRadiusRatio(double ratio);
-    double startAngle() const { return mStartAngle; }
+    double startAngle() const { return m_startAngle; }
     Acad::ErrorStatus setStartAngle(double startAngle);
-    double endAngle() const { return mEndAngle; }
+    double endAngle() const { return m_endAngle; }
     Acad::ErrorStatus setEndAngle(double endAngle);
     // eInvalidInput unless the major axis is perpendicular to the normal
     // and the ratio lies in (0, 1].
@@ -46,12 +46,12 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mCenter;
-    AcGeVector3d mNormal;
-    AcGeVector3d mMajor;
-    double mRatio;
-    double mStartAngle;
-    double mEndAngle;
+    AcGePoint3d m_center;
+    AcGeVector3d m_normal;
+    AcGeVector3d m_major;
+    double m_ratio;
+    double m_startAngle;
+    double m_endAngle;
 };
 
 #endif

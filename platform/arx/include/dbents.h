@@ -19,11 +19,11 @@ public:
     AcDbPoint(const AcGePoint3d& position);
     ~AcDbPoint() override;
 
-    AcGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    AcGePoint3d position() const { assertReadEnabled(); return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
-    double thickness() const { return mThickness; }
+    double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -31,9 +31,9 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPosition;
-    AcGeVector3d mNormal;
-    double mThickness;
+    AcGePoint3d m_position;
+    AcGeVector3d m_normal;
+    double m_thickness;
 };
 
 class AcDbLine : public AcDbCurve {
@@ -44,13 +44,13 @@ public:
     AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end);
     ~AcDbLine() override;
 
-    AcGePoint3d startPoint() const { return mStart; }
+    AcGePoint3d startPoint() const { return m_start; }
     Acad::ErrorStatus setStartPoint(const AcGePoint3d& pt);
-    AcGePoint3d endPoint() const { return mEnd; }
+    AcGePoint3d endPoint() const { return m_end; }
     Acad::ErrorStatus setEndPoint(const AcGePoint3d& pt);
-    double thickness() const { return mThickness; }
+    double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     // Parameter is the distance from the start point.
@@ -70,10 +70,10 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mStart;
-    AcGePoint3d mEnd;
-    AcGeVector3d mNormal;
-    double mThickness;
+    AcGePoint3d m_start;
+    AcGePoint3d m_end;
+    AcGeVector3d m_normal;
+    double m_thickness;
 };
 
 // A 3D face: three or four corners (a triangle repeats its third corner as
@@ -103,8 +103,8 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPoints[4];
-    bool mVisible[4];
+    AcGePoint3d m_points[4];
+    bool m_visible[4];
 };
 
 // A 2D solid (the SOLID entity): corners in the order 0, 1, 3, 2 around.
@@ -120,9 +120,9 @@ public:
     // eInvalidIndex outside 0..3.
     Acad::ErrorStatus getPointAt(Adesk::UInt16 idx, AcGePoint3d& pntRes) const;
     Acad::ErrorStatus setPointAt(Adesk::UInt16 idx, const AcGePoint3d& pntArg);
-    double thickness() const { return mThickness; }
+    double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -130,9 +130,9 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPoints[4];
-    AcGeVector3d mNormal;
-    double mThickness;
+    AcGePoint3d m_points[4];
+    AcGeVector3d m_normal;
+    double m_thickness;
 };
 
 // --- Vertices -------------------------------------------------------------
@@ -159,13 +159,13 @@ public:
 
     AcDb::Vertex2dType vertexType() const { return AcDb::k2dVertex; }
     // In the polyline's coordinate system.
-    AcGePoint3d position() const { return mPosition; }
+    AcGePoint3d position() const { return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
-    double bulge() const { return mBulge; }
+    double bulge() const { return m_bulge; }
     Acad::ErrorStatus setBulge(double newVal);
-    double startWidth() const { return mStartWidth; }
+    double startWidth() const { return m_startWidth; }
     Acad::ErrorStatus setStartWidth(double newVal);
-    double endWidth() const { return mEndWidth; }
+    double endWidth() const { return m_endWidth; }
     Acad::ErrorStatus setEndWidth(double newVal);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -173,10 +173,10 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPosition;
-    double mBulge;
-    double mStartWidth;
-    double mEndWidth;
+    AcGePoint3d m_position;
+    double m_bulge;
+    double m_startWidth;
+    double m_endWidth;
 };
 
 class AcDb3dPolylineVertex : public AcDbVertex {
@@ -187,8 +187,8 @@ public:
     AcDb3dPolylineVertex(const AcGePoint3d& position);
     ~AcDb3dPolylineVertex() override;
 
-    AcDb::Vertex3dType vertexType() const { return mType; }
-    AcGePoint3d position() const { return mPosition; }
+    AcDb::Vertex3dType vertexType() const { return m_type; }
+    AcGePoint3d position() const { return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -196,8 +196,8 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPosition;
-    AcDb::Vertex3dType mType;
+    AcGePoint3d m_position;
+    AcDb::Vertex3dType m_type;
 };
 
 class AcDbPolygonMeshVertex : public AcDbVertex {
@@ -208,8 +208,8 @@ public:
     AcDbPolygonMeshVertex(const AcGePoint3d& position);
     ~AcDbPolygonMeshVertex() override;
 
-    AcDb::Vertex3dType vertexType() const { return mType; }
-    AcGePoint3d position() const { return mPosition; }
+    AcDb::Vertex3dType vertexType() const { return m_type; }
+    AcGePoint3d position() const { return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -217,8 +217,8 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPosition;
-    AcDb::Vertex3dType mType;
+    AcGePoint3d m_position;
+    AcDb::Vertex3dType m_type;
 };
 
 class AcDbPolyFaceMeshVertex : public AcDbVertex {
@@ -229,7 +229,7 @@ public:
     AcDbPolyFaceMeshVertex(const AcGePoint3d& position);
     ~AcDbPolyFaceMeshVertex() override;
 
-    AcGePoint3d position() const { return mPosition; }
+    AcGePoint3d position() const { return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -237,7 +237,7 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPosition;
+    AcGePoint3d m_position;
 };
 
 // One face of a polyface mesh: four 1-based vertex indices, negative where
@@ -260,7 +260,7 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    Adesk::Int16 mIndices[4];
+    Adesk::Int16 m_indices[4];
 };
 
 // --- Polylines and meshes -------------------------------------------------
@@ -278,15 +278,15 @@ public:
                    AcGeDoubleArray* bulges = nullptr);
     ~AcDb2dPolyline() override;
 
-    AcDb::Poly2dType polyType() const { return mType; }
+    AcDb::Poly2dType polyType() const { return m_type; }
     Acad::ErrorStatus appendVertex(AcDb2dVertex* pVertex);
     Acad::ErrorStatus appendVertex(AcDbObjectId& objId, AcDb2dVertex* pVertex);
     AcDbObjectIterator* vertexIterator() const;
     Acad::ErrorStatus makeClosed();
     Acad::ErrorStatus makeOpen();
-    double elevation() const { return mElevation; }
+    double elevation() const { return m_elevation; }
     Acad::ErrorStatus setElevation(double elev);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     // The vertex's position in world coordinates.
     AcGePoint3d vertexPosition(const AcDb2dVertex& vert) const;
@@ -314,10 +314,10 @@ protected:
 
 private:
     AcDbVertexOwner* mpVertices;
-    AcDb::Poly2dType mType;
-    double mElevation;
-    AcGeVector3d mNormal;
-    bool mClosed;
+    AcDb::Poly2dType m_type;
+    double m_elevation;
+    AcGeVector3d m_normal;
+    bool m_closed;
 };
 
 class AcDb3dPolyline : public AcDbCurve {
@@ -328,7 +328,7 @@ public:
     AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices, Adesk::Boolean closed = Adesk::kFalse);
     ~AcDb3dPolyline() override;
 
-    AcDb::Poly3dType polyType() const { return mType; }
+    AcDb::Poly3dType polyType() const { return m_type; }
     Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);
     // Needs the polyline open for write. A vertex appended to a polyline in
     // a database enters it too and stays open for write for the caller.
@@ -365,8 +365,8 @@ protected:
 
 private:
     AcDbVertexOwner* mpVertices;
-    AcDb::Poly3dType mType;
-    bool mClosed;
+    AcDb::Poly3dType m_type;
+    bool m_closed;
 };
 
 class AcDbPolygonMesh : public AcDbEntity {
@@ -376,22 +376,22 @@ public:
     AcDbPolygonMesh();
     // Takes the first mSize x nSize points, row by row.
     AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, Adesk::Int16 nSize,
-                    const AcGePoint3dArray& vertices, Adesk::Boolean mClosed = Adesk::kTrue,
+                    const AcGePoint3dArray& vertices, Adesk::Boolean m_closed = Adesk::kTrue,
                     Adesk::Boolean nClosed = Adesk::kTrue);
     ~AcDbPolygonMesh() override;
 
-    AcDb::PolyMeshType polyMeshType() const { return mType; }
+    AcDb::PolyMeshType polyMeshType() const { return m_type; }
     Acad::ErrorStatus setPolyMeshType(AcDb::PolyMeshType type);
 
-    Adesk::Int16 mSize() const { return mM; }
+    Adesk::Int16 mSize() const { return m_M; }
     // eInvalidMeshVertexIndex outside 2..32767.
     Acad::ErrorStatus setMSize(Adesk::Int16 mSize);
-    Adesk::Int16 nSize() const { return mN; }
+    Adesk::Int16 nSize() const { return m_N; }
     Acad::ErrorStatus setNSize(Adesk::Int16 nSize);
-    Adesk::Boolean isMClosed() const { return mMClosed; }
+    Adesk::Boolean isMClosed() const { return m_mClosed; }
     Acad::ErrorStatus makeMClosed();
     Acad::ErrorStatus makeMOpen();
-    Adesk::Boolean isNClosed() const { return mNClosed; }
+    Adesk::Boolean isNClosed() const { return m_nClosed; }
     Acad::ErrorStatus makeNClosed();
     Acad::ErrorStatus makeNOpen();
 
@@ -414,11 +414,11 @@ protected:
 
 private:
     AcDbVertexOwner* mpVertices;
-    AcDb::PolyMeshType mType;
-    Adesk::Int16 mM;
-    Adesk::Int16 mN;
-    Adesk::Boolean mMClosed;
-    Adesk::Boolean mNClosed;
+    AcDb::PolyMeshType m_type;
+    Adesk::Int16 m_M;
+    Adesk::Int16 m_N;
+    Adesk::Boolean m_mClosed;
+    Adesk::Boolean m_nClosed;
 };
 
 // A polyface mesh: its vertices, then its face records, behind one
@@ -458,7 +458,7 @@ protected:
 private:
     friend class AcDbObjectAccess;
     AcDbVertexOwner* mpVertices;
-    int mNumVertices;  // appended, erased ones included
+    int m_numVertices;  // appended, erased ones included
 };
 
 // --- Circles, arcs, texts, block references -------------------------------
@@ -473,14 +473,14 @@ public:
     AcDbCircle(const AcGePoint3d& cntr, const AcGeVector3d& nrm, double radius);
     ~AcDbCircle() override;
 
-    AcGePoint3d center() const { return mCenter; }
+    AcGePoint3d center() const { return m_center; }
     Acad::ErrorStatus setCenter(const AcGePoint3d& center);
-    double radius() const { return mRadius; }
+    double radius() const { return m_radius; }
     // eInvalidInput for a radius not above zero.
     Acad::ErrorStatus setRadius(double radius);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
-    double thickness() const { return mThickness; }
+    double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
 
     Adesk::Boolean isClosed() const override { return Adesk::kTrue; }
@@ -499,10 +499,10 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mCenter;
-    AcGeVector3d mNormal;
-    double mRadius;
-    double mThickness;
+    AcGePoint3d m_center;
+    AcGeVector3d m_normal;
+    double m_radius;
+    double m_thickness;
 };
 
 // Parameter: the angle, as for a circle, from the start to the end angle.
@@ -516,17 +516,17 @@ public:
             double endAngle);
     ~AcDbArc() override;
 
-    AcGePoint3d center() const { return mCenter; }
+    AcGePoint3d center() const { return m_center; }
     Acad::ErrorStatus setCenter(const AcGePoint3d& center);
-    double radius() const { return mRadius; }
+    double radius() const { return m_radius; }
     Acad::ErrorStatus setRadius(double radius);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
-    double startAngle() const { return mStartAngle; }
+    double startAngle() const { return m_startAngle; }
     Acad::ErrorStatus setStartAngle(double angle);
-    double endAngle() const { return mEndAngle; }
+    double endAngle() const { return m_endAngle; }
     Acad::ErrorStatus setEndAngle(double angle);
-    double thickness() const { return mThickness; }
+    double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
 
     Adesk::Boolean isClosed() const override { return Adesk::kFalse; }
@@ -545,12 +545,12 @@ public:
 private:
     double sweep() const;
 
-    AcGePoint3d mCenter;
-    AcGeVector3d mNormal;
-    double mRadius;
-    double mStartAngle;
-    double mEndAngle;
-    double mThickness;
+    AcGePoint3d m_center;
+    AcGeVector3d m_normal;
+    double m_radius;
+    double m_startAngle;
+    double m_endAngle;
+    double m_thickness;
 };
 
 // A single line of text.
@@ -563,16 +563,16 @@ public:
              double height = 0, double rotation = 0);
     ~AcDbText() override;
 
-    AcGePoint3d position() const { return mPosition; }
+    AcGePoint3d position() const { return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& position);
     // Allocated for the caller, who frees it with acutDelString.
     ACHAR* textString() const;
     Acad::ErrorStatus setTextString(const ACHAR* text);
-    double height() const { return mHeight; }
+    double height() const { return m_height; }
     Acad::ErrorStatus setHeight(double height);
-    double rotation() const { return mRotation; }
+    double rotation() const { return m_rotation; }
     Acad::ErrorStatus setRotation(double rotation);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -580,11 +580,11 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mPosition;
-    AcGeVector3d mNormal;
-    std::wstring mText;
-    double mHeight;
-    double mRotation;
+    AcGePoint3d m_position;
+    AcGeVector3d m_normal;
+    std::wstring m_text;
+    double m_height;
+    double m_rotation;
 };
 
 // A text that carries a tag, as block references hold them.
@@ -605,7 +605,7 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    std::wstring mTag;
+    std::wstring m_tag;
 };
 
 // An insertion of a block: position (world), scale, rotation about the
@@ -618,16 +618,16 @@ public:
     AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRec);
     ~AcDbBlockReference() override;
 
-    AcDbObjectId blockTableRecord() const { return mBlock; }
+    AcDbObjectId blockTableRecord() const { return m_block; }
     Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
-    AcGePoint3d position() const { return mPosition; }
+    AcGePoint3d position() const { return m_position; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& position);
-    AcGeScale3d scaleFactors() const { return mScale; }
+    AcGeScale3d scaleFactors() const { return m_scale; }
     // eInvalidInput for a factor of 0.
     Acad::ErrorStatus setScaleFactors(const AcGeScale3d& scale);
-    double rotation() const { return mRotation; }
+    double rotation() const { return m_rotation; }
     Acad::ErrorStatus setRotation(double newVal);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& newVal);
 
     // Block coordinates to world: T(position) * plane(normal) * Rz(rotation)
@@ -641,11 +641,11 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcDbObjectId mBlock;
-    AcGePoint3d mPosition;
-    AcGeScale3d mScale;
-    AcGeVector3d mNormal;
-    double mRotation;
+    AcDbObjectId m_block;
+    AcGePoint3d m_position;
+    AcGeScale3d m_scale;
+    AcGeVector3d m_normal;
+    double m_rotation;
 };
 
 #endif

@@ -12,8 +12,8 @@ public:
     AcDbExtents();
     AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max);
 
-    AcGePoint3d minPoint() const { return mMinPoint; }
-    AcGePoint3d maxPoint() const { return mMaxPoint; }
+    AcGePoint3d minPoint() const { return m_minPoint; }
+    AcGePoint3d maxPoint() const { return m_maxPoint; }
     // eInvalidExtents when min is above max in any coordinate.
     Acad::ErrorStatus set(const AcGePoint3d& min, const AcGePoint3d& max);
 
@@ -23,8 +23,8 @@ public:
     void transformBy(const AcGeMatrix3d& mat);
 
 private:
-    AcGePoint3d mMinPoint;
-    AcGePoint3d mMaxPoint;
+    AcGePoint3d m_minPoint;
+    AcGePoint3d m_maxPoint;
 };
 
 #endif

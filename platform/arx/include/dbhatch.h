@@ -24,14 +24,14 @@ public:
     AcDbHatch();
     ~AcDbHatch() override;
 
-    double elevation() const { return mElevation; }
+    double elevation() const { return m_elevation; }
     Acad::ErrorStatus setElevation(double elevation);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     bool associative() const { return false; }
     Acad::ErrorStatus setAssociative(bool) { return Acad::eOk; }
 
-    int numLoops() const { return static_cast<int>(mLoops.size()); }
+    int numLoops() const { return static_cast<int>(m_loops.size()); }
     // eInvalidInput for fewer than two vertices or a bulge count other than
     // 0 or the vertex count.
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
@@ -40,8 +40,8 @@ public:
                                 AcGeDoubleArray& bulges) const;
     Acad::ErrorStatus removeLoopAt(int loopIndex);
 
-    HatchPatternType patternType() const { return mPatternType; }
-    const ACHAR* patternName() const { return mPatternName.c_str(); }
+    HatchPatternType patternType() const { return m_patternType; }
+    const ACHAR* patternName() const { return m_patternName.c_str(); }
     // eInvalidInput for a predefined name not known here. A custom-defined
     // pattern draws nothing until its definition lines are appended.
     Acad::ErrorStatus setPattern(HatchPatternType patType, const ACHAR* patName);
@@ -53,25 +53,25 @@ public:
     // eInvalidInput for lines that do not repeat across the offset.
     Acad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
                                               double offsetY, const AcGeDoubleArray& dashes);
-    int numPatternDefinitions() const { return static_cast<int>(mDefinitions.size()); }
+    int numPatternDefinitions() const { return static_cast<int>(m_definitions.size()); }
     Acad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
                                              double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const;
-    double patternAngle() const { return mAngle; }
+    double patternAngle() const { return m_angle; }
     Acad::ErrorStatus setPatternAngle(double angle);
-    double patternSpace() const { return mSpace; }
+    double patternSpace() const { return m_space; }
     Acad::ErrorStatus setPatternSpace(double space);
-    double patternScale() const { return mScale; }
+    double patternScale() const { return m_scale; }
     Acad::ErrorStatus setPatternScale(double scale);
-    bool patternDouble() const { return mDouble; }
+    bool patternDouble() const { return m_double; }
     Acad::ErrorStatus setPatternDouble(bool isDouble);
-    HatchStyle hatchStyle() const { return mStyle; }
+    HatchStyle hatchStyle() const { return m_style; }
     Acad::ErrorStatus setHatchStyle(HatchStyle style);
     bool isSolidFill() const;
 
     // The pattern lines clipped to the loops (even-odd), in the hatch's plane.
     // eHatchTooDense beyond a million lines (and nothing is kept).
     Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
-    int numHatchLines() const { return static_cast<int>(mLines.size()); }
+    int numHatchLines() const { return static_cast<int>(m_lines.size()); }
     Acad::ErrorStatus getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt, AcGePoint2d& endPt) const;
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -97,18 +97,18 @@ private:
     };
     Acad::ErrorStatus computeLines(std::vector<Line>& lines) const;
 
-    std::vector<Loop> mLoops;
-    std::vector<Line> mLines;
-    std::vector<Definition> mDefinitions;
-    std::wstring mPatternName;
-    HatchPatternType mPatternType;
-    HatchStyle mStyle;
-    AcGeVector3d mNormal;
-    double mElevation;
-    double mAngle;
-    double mSpace;
-    double mScale;
-    bool mDouble;
+    std::vector<Loop> m_loops;
+    std::vector<Line> m_lines;
+    std::vector<Definition> m_definitions;
+    std::wstring m_patternName;
+    HatchPatternType m_patternType;
+    HatchStyle m_style;
+    AcGeVector3d m_normal;
+    double m_elevation;
+    double m_angle;
+    double m_space;
+    double m_scale;
+    bool m_double;
 };
 
 #endif

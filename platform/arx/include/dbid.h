@@ -17,19 +17,19 @@ class AcRxClass;
 // was added; a dropped database gives its slots back with a new generation.
 class AcDbObjectId {
 public:
-    AcDbObjectId() : mId(0) {}
+    AcDbObjectId() : m_id(0) {}
     // The id of a stub that is in use now.
     AcDbObjectId(const AcDbStub* pStub);
 
     static const AcDbObjectId kNull;
 
-    bool isNull() const { return mId == 0; }
-    void setNull() { mId = 0; }
+    bool isNull() const { return m_id == 0; }
+    void setNull() { m_id = 0; }
 
-    Adesk::IntDbId asOldId() const { return static_cast<Adesk::IntDbId>(mId); }
+    Adesk::IntDbId asOldId() const { return static_cast<Adesk::IntDbId>(m_id); }
     AcDbObjectId& setFromOldId(Adesk::IntDbId oldId)
     {
-        mId = static_cast<Adesk::UInt64>(oldId);
+        m_id = static_cast<Adesk::UInt64>(oldId);
         return *this;
     }
 
@@ -45,19 +45,19 @@ public:
     AcDbHandle nonForwardedHandle() const { return handle(); }
     AcRxClass* objectClass() const;
 
-    bool operator==(const AcDbObjectId& id) const { return mId == id.mId; }
-    bool operator!=(const AcDbObjectId& id) const { return mId != id.mId; }
-    bool operator<(const AcDbObjectId& id) const { return mId < id.mId; }
-    bool operator>(const AcDbObjectId& id) const { return mId > id.mId; }
-    bool operator<=(const AcDbObjectId& id) const { return mId <= id.mId; }
-    bool operator>=(const AcDbObjectId& id) const { return mId >= id.mId; }
+    bool operator==(const AcDbObjectId& id) const { return m_id == id.m_id; }
+    bool operator!=(const AcDbObjectId& id) const { return m_id != id.m_id; }
+    bool operator<(const AcDbObjectId& id) const { return m_id < id.m_id; }
+    bool operator>(const AcDbObjectId& id) const { return m_id > id.m_id; }
+    bool operator<=(const AcDbObjectId& id) const { return m_id <= id.m_id; }
+    bool operator>=(const AcDbObjectId& id) const { return m_id >= id.m_id; }
 
     // The stub while this id is its current one; a stub of no object and no
     // database for an id whose object has gone; null for the null id.
     operator AcDbStub*() const;
 
 protected:
-    Adesk::UInt64 mId;  // slot + 1 in the high half, generation in the low; 0 is null
+    Adesk::UInt64 m_id;  // slot + 1 in the high half, generation in the low; 0 is null
 };
 
 class AcDbHardOwnershipId : public AcDbObjectId {

@@ -38,7 +38,7 @@ public:
     ~AcDbObject() override;
 
     AcDbObjectId objectId() const;
-    AcDbObjectId ownerId() const { return mOwnerId; }
+    AcDbObjectId ownerId() const { return m_ownerId; }
     virtual Acad::ErrorStatus setOwnerId(AcDbObjectId objId);
     void getAcDbHandle(AcDbHandle& retHandle) const;
     AcDbDatabase* database() const;
@@ -50,16 +50,16 @@ public:
 
     // Needs the object open for write.
     Acad::ErrorStatus erase(bool erasing = true);
-    bool isErased() const { return mErased; }
+    bool isErased() const { return m_erased; }
 
     Acad::ErrorStatus upgradeOpen();
     Acad::ErrorStatus downgradeOpen();
 
-    bool isReadEnabled() const { return mReaders > 0 || mWriter || mNotifiers > 0; }
-    bool isWriteEnabled() const { return mWriter; }
-    bool isNotifyEnabled() const { return mNotifiers > 0; }
-    bool isNewObject() const { return mNew; }
-    bool isModified() const { return mModified; }
+    bool isReadEnabled() const { return m_readers > 0 || m_writer || m_notifiers > 0; }
+    bool isWriteEnabled() const { return m_writer; }
+    bool isNotifyEnabled() const { return m_notifiers > 0; }
+    bool isNewObject() const { return m_new; }
+    bool isModified() const { return m_modified; }
     bool isNotifying() const { return false; }
     bool isUndoing() const { return false; }
     bool isAProxy() const { return false; }
@@ -88,14 +88,14 @@ private:
     friend class AcDbObjectAccess;
 
     AcDbStub* mpStub;
-    AcDbObjectId mOwnerId;
+    AcDbObjectId m_ownerId;
     AcDbObject* mpPendingOwner;  // owner not yet in a database
-    int mReaders;
-    int mNotifiers;
-    bool mWriter;
-    bool mErased;
-    bool mNew;
-    bool mModified;
+    int m_readers;
+    int m_notifiers;
+    bool m_writer;
+    bool m_erased;
+    bool m_new;
+    bool m_modified;
 };
 
 class AcDbEntity : public AcDbObject {
@@ -106,28 +106,28 @@ public:
 
     AcDbObjectId blockId() const;
 
-    AcCmColor color() const { return mColor; }
+    AcCmColor color() const { return m_color; }
     Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
-    Adesk::UInt16 colorIndex() const { return mColor.colorIndex(); }
+    Adesk::UInt16 colorIndex() const { return m_color.colorIndex(); }
     Acad::ErrorStatus setColorIndex(Adesk::UInt16 color, bool doSubents = true);
-    AcCmEntityColor entityColor() const { return mColor.entityColor(); }
+    AcCmEntityColor entityColor() const { return m_color.entityColor(); }
 
     // The name is allocated for the caller, who frees it with acutDelString.
     ACHAR* layer() const;
-    AcDbObjectId layerId() const { return mLayerId; }
+    AcDbObjectId layerId() const { return m_layerId; }
     Acad::ErrorStatus setLayer(const ACHAR* newVal, bool doSubents = true, bool allowHiddenLayer = false);
     Acad::ErrorStatus setLayer(AcDbObjectId newVal, bool doSubents = true, bool allowHiddenLayer = false);
 
     ACHAR* linetype() const;
-    AcDbObjectId linetypeId() const { return mLinetypeId; }
+    AcDbObjectId linetypeId() const { return m_linetypeId; }
     Acad::ErrorStatus setLinetype(const ACHAR* newVal, bool doSubents = true);
     Acad::ErrorStatus setLinetype(AcDbObjectId newVal, bool doSubents = true);
 
-    double linetypeScale() const { return mLinetypeScale; }
+    double linetypeScale() const { return m_linetypeScale; }
     Acad::ErrorStatus setLinetypeScale(double newval, bool doSubents = true);
-    AcDb::Visibility visibility() const { return mVisibility; }
+    AcDb::Visibility visibility() const { return m_visibility; }
     Acad::ErrorStatus setVisibility(AcDb::Visibility newVal, bool doSubents = true);
-    AcDb::LineWeight lineWeight() const { return mLineWeight; }
+    AcDb::LineWeight lineWeight() const { return m_lineWeight; }
     Acad::ErrorStatus setLineWeight(AcDb::LineWeight newVal, bool doSubents = true);
 
     // Layer, linetype and colour from the database: CLAYER, CELTYPE, CECOLOR.
@@ -160,12 +160,12 @@ private:
     template <class F>
     void forSubents(bool doSubents, F change);
 
-    AcCmColor mColor;
-    AcDbObjectId mLayerId;
-    AcDbObjectId mLinetypeId;
-    double mLinetypeScale;
-    AcDb::Visibility mVisibility;
-    AcDb::LineWeight mLineWeight;
+    AcCmColor m_color;
+    AcDbObjectId m_layerId;
+    AcDbObjectId m_linetypeId;
+    double m_linetypeScale;
+    AcDb::Visibility m_visibility;
+    AcDb::LineWeight m_lineWeight;
 };
 
 // Walks the objects an entity owns (the vertices of a polyline).
@@ -190,8 +190,8 @@ private:
     AcDbObjectIterator();
     bool isSkipped(int i) const;
 
-    AcArray<AcDbEntity*> mItems;
-    int mPos;
+    AcArray<AcDbEntity*> m_items;
+    int m_pos;
 };
 
 class AcDbDatabase : public AcRxObject {

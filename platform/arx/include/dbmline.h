@@ -30,30 +30,30 @@ public:
 
     // eInvalidInput for an empty or invalid name.
     Acad::ErrorStatus setName(const ACHAR* name);
-    const ACHAR* name() const { return mName.c_str(); }
+    const ACHAR* name() const { return m_name.c_str(); }
 
     // eInvalidInput beyond 16 elements. Elements stay sorted by falling offset.
     Acad::ErrorStatus addElement(int& elementIndex, double offset, const AcCmColor& color,
                                  AcDbObjectId linetypeId, bool checkIfReferenced = true);
     Acad::ErrorStatus removeElementAt(int elem);
-    int numElements() const { return static_cast<int>(mElements.size()); }
+    int numElements() const { return static_cast<int>(m_elements.size()); }
     // eInvalidIndex outside the elements.
     Acad::ErrorStatus getElementAt(int elem, double& offset, AcCmColor& color, AcDbObjectId& linetypeId) const;
 
-    void setShowMiters(bool showThem) { mShowMiters = showThem; }
-    bool showMiters() const { return mShowMiters; }
-    void setStartSquareCap(bool showIt) { mStartSquare = showIt; }
-    bool startSquareCap() const { return mStartSquare; }
-    void setStartRoundCap(bool showIt) { mStartRound = showIt; }
-    bool startRoundCap() const { return mStartRound; }
-    void setStartInnerArcs(bool showThem) { mStartInner = showThem; }
-    bool startInnerArcs() const { return mStartInner; }
-    void setEndSquareCap(bool showIt) { mEndSquare = showIt; }
-    bool endSquareCap() const { return mEndSquare; }
-    void setEndRoundCap(bool showIt) { mEndRound = showIt; }
-    bool endRoundCap() const { return mEndRound; }
-    void setEndInnerArcs(bool showThem) { mEndInner = showThem; }
-    bool endInnerArcs() const { return mEndInner; }
+    void setShowMiters(bool showThem) { m_showMiters = showThem; }
+    bool showMiters() const { return m_showMiters; }
+    void setStartSquareCap(bool showIt) { m_startSquare = showIt; }
+    bool startSquareCap() const { return m_startSquare; }
+    void setStartRoundCap(bool showIt) { m_startRound = showIt; }
+    bool startRoundCap() const { return m_startRound; }
+    void setStartInnerArcs(bool showThem) { m_startInner = showThem; }
+    bool startInnerArcs() const { return m_startInner; }
+    void setEndSquareCap(bool showIt) { m_endSquare = showIt; }
+    bool endSquareCap() const { return m_endSquare; }
+    void setEndRoundCap(bool showIt) { m_endRound = showIt; }
+    bool endRoundCap() const { return m_endRound; }
+    void setEndInnerArcs(bool showThem) { m_endInner = showThem; }
+    bool endInnerArcs() const { return m_endInner; }
 
     AcRxObject* clone() const override;
 
@@ -64,9 +64,9 @@ private:
         AcCmColor color;
         AcDbObjectId linetype;
     };
-    std::wstring mName;
-    std::vector<Element> mElements;
-    bool mShowMiters, mStartSquare, mStartRound, mStartInner, mEndSquare, mEndRound, mEndInner;
+    std::wstring m_name;
+    std::vector<Element> m_elements;
+    bool m_showMiters, m_startSquare, m_startRound, m_startInner, m_endSquare, m_endRound, m_endInner;
 };
 
 // A multiline: element lines at the style's offsets, times the scale, from
@@ -81,26 +81,26 @@ public:
     ~AcDbMline() override;
 
     Acad::ErrorStatus setScale(double newVal);
-    double scale() const { return mScale; }
+    double scale() const { return m_scale; }
     Acad::ErrorStatus setJustification(Mline::MlineJustification newJust);
-    Mline::MlineJustification justification() const { return mJust; }
+    Mline::MlineJustification justification() const { return m_just; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& newNormal);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setClosedMline(bool closed);
-    bool closedMline() const { return mClosed; }
+    bool closedMline() const { return m_closed; }
 
     Acad::ErrorStatus appendSeg(const AcGePoint3d& newVertex);
     Acad::ErrorStatus removeLastSeg(AcGePoint3d& lastVertex);
-    int numVertices() const { return mVertices.length(); }
+    int numVertices() const { return m_vertices.length(); }
     AcGePoint3d vertexAt(int index) const;
 
     // Takes a copy of the style's elements and caps (an empty style is refused).
     Acad::ErrorStatus setStyleData(const AcDbMlineStyle& style);
-    const AcDbMlineStyle& styleData() const { return mStyle; }
+    const AcDbMlineStyle& styleData() const { return m_style; }
     Acad::ErrorStatus setSupressStartCaps(bool supressIt);
-    bool supressStartCaps() const { return mNoStartCaps; }
+    bool supressStartCaps() const { return m_noStartCaps; }
     Acad::ErrorStatus setSupressEndCaps(bool supressIt);
-    bool supressEndCaps() const { return mNoEndCaps; }
+    bool supressEndCaps() const { return m_noEndCaps; }
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -116,14 +116,14 @@ private:
     // The element lines, as polylines of points, in the style's order.
     void elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const;
 
-    AcArray<AcGePoint3d> mVertices;
-    AcGeVector3d mNormal;
-    double mScale;
-    Mline::MlineJustification mJust;
-    bool mClosed;
-    bool mNoStartCaps = false;
-    bool mNoEndCaps = false;
-    AcDbMlineStyle mStyle;
+    AcArray<AcGePoint3d> m_vertices;
+    AcGeVector3d m_normal;
+    double m_scale;
+    Mline::MlineJustification m_just;
+    bool m_closed;
+    bool m_noStartCaps = false;
+    bool m_noEndCaps = false;
+    AcDbMlineStyle m_style;
 };
 
 #endif

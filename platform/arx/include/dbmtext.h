@@ -20,24 +20,24 @@ public:
     AcDbMText();
     ~AcDbMText() override;
 
-    AcGePoint3d location() const { return mLocation; }
+    AcGePoint3d location() const { return m_location; }
     Acad::ErrorStatus setLocation(const AcGePoint3d& point);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
     // The text's x axis, in its plane.
-    AcGeVector3d direction() const { return mDirection; }
+    AcGeVector3d direction() const { return m_direction; }
     Acad::ErrorStatus setDirection(const AcGeVector3d& direction);
     // The angle of the direction from the plane's x axis (arbitrary-axis rule).
     double rotation() const;
     Acad::ErrorStatus setRotation(double angle);
-    double width() const { return mWidth; }
+    double width() const { return m_width; }
     Acad::ErrorStatus setWidth(double width);
     // eInvalidInput for a height not above zero.
-    double textHeight() const { return mHeight; }
+    double textHeight() const { return m_height; }
     Acad::ErrorStatus setTextHeight(double height);
-    AttachmentPoint attachment() const { return mAttachment; }
+    AttachmentPoint attachment() const { return m_attachment; }
     Acad::ErrorStatus setAttachment(AttachmentPoint type);
-    FlowDirection flowDirection() const { return mFlow; }
+    FlowDirection flowDirection() const { return m_flow; }
     Acad::ErrorStatus setFlowDirection(FlowDirection flow);
 
     // Allocated for the caller, who frees it with acutDelString.
@@ -50,14 +50,14 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mLocation;
-    AcGeVector3d mNormal;
-    AcGeVector3d mDirection;
-    std::wstring mContents;
-    double mWidth;
-    double mHeight;
-    AttachmentPoint mAttachment;
-    FlowDirection mFlow;
+    AcGePoint3d m_location;
+    AcGeVector3d m_normal;
+    AcGeVector3d m_direction;
+    std::wstring m_contents;
+    double m_width;
+    double m_height;
+    AttachmentPoint m_attachment;
+    FlowDirection m_flow;
 };
 
 #endif

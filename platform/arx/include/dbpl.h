@@ -23,7 +23,7 @@ public:
     Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge = 0.,
                                   double startWidth = -1., double endWidth = -1.);
     Acad::ErrorStatus removeVertexAt(unsigned int index);
-    unsigned int numVerts() const { return static_cast<unsigned int>(mVerts.length()); }
+    unsigned int numVerts() const { return static_cast<unsigned int>(m_verts.length()); }
 
     Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& pt) const;
     // In world coordinates.
@@ -42,18 +42,18 @@ public:
     Adesk::Boolean isOnlyLines() const;
     Adesk::Boolean hasBulges() const;
     Adesk::Boolean hasWidth() const;
-    double elevation() const { return mElevation; }
+    double elevation() const { return m_elevation; }
     void setElevation(double elev);
-    AcGeVector3d normal() const { return mNormal; }
+    AcGeVector3d normal() const { return m_normal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
-    double thickness() const { return mThickness; }
+    double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
     Acad::ErrorStatus getConstantWidth(double& width) const;
     Acad::ErrorStatus setConstantWidth(double width);
 
     // Parameter i at vertex i; along a segment the parameter is linear in
     // the arc angle (bulged) or the distance (straight).
-    Adesk::Boolean isClosed() const override { return mClosed; }
+    Adesk::Boolean isClosed() const override { return m_closed; }
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
@@ -82,12 +82,12 @@ private:
     double segLength(unsigned int index) const;
     AcGePoint3d pointOnSeg(unsigned int index, double t) const;
 
-    AcArray<Vertex> mVerts;
-    double mElevation;
-    AcGeVector3d mNormal;
-    double mThickness;
-    double mConstantWidth;
-    bool mClosed;
+    AcArray<Vertex> m_verts;
+    double m_elevation;
+    AcGeVector3d m_normal;
+    double m_thickness;
+    double m_constantWidth;
+    bool m_closed;
 };
 
 #endif

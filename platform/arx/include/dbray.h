@@ -11,12 +11,12 @@ public:
     AcDbRay();
     ~AcDbRay() override;
 
-    AcGePoint3d basePoint() const { return mBase; }
+    AcGePoint3d basePoint() const { return m_base; }
     void setBasePoint(const AcGePoint3d& pt);
-    AcGeVector3d unitDir() const { return mDir; }
+    AcGeVector3d unitDir() const { return m_dir; }
     // Normalised; a zero vector is ignored.
     void setUnitDir(const AcGeVector3d& vec);
-    AcGePoint3d secondPoint() const { return mBase + mDir; }
+    AcGePoint3d secondPoint() const { return m_base + m_dir; }
     void setSecondPoint(const AcGePoint3d& pt);
 
     Acad::ErrorStatus getStartParam(double& param) const override;
@@ -31,8 +31,8 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    AcGePoint3d mBase;
-    AcGeVector3d mDir;
+    AcGePoint3d m_base;
+    AcGeVector3d m_dir;
 };
 
 #endif

@@ -31,10 +31,10 @@ public:
     Adesk::Boolean isNull() const;
 
     // Fit data: eNotApplicable for a spline that has none.
-    Adesk::Boolean hasFitData() const { return mFitPoints.isEmpty() ? Adesk::kFalse : Adesk::kTrue; }
-    int numFitPoints() const { return mFitPoints.length(); }
+    Adesk::Boolean hasFitData() const { return m_fitPoints.isEmpty() ? Adesk::kFalse : Adesk::kTrue; }
+    int numFitPoints() const { return m_fitPoints.length(); }
     Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
-    double fitTolerance() const { return mFitTol; }
+    double fitTolerance() const { return m_fitTol; }
     Acad::ErrorStatus getFitTangents(AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
     Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
                                  Adesk::Boolean& tangentsExist, AcGeVector3d& startTangent,
@@ -55,16 +55,16 @@ public:
                                    const AcGeDoubleArray& knots, const AcGeDoubleArray& weights,
                                    double controlPtTol = 0.0, double knotTol = 0.0);
 
-    int degree() const { return mDegree; }
-    Adesk::Boolean isRational() const { return mRational; }
-    int numControlPoints() const { return mControlPoints.length(); }
+    int degree() const { return m_degree; }
+    Adesk::Boolean isRational() const { return m_rational; }
+    int numControlPoints() const { return m_controlPoints.length(); }
     Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& point) const;
-    int numKnots() const { return mKnots.length(); }
+    int numKnots() const { return m_knots.length(); }
     // 1.0 for every control point of a non-rational spline; -1 outside.
     double weightAt(int index) const;
 
-    Adesk::Boolean isClosed() const override { return mClosed; }
-    Adesk::Boolean isPeriodic() const override { return mPeriodic; }
+    Adesk::Boolean isClosed() const override { return m_closed; }
+    Adesk::Boolean isPeriodic() const override { return m_periodic; }
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
@@ -83,19 +83,19 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    int mDegree;
-    Adesk::Boolean mRational;
-    Adesk::Boolean mClosed;
-    Adesk::Boolean mPeriodic;
-    AcGePoint3dArray mControlPoints;
-    AcGeDoubleArray mKnots;
-    AcGeDoubleArray mWeights;
-    double mControlPtTol;
-    double mKnotTol;
-    AcGePoint3dArray mFitPoints;
-    double mFitTol = 0.0;
-    AcGeVector3d mStartTangent;
-    AcGeVector3d mEndTangent;
+    int m_degree;
+    Adesk::Boolean m_rational;
+    Adesk::Boolean m_closed;
+    Adesk::Boolean m_periodic;
+    AcGePoint3dArray m_controlPoints;
+    AcGeDoubleArray m_knots;
+    AcGeDoubleArray m_weights;
+    double m_controlPtTol;
+    double m_knotTol;
+    AcGePoint3dArray m_fitPoints;
+    double m_fitTol = 0.0;
+    AcGeVector3d m_startTangent;
+    AcGeVector3d m_endTangent;
 };
 
 #endif

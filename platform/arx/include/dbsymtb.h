@@ -46,7 +46,7 @@ protected:
 
 private:
     friend class AcDbObjectAccess;
-    std::wstring mName;
+    std::wstring m_name;
 };
 
 class AcDbSymbolTable : public AcDbObject {
@@ -79,9 +79,9 @@ private:
     // and rebuilt after a rename.
     void rebuildIndex() const;
 
-    AcDbObjectIdArray mRecords;
-    mutable std::unordered_map<std::wstring, AcDbObjectIdArray> mIndex;
-    mutable int mIndexedCount = -1;
+    AcDbObjectIdArray m_records;
+    mutable std::unordered_map<std::wstring, AcDbObjectIdArray> m_index;
+    mutable int m_indexedCount = -1;
 };
 
 class AcDbSymbolTableIterator {
@@ -100,8 +100,8 @@ protected:
     friend class AcDbSymbolTable;
     AcDbSymbolTableIterator(const AcDbObjectIdArray& records);
 
-    AcDbObjectIdArray mRecords;
-    int mPos;
+    AcDbObjectIdArray m_records;
+    int m_pos;
 };
 
 // --- Blocks ---------------------------------------------------------------
@@ -121,7 +121,7 @@ public:
     Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
                                   bool skipDeleted = true) const;
 
-    AcGePoint3d origin() const { return mOrigin; }
+    AcGePoint3d origin() const { return m_origin; }
     Acad::ErrorStatus setOrigin(const AcGePoint3d& pt);
     bool isLayout() const;
     bool isAnonymous() const;
@@ -132,8 +132,8 @@ protected:
 
 private:
     friend class AcDbObjectAccess;
-    AcDbObjectIdArray mEntities;  // drawing order
-    AcGePoint3d mOrigin;
+    AcDbObjectIdArray m_entities;  // drawing order
+    AcGePoint3d m_origin;
 };
 
 class AcDbBlockTableRecordIterator {
@@ -155,8 +155,8 @@ private:
     AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* pRecord, const AcDbObjectIdArray& ids);
 
     const AcDbBlockTableRecord* mpRecord;
-    AcDbObjectIdArray mIds;
-    int mPos;
+    AcDbObjectIdArray m_ids;
+    int m_pos;
 };
 
 class AcDbBlockTable : public AcDbSymbolTable {
@@ -199,36 +199,36 @@ public:
     AcDbLayerTableRecord();
     ~AcDbLayerTableRecord() override;
 
-    bool isFrozen() const { return mFrozen; }
+    bool isFrozen() const { return m_frozen; }
     void setIsFrozen(bool frozen);
-    bool isOff() const { return mOff; }
+    bool isOff() const { return m_off; }
     void setIsOff(bool off);
-    bool isLocked() const { return mLocked; }
+    bool isLocked() const { return m_locked; }
     void setIsLocked(bool locked);
     bool isHidden() const { return false; }
-    bool isPlottable() const { return mPlottable; }
+    bool isPlottable() const { return m_plottable; }
     Acad::ErrorStatus setIsPlottable(bool plot);
 
-    AcCmColor color() const { return mColor; }
+    AcCmColor color() const { return m_color; }
     void setColor(const AcCmColor& color);
-    AcCmEntityColor entityColor() const { return mColor.entityColor(); }
+    AcCmEntityColor entityColor() const { return m_color.entityColor(); }
 
-    AcDbObjectId linetypeObjectId() const { return mLinetypeId; }
+    AcDbObjectId linetypeObjectId() const { return m_linetypeId; }
     void setLinetypeObjectId(AcDbObjectId id);
-    AcDb::LineWeight lineWeight() const { return mLineWeight; }
+    AcDb::LineWeight lineWeight() const { return m_lineWeight; }
     Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
 
 protected:
     void subAddedToDatabase(AcDbDatabase* pDb) override;
 
 private:
-    AcCmColor mColor;
-    AcDbObjectId mLinetypeId;
-    AcDb::LineWeight mLineWeight;
-    bool mFrozen;
-    bool mOff;
-    bool mLocked;
-    bool mPlottable;
+    AcCmColor m_color;
+    AcDbObjectId m_linetypeId;
+    AcDb::LineWeight m_lineWeight;
+    bool m_frozen;
+    bool m_off;
+    bool m_locked;
+    bool m_plottable;
 };
 
 class AcDbLayerTable : public AcDbSymbolTable {
@@ -272,13 +272,13 @@ public:
 
     Acad::ErrorStatus comments(ACHAR*& pString) const;
     Acad::ErrorStatus setComments(const ACHAR* pString);
-    double patternLength() const { return mPatternLength; }
-    void setPatternLength(double patternLength) { assertWriteEnabled(); mPatternLength = patternLength; }
+    double patternLength() const { return m_patternLength; }
+    void setPatternLength(double patternLength) { assertWriteEnabled(); m_patternLength = patternLength; }
     int numDashes() const { return 0; }
 
 private:
-    std::wstring mComments;
-    double mPatternLength;
+    std::wstring m_comments;
+    double m_patternLength;
 };
 
 class AcDbLinetypeTable : public AcDbSymbolTable {

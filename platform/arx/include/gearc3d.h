@@ -22,30 +22,30 @@ public:
     AcGeCircArc3d& set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt,
                        const AcGePoint3d& endPoint, AcGe::ErrorCondition& error);
 
-    AcGePoint3d center() const { return mCenter; }
-    AcGeVector3d normal() const { return mNormal; }
-    AcGeVector3d refVec() const { return mRefVec; }
-    double radius() const { return mRadius; }
-    double startAng() const { return mStartAng; }
-    double endAng() const { return mEndAng; }
-    AcGePoint3d startPoint() const { return evalPoint(mStartAng); }
-    AcGePoint3d endPoint() const { return evalPoint(mEndAng); }
+    AcGePoint3d center() const { return m_center; }
+    AcGeVector3d normal() const { return m_normal; }
+    AcGeVector3d refVec() const { return m_refVec; }
+    double radius() const { return m_radius; }
+    double startAng() const { return m_startAng; }
+    double endAng() const { return m_endAng; }
+    AcGePoint3d startPoint() const { return evalPoint(m_startAng); }
+    AcGePoint3d endPoint() const { return evalPoint(m_endAng); }
     AcGePoint3d evalPoint(double param) const;
     bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
     double length() const;
 
-    AcGeCircArc3d& setCenter(const AcGePoint3d& cent) { mCenter = cent; return *this; }
-    AcGeCircArc3d& setRadius(double radius) { mRadius = radius; return *this; }
+    AcGeCircArc3d& setCenter(const AcGePoint3d& cent) { m_center = cent; return *this; }
+    AcGeCircArc3d& setRadius(double radius) { m_radius = radius; return *this; }
     AcGeCircArc3d& setAngles(double startAngle, double endAngle);
     AcGeCircArc3d& transformBy(const AcGeMatrix3d& xfm);
 
 private:
-    AcGePoint3d mCenter;
-    AcGeVector3d mNormal;
-    AcGeVector3d mRefVec;
-    double mRadius;
-    double mStartAng;
-    double mEndAng;
+    AcGePoint3d m_center;
+    AcGeVector3d m_normal;
+    AcGeVector3d m_refVec;
+    double m_radius;
+    double m_startAng;
+    double m_endAng;
 };
 
 #endif

@@ -12,8 +12,8 @@ public:
 
     AcGeLineSeg3d& set(const AcGePoint3d& pnt1, const AcGePoint3d& pnt2);
 
-    AcGePoint3d startPoint() const { return mStart; }
-    AcGePoint3d endPoint() const { return mEnd; }
+    AcGePoint3d startPoint() const { return m_start; }
+    AcGePoint3d endPoint() const { return m_end; }
     AcGePoint3d midPoint() const;
     AcGeVector3d direction() const;
     double length() const;
@@ -22,8 +22,8 @@ public:
     AcGeLineSeg3d& transformBy(const AcGeMatrix3d& xfm);
 
 private:
-    AcGePoint3d mStart;
-    AcGePoint3d mEnd;
+    AcGePoint3d m_start;
+    AcGePoint3d m_end;
 };
 
 #endif

@@ -5,15 +5,15 @@
 // within equalVector. Both default to 1e-10, as in the host.
 class AcGeTol {
 public:
-    AcGeTol() : mTolPoint(1.e-10), mTolVector(1.e-10) {}
-    double equalPoint() const { return mTolPoint; }
-    double equalVector() const { return mTolVector; }
-    void setEqualPoint(double val) { mTolPoint = val; }
-    void setEqualVector(double val) { mTolVector = val; }
+    AcGeTol() : m_tolPoint(1.e-10), m_tolVector(1.e-10) {}
+    double equalPoint() const { return m_tolPoint; }
+    double equalVector() const { return m_tolVector; }
+    void setEqualPoint(double val) { m_tolPoint = val; }
+    void setEqualVector(double val) { m_tolVector = val; }
 
 private:
-    double mTolPoint;
-    double mTolVector;
+    double m_tolPoint;
+    double m_tolVector;
 };
 
 #endif

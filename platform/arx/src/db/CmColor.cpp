@@ -89,41 +89,41 @@ bool sameString(const ACHAR* a, const ACHAR* b)
 
 // --- AcCmEntityColor ------------------------------------------------------
 
-AcCmEntityColor::AcCmEntityColor() : mRGBM(pack(kByColor, 0)) {}
+AcCmEntityColor::AcCmEntityColor() : m_RGBM(pack(kByColor, 0)) {}
 
-AcCmEntityColor::AcCmEntityColor(ColorMethod eColorMethod) : mRGBM(0) { setColorMethod(eColorMethod); }
+AcCmEntityColor::AcCmEntityColor(ColorMethod eColorMethod) : m_RGBM(0) { setColorMethod(eColorMethod); }
 
-AcCmEntityColor::AcCmEntityColor(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue) : mRGBM(0)
+AcCmEntityColor::AcCmEntityColor(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue) : m_RGBM(0)
 {
     setRGB(red, green, blue);
 }
 
 AcCmEntityColor::ColorMethod AcCmEntityColor::colorMethod() const
 {
-    return static_cast<ColorMethod>(mRGBM >> kMethodShift);
+    return static_cast<ColorMethod>(m_RGBM >> kMethodShift);
 }
 
 Acad::ErrorStatus AcCmEntityColor::setColorMethod(ColorMethod m)
 {
     switch (m) {
     case kByLayer:
-        mRGBM = pack(m, kACIbyLayer);
+        m_RGBM = pack(m, kACIbyLayer);
         break;
     case kByBlock:
-        mRGBM = pack(m, kACIbyBlock);
+        m_RGBM = pack(m, kACIbyBlock);
         break;
     case kForeground:
-        mRGBM = pack(m, kACIforeground);
+        m_RGBM = pack(m, kACIforeground);
         break;
     case kNone:
-        mRGBM = pack(m, kACInone);
+        m_RGBM = pack(m, kACInone);
         break;
     case kByColor:
     case kByACI:
     case kByPen:
     case kLayerOff:
     case kLayerFrozen:
-        mRGBM = pack(m, mRGBM);
+        m_RGBM = pack(m, m_RGBM);
         break;
     default:
         return Acad::eInvalidInput;
@@ -136,20 +136,20 @@ Acad::ErrorStatus AcCmEntityColor::setColor(Adesk::UInt32 color)
     ColorMethod m = static_cast<ColorMethod>(color >> kMethodShift);
     if (m < kByLayer || m > kNone)
         return Acad::eInvalidInput;
-    mRGBM = color;
+    m_RGBM = color;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcCmEntityColor::setColorIndex(Adesk::Int16 colorIndex)
 {
     if (colorIndex == kACIbyBlock)
-        mRGBM = pack(kByBlock, kACIbyBlock);
+        m_RGBM = pack(kByBlock, kACIbyBlock);
     else if (colorIndex == kACIbyLayer)
-        mRGBM = pack(kByLayer, kACIbyLayer);
+        m_RGBM = pack(kByLayer, kACIbyLayer);
     else if (colorIndex == kACInone)
-        mRGBM = pack(kNone, kACInone);
+        m_RGBM = pack(kNone, kACInone);
     else if (colorIndex >= 1 && colorIndex <= 255)
-        mRGBM = pack(kByACI, static_cast<Adesk::UInt16>(colorIndex));
+        m_RGBM = pack(kByACI, static_cast<Adesk::UInt16>(colorIndex));
     else
         return Acad::eOutOfRange;
     return Acad::eOk;
@@ -163,13 +163,13 @@ Adesk::Int16 AcCmEntityColor::colorIndex() const
     case kForeground: return kACIforeground;
     case kNone: return kACInone;
     case kByColor: return lookUpACI(red(), green(), blue());
-    default: return static_cast<Adesk::Int16>(mRGBM & 0xFFFF);
+    default: return static_cast<Adesk::Int16>(m_RGBM & 0xFFFF);
     }
 }
 
 Acad::ErrorStatus AcCmEntityColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
 {
-    mRGBM = pack(kByColor, (static_cast<Adesk::UInt32>(r) << 16) | (static_cast<Adesk::UInt32>(g) << 8) | b);
+    m_RGBM = pack(kByColor, (static_cast<Adesk::UInt32>(r) << 16) | (static_cast<Adesk::UInt32>(g) << 8) | b);
     return Acad::eOk;
 }
 
@@ -181,32 +181,32 @@ Acad::ErrorStatus AcCmEntityColor::setBlue(Adesk::UInt8 v) { return setRGB(red()
 Adesk::UInt8 AcCmEntityColor::red() const
 {
     if (isByACI())
-        return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(mRGBM & 0xFF)) >> 16);
-    return isByColor() ? static_cast<Adesk::UInt8>(mRGBM >> 16) : 0;
+        return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(m_RGBM & 0xFF)) >> 16);
+    return isByColor() ? static_cast<Adesk::UInt8>(m_RGBM >> 16) : 0;
 }
 
 Adesk::UInt8 AcCmEntityColor::green() const
 {
     if (isByACI())
-        return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(mRGBM & 0xFF)) >> 8);
-    return isByColor() ? static_cast<Adesk::UInt8>(mRGBM >> 8) : 0;
+        return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(m_RGBM & 0xFF)) >> 8);
+    return isByColor() ? static_cast<Adesk::UInt8>(m_RGBM >> 8) : 0;
 }
 
 Adesk::UInt8 AcCmEntityColor::blue() const
 {
     if (isByACI())
-        return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(mRGBM & 0xFF)));
-    return isByColor() ? static_cast<Adesk::UInt8>(mRGBM) : 0;
+        return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(m_RGBM & 0xFF)));
+    return isByColor() ? static_cast<Adesk::UInt8>(m_RGBM) : 0;
 }
 
 bool AcCmEntityColor::isByLayer() const
 {
-    return colorMethod() == kByLayer || (colorMethod() == kByACI && (mRGBM & 0xFFFF) == kACIbyLayer);
+    return colorMethod() == kByLayer || (colorMethod() == kByACI && (m_RGBM & 0xFFFF) == kACIbyLayer);
 }
 
 bool AcCmEntityColor::isByBlock() const
 {
-    return colorMethod() == kByBlock || (colorMethod() == kByACI && (mRGBM & 0xFFFF) == kACIbyBlock);
+    return colorMethod() == kByBlock || (colorMethod() == kByACI && (m_RGBM & 0xFFFF) == kACIbyBlock);
 }
 
 bool AcCmEntityColor::isForeground() const { return colorMethod() == kForeground; }
@@ -233,73 +233,73 @@ Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::U
 
 // --- AcCmColor ------------------------------------------------------------
 
-AcCmColor::AcCmColor() : mColorName(nullptr), mBookName(nullptr) {}
+AcCmColor::AcCmColor() : m_colorName(nullptr), m_bookName(nullptr) {}
 
 AcCmColor::AcCmColor(const AcCmColor& src)
-    : mColor(src.mColor), mColorName(dupString(src.mColorName)), mBookName(dupString(src.mBookName)) {}
+    : m_color(src.m_color), m_colorName(dupString(src.m_colorName)), m_bookName(dupString(src.m_bookName)) {}
 
 AcCmColor& AcCmColor::operator=(const AcCmColor& src)
 {
     if (this != &src) {
-        mColor = src.mColor;
-        setNames(src.mColorName, src.mBookName);
+        m_color = src.m_color;
+        setNames(src.m_colorName, src.m_bookName);
     }
     return *this;
 }
 
 AcCmColor::~AcCmColor()
 {
-    delete[] mColorName;
-    delete[] mBookName;
+    delete[] m_colorName;
+    delete[] m_bookName;
 }
 
 bool AcCmColor::operator==(const AcCmColor& c) const
 {
-    return mColor == c.mColor && sameString(mColorName, c.mColorName) && sameString(mBookName, c.mBookName);
+    return m_color == c.m_color && sameString(m_colorName, c.m_colorName) && sameString(m_bookName, c.m_bookName);
 }
 
 Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod m)
 {
     setNames(nullptr, nullptr);
-    return mColor.setColorMethod(m);
+    return m_color.setColorMethod(m);
 }
 
 Acad::ErrorStatus AcCmColor::setColor(Adesk::UInt32 color)
 {
     setNames(nullptr, nullptr);
-    return mColor.setColor(color);
+    return m_color.setColor(color);
 }
 
 Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
 {
     setNames(nullptr, nullptr);
-    return mColor.setRGB(r, g, b);
+    return m_color.setRGB(r, g, b);
 }
 
 Acad::ErrorStatus AcCmColor::setRed(Adesk::UInt8 v) { return setRGB(v, green(), blue()); }
 Acad::ErrorStatus AcCmColor::setGreen(Adesk::UInt8 v) { return setRGB(red(), v, blue()); }
 Acad::ErrorStatus AcCmColor::setBlue(Adesk::UInt8 v) { return setRGB(red(), green(), v); }
 
-Adesk::UInt16 AcCmColor::colorIndex() const { return static_cast<Adesk::UInt16>(mColor.colorIndex()); }
+Adesk::UInt16 AcCmColor::colorIndex() const { return static_cast<Adesk::UInt16>(m_color.colorIndex()); }
 
 Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 colorIndex)
 {
     if (colorIndex > AcCmEntityColor::kACInone)
         return Acad::eOutOfRange;
     setNames(nullptr, nullptr);
-    return mColor.setColorIndex(static_cast<Adesk::Int16>(colorIndex));
+    return m_color.setColorIndex(static_cast<Adesk::Int16>(colorIndex));
 }
 
 Acad::ErrorStatus AcCmColor::setNames(const ACHAR* colorName, const ACHAR* bookName)
 {
     ACHAR* c = dupString(colorName);
     ACHAR* b = dupString(bookName);
-    delete[] mColorName;
-    delete[] mBookName;
-    mColorName = c;
-    mBookName = b;
+    delete[] m_colorName;
+    delete[] m_bookName;
+    m_colorName = c;
+    m_bookName = b;
     return Acad::eOk;
 }
 
-const ACHAR* AcCmColor::colorName() const { return mColorName; }
-const ACHAR* AcCmColor::bookName() const { return mBookName; }
+const ACHAR* AcCmColor::colorName() const { return m_colorName; }
+const ACHAR* AcCmColor::bookName() const { return m_bookName; }

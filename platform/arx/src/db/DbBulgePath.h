@@ -62,16 +62,16 @@ struct AcDbBulgeVertex {
 class AcDbBulgePath : public AcDbSegPath<AcDbBulgePath> {
 public:
     AcDbBulgePath(const AcArray<AcDbBulgeVertex>& verts, bool closed, const AcGeMatrix3d& toWorld)
-        : AcDbSegPath(verts.length(), closed), mVerts(verts), mToWorld(toWorld) {}
+        : AcDbSegPath(verts.length(), closed), m_verts(verts), m_toWorld(toWorld) {}
 
-    bool isArc(int seg) const { return std::fabs(mVerts[seg].bulge) > 1e-12 && chord(seg) > 0; }
+    bool isArc(int seg) const { return std::fabs(m_verts[seg].bulge) > 1e-12 && chord(seg) > 0; }
 
     double segLength(int seg) const
     {
         double c = chord(seg);
         if (!isArc(seg))
             return c;
-        double theta = 4.0 * std::atan(mVerts[seg].bulge);
+        double theta = 4.0 * std::atan(m_verts[seg].bulge);
         return radius(seg) * std::fabs(theta);
     }
 
@@ -80,7 +80,7 @@ public:
         AcGePoint2d p1 = v(seg), p2 = v(seg + 1);
         AcGeVector2d d = p2 - p1;
         double c = d.length();
-        double theta = 4.0 * std::atan(mVerts[seg].bulge);
+        double theta = 4.0 * std::atan(m_verts[seg].bulge);
         double h = (c / 2.0) / std::tan(theta / 2.0);
         AcGeVector2d left(-d.y / c, d.x / c);
         return AcGePoint2d((p1.x + p2.x) / 2 + left.x * h, (p1.y + p2.y) / 2 + left.y * h);
@@ -88,7 +88,7 @@ public:
 
     double radius(int seg) const
     {
-        double theta = 4.0 * std::atan(mVerts[seg].bulge);
+        double theta = 4.0 * std::atan(m_verts[seg].bulge);
         return chord(seg) / (2.0 * std::sin(std::fabs(theta) / 2.0));
     }
 
@@ -99,20 +99,20 @@ public:
         if (!isArc(seg))
             return p1 + (p2 - p1) * t;
         AcGePoint2d c = center(seg);
-        double theta = 4.0 * std::atan(mVerts[seg].bulge) * t;
+        double theta = 4.0 * std::atan(m_verts[seg].bulge) * t;
         AcGeVector2d r = p1 - c;
         return AcGePoint2d(c.x + r.x * std::cos(theta) - r.y * std::sin(theta),
                            c.y + r.x * std::sin(theta) + r.y * std::cos(theta));
     }
 
-    AcGePoint3d toWorld(const AcGePoint2d& p) const { return mToWorld * AcGePoint3d(p.x, p.y, 0.0); }
+    AcGePoint3d toWorld(const AcGePoint2d& p) const { return m_toWorld * AcGePoint3d(p.x, p.y, 0.0); }
 
     Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const
     {
         if (empty() || !inRange(param))
             return Acad::eInvalidInput;
         if (numSegs() == 0) {
-            pt = toWorld(mVerts[0].pt);
+            pt = toWorld(m_verts[0].pt);
             return Acad::eOk;
         }
         int seg = segOf(param);
@@ -126,8 +126,8 @@ public:
         if (empty())
             return Acad::eNullExtents;
         AcDbExtents ext;
-        for (int i = 0; i < mVerts.length(); ++i)
-            ext.addPoint(toWorld(mVerts[i].pt));
+        for (int i = 0; i < m_verts.length(); ++i)
+            ext.addPoint(toWorld(m_verts[i].pt));
         for (int s = 0; s < numSegs(); ++s)
             if (isArc(s))
                 for (int k = 1; k < 64; ++k)
@@ -137,9 +137,9 @@ public:
     }
 
 private:
-    AcGePoint2d v(int i) const { return mVerts[i % mVerts.length()].pt; }
+    AcGePoint2d v(int i) const { return m_verts[i % m_verts.length()].pt; }
     double chord(int seg) const { return v(seg).distanceTo(v(seg + 1)); }
 
-    AcArray<AcDbBulgeVertex> mVerts;
-    AcGeMatrix3d mToWorld;
+    AcArray<AcDbBulgeVertex> m_verts;
+    AcGeMatrix3d m_toWorld;
 };

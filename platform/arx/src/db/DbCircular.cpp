@@ -64,15 +64,15 @@ void transformFrame(const AcGeMatrix3d& m, AcGePoint3d& c, AcGeVector3d& n, doub
 
 // --- AcDbCircle -----------------------------------------------------------
 
-AcDbCircle::AcDbCircle() : mNormal(AcGeVector3d::kZAxis), mRadius(1.0), mThickness(0.0) {}
+AcDbCircle::AcDbCircle() : m_normal(AcGeVector3d::kZAxis), m_radius(1.0), m_thickness(0.0) {}
 AcDbCircle::AcDbCircle(const AcGePoint3d& cntr, const AcGeVector3d& nrm, double radius)
-    : mCenter(cntr), mNormal(nrm.normal()), mRadius(radius), mThickness(0.0) {}
+    : m_center(cntr), m_normal(nrm.normal()), m_radius(radius), m_thickness(0.0) {}
 AcDbCircle::~AcDbCircle() {}
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center)
 {
     ACDB_ASSERT_WRITE();
-    mCenter = center;
+    m_center = center;
     return Acad::eOk;
 }
 
@@ -81,20 +81,20 @@ Acad::ErrorStatus AcDbCircle::setRadius(double radius)
     ACDB_ASSERT_WRITE();
     if (!(radius > 0.0))
         return Acad::eInvalidInput;
-    mRadius = radius;
+    m_radius = radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 Acad::ErrorStatus AcDbCircle::setThickness(double thickness)
 {
     ACDB_ASSERT_WRITE();
-    mThickness = thickness;
+    m_thickness = thickness;
     return Acad::eOk;
 }
 
@@ -112,7 +112,7 @@ Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const
 
 Acad::ErrorStatus AcDbCircle::getStartPoint(AcGePoint3d& point) const
 {
-    point = circlePoint(mCenter, mNormal, mRadius, 0.0);
+    point = circlePoint(m_center, m_normal, m_radius, 0.0);
     return Acad::eOk;
 }
 
@@ -122,7 +122,7 @@ Acad::ErrorStatus AcDbCircle::getPointAtParam(double param, AcGePoint3d& point) 
 {
     if (param < -1e-12 || param > kTwoPi + 1e-12)
         return Acad::eInvalidInput;
-    point = circlePoint(mCenter, mNormal, mRadius, param);
+    point = circlePoint(m_center, m_normal, m_radius, param);
     return Acad::eOk;
 }
 
@@ -130,28 +130,28 @@ Acad::ErrorStatus AcDbCircle::getDistAtParam(double param, double& dist) const
 {
     if (param < -1e-12 || param > kTwoPi + 1e-12)
         return Acad::eInvalidInput;
-    dist = param * mRadius;
+    dist = param * m_radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::getParamAtDist(double dist, double& param) const
 {
-    if (dist < -1e-12 || dist > kTwoPi * mRadius + 1e-9)
+    if (dist < -1e-12 || dist > kTwoPi * m_radius + 1e-9)
         return Acad::eInvalidInput;
-    param = dist / mRadius;
+    param = dist / m_radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::getArea(double& area) const
 {
-    area = 0.5 * kTwoPi * mRadius * mRadius;
+    area = 0.5 * kTwoPi * m_radius * m_radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const
 {
     AcDbExtents e;
-    addSampled(e, mCenter, mNormal, mRadius, 0.0, kTwoPi);
+    addSampled(e, m_center, m_normal, m_radius, 0.0, kTwoPi);
     extents = e;
     return Acad::eOk;
 }
@@ -163,7 +163,7 @@ Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform)
         return Acad::eCannotScaleNonUniformly;
     double turn = 0.0;
     bool mirrored = false;
-    transformFrame(xform, mCenter, mNormal, mRadius, turn, mirrored);
+    transformFrame(xform, m_center, m_normal, m_radius, turn, mirrored);
     return Acad::eOk;
 }
 
@@ -171,23 +171,23 @@ AcRxObject* AcDbCircle::clone() const { return new AcDbCircle(*this); }
 
 // --- AcDbArc --------------------------------------------------------------
 
-AcDbArc::AcDbArc() : mNormal(AcGeVector3d::kZAxis), mRadius(1.0), mStartAngle(0.0), mEndAngle(0.0), mThickness(0.0) {}
+AcDbArc::AcDbArc() : m_normal(AcGeVector3d::kZAxis), m_radius(1.0), m_startAngle(0.0), m_endAngle(0.0), m_thickness(0.0) {}
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle)
-    : mCenter(center), mNormal(AcGeVector3d::kZAxis), mRadius(radius), mStartAngle(normalizeAngle(startAngle)),
-      mEndAngle(normalizeAngle(endAngle)), mThickness(0.0) {}
+    : m_center(center), m_normal(AcGeVector3d::kZAxis), m_radius(radius), m_startAngle(normalizeAngle(startAngle)),
+      m_endAngle(normalizeAngle(endAngle)), m_thickness(0.0) {}
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
                  double endAngle)
-    : mCenter(center), mNormal(normal.normal()), mRadius(radius), mStartAngle(normalizeAngle(startAngle)),
-      mEndAngle(normalizeAngle(endAngle)), mThickness(0.0) {}
+    : m_center(center), m_normal(normal.normal()), m_radius(radius), m_startAngle(normalizeAngle(startAngle)),
+      m_endAngle(normalizeAngle(endAngle)), m_thickness(0.0) {}
 
 AcDbArc::~AcDbArc() {}
 
 // Counterclockwise from start to end; equal angles make a full turn.
 double AcDbArc::sweep() const
 {
-    double s = mEndAngle - mStartAngle;
+    double s = m_endAngle - m_startAngle;
     if (s <= 0)
         s += kTwoPi;
     return s;
@@ -196,7 +196,7 @@ double AcDbArc::sweep() const
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center)
 {
     ACDB_ASSERT_WRITE();
-    mCenter = center;
+    m_center = center;
     return Acad::eOk;
 }
 
@@ -205,89 +205,89 @@ Acad::ErrorStatus AcDbArc::setRadius(double radius)
     ACDB_ASSERT_WRITE();
     if (!(radius > 0.0))
         return Acad::eInvalidInput;
-    mRadius = radius;
+    m_radius = radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double angle)
 {
     ACDB_ASSERT_WRITE();
-    mStartAngle = normalizeAngle(angle);
+    m_startAngle = normalizeAngle(angle);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double angle)
 {
     ACDB_ASSERT_WRITE();
-    mEndAngle = normalizeAngle(angle);
+    m_endAngle = normalizeAngle(angle);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setThickness(double thickness)
 {
     ACDB_ASSERT_WRITE();
-    mThickness = thickness;
+    m_thickness = thickness;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getStartParam(double& param) const
 {
-    param = mStartAngle;
+    param = m_startAngle;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getEndParam(double& param) const
 {
-    param = mStartAngle + sweep();
+    param = m_startAngle + sweep();
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& point) const
 {
-    point = circlePoint(mCenter, mNormal, mRadius, mStartAngle);
+    point = circlePoint(m_center, m_normal, m_radius, m_startAngle);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& point) const
 {
-    point = circlePoint(mCenter, mNormal, mRadius, mEndAngle);
+    point = circlePoint(m_center, m_normal, m_radius, m_endAngle);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getPointAtParam(double param, AcGePoint3d& point) const
 {
-    if (param < mStartAngle - 1e-12 || param > mStartAngle + sweep() + 1e-12)
+    if (param < m_startAngle - 1e-12 || param > m_startAngle + sweep() + 1e-12)
         return Acad::eInvalidInput;
-    point = circlePoint(mCenter, mNormal, mRadius, param);
+    point = circlePoint(m_center, m_normal, m_radius, param);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getDistAtParam(double param, double& dist) const
 {
-    if (param < mStartAngle - 1e-12 || param > mStartAngle + sweep() + 1e-12)
+    if (param < m_startAngle - 1e-12 || param > m_startAngle + sweep() + 1e-12)
         return Acad::eInvalidInput;
-    dist = (param - mStartAngle) * mRadius;
+    dist = (param - m_startAngle) * m_radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getParamAtDist(double dist, double& param) const
 {
-    if (dist < -1e-12 || dist > sweep() * mRadius + 1e-9)
+    if (dist < -1e-12 || dist > sweep() * m_radius + 1e-9)
         return Acad::eInvalidInput;
-    param = mStartAngle + dist / mRadius;
+    param = m_startAngle + dist / m_radius;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const
 {
     AcDbExtents e;
-    addSampled(e, mCenter, mNormal, mRadius, mStartAngle, mStartAngle + sweep());
+    addSampled(e, m_center, m_normal, m_radius, m_startAngle, m_startAngle + sweep());
     extents = e;
     return Acad::eOk;
 }
@@ -302,14 +302,14 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform)
     getEndPoint(e);
     double turn = 0.0;
     bool mirrored = false;
-    transformFrame(xform, mCenter, mNormal, mRadius, turn, mirrored);
+    transformFrame(xform, m_center, m_normal, m_radius, turn, mirrored);
     // Re-measure the moved end points in the new plane; a mirror swaps them.
     s.transformBy(xform);
     e.transformBy(xform);
-    AcGeVector3d x = acdbOcsXAxis(mNormal);
-    double a0 = x.angleTo(s - mCenter, mNormal), a1 = x.angleTo(e - mCenter, mNormal);
-    mStartAngle = normalizeAngle(mirrored ? a1 : a0);
-    mEndAngle = normalizeAngle(mirrored ? a0 : a1);
+    AcGeVector3d x = acdbOcsXAxis(m_normal);
+    double a0 = x.angleTo(s - m_center, m_normal), a1 = x.angleTo(e - m_center, m_normal);
+    m_startAngle = normalizeAngle(mirrored ? a1 : a0);
+    m_endAngle = normalizeAngle(mirrored ? a0 : a1);
     return Acad::eOk;
 }
 
@@ -318,7 +318,7 @@ AcRxObject* AcDbArc::clone() const { return new AcDbArc(*this); }
 // --- AcDbEllipse ----------------------------------------------------------
 
 AcDbEllipse::AcDbEllipse()
-    : mNormal(AcGeVector3d::kZAxis), mMajor(AcGeVector3d::kXAxis), mRatio(1.0), mStartAngle(0.0), mEndAngle(kTwoPi) {}
+    : m_normal(AcGeVector3d::kZAxis), m_major(AcGeVector3d::kXAxis), m_ratio(1.0), m_startAngle(0.0), m_endAngle(kTwoPi) {}
 
 AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
                          double radiusRatio, double startAngle, double endAngle)
@@ -329,7 +329,7 @@ AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNorm
 
 AcDbEllipse::~AcDbEllipse() {}
 
-AcGeVector3d AcDbEllipse::minorAxis() const { return mNormal.crossProduct(mMajor) * mRatio; }
+AcGeVector3d AcDbEllipse::minorAxis() const { return m_normal.crossProduct(m_major) * m_ratio; }
 
 Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                                    const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
@@ -339,19 +339,19 @@ Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d
     if (unitNormal.isZeroLength() || majorAxis.isZeroLength() || !(radiusRatio > 0.0 && radiusRatio <= 1.0) ||
         !unitNormal.isPerpendicularTo(majorAxis, AcGeTol()))
         return Acad::eInvalidInput;
-    mCenter = center;
-    mNormal = unitNormal.normal();
-    mMajor = majorAxis;
-    mRatio = radiusRatio;
-    mStartAngle = startAngle;
-    mEndAngle = endAngle;
+    m_center = center;
+    m_normal = unitNormal.normal();
+    m_major = majorAxis;
+    m_ratio = radiusRatio;
+    m_startAngle = startAngle;
+    m_endAngle = endAngle;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& center)
 {
     ACDB_ASSERT_WRITE();
-    mCenter = center;
+    m_center = center;
     return Acad::eOk;
 }
 
@@ -360,21 +360,21 @@ Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio)
     ACDB_ASSERT_WRITE();
     if (!(ratio > 0.0 && ratio <= 1.0))
         return Acad::eInvalidInput;
-    mRatio = ratio;
+    m_ratio = ratio;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEllipse::setStartAngle(double startAngle)
 {
     ACDB_ASSERT_WRITE();
-    mStartAngle = startAngle;
+    m_startAngle = startAngle;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEllipse::setEndAngle(double endAngle)
 {
     ACDB_ASSERT_WRITE();
-    mEndAngle = endAngle;
+    m_endAngle = endAngle;
     return Acad::eOk;
 }
 
@@ -384,7 +384,7 @@ double AcDbEllipse::paramAtAngle(double angle) const
 {
     const double turns = std::floor(angle / kTwoPi);
     const double base = angle - turns * kTwoPi;
-    double t = base == 0.0 ? 0.0 : std::atan2(std::sin(base), mRatio * std::cos(base));
+    double t = base == 0.0 ? 0.0 : std::atan2(std::sin(base), m_ratio * std::cos(base));
     if (t < 0)
         t += kTwoPi;
     return t + turns * kTwoPi;
@@ -394,7 +394,7 @@ double AcDbEllipse::angleAtParam(double param) const
 {
     const double turns = std::floor(param / kTwoPi);
     const double base = param - turns * kTwoPi;
-    double a = base == 0.0 ? 0.0 : std::atan2(mRatio * std::sin(base), std::cos(base));
+    double a = base == 0.0 ? 0.0 : std::atan2(m_ratio * std::sin(base), std::cos(base));
     if (a < 0)
         a += kTwoPi;
     return a + turns * kTwoPi;
@@ -402,20 +402,20 @@ double AcDbEllipse::angleAtParam(double param) const
 
 Adesk::Boolean AcDbEllipse::isClosed() const
 {
-    double sweep = mEndAngle - mStartAngle;
+    double sweep = m_endAngle - m_startAngle;
     return std::fabs(std::fabs(sweep) - kTwoPi) < 1e-12 || sweep == 0.0 ? Adesk::kTrue : Adesk::kFalse;
 }
 
 Acad::ErrorStatus AcDbEllipse::getStartParam(double& param) const
 {
-    param = paramAtAngle(mStartAngle);
+    param = paramAtAngle(m_startAngle);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEllipse::getEndParam(double& param) const
 {
-    double s = paramAtAngle(mStartAngle);
-    double e = paramAtAngle(mEndAngle);
+    double s = paramAtAngle(m_startAngle);
+    double e = paramAtAngle(m_endAngle);
     while (e <= s)
         e += kTwoPi;
     param = e;
@@ -429,7 +429,7 @@ Acad::ErrorStatus AcDbEllipse::getPointAtParam(double param, AcGePoint3d& point)
     getEndParam(e);
     if (param < s - 1e-12 || param > e + 1e-12)
         return Acad::eInvalidInput;
-    point = mCenter + mMajor * std::cos(param) + minorAxis() * std::sin(param);
+    point = m_center + m_major * std::cos(param) + minorAxis() * std::sin(param);
     return Acad::eOk;
 }
 
@@ -455,7 +455,7 @@ Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const
     AcDbExtents ext;
     for (int k = 0; k <= 256; ++k) {
         double t = s + (e - s) * k / 256.0;
-        ext.addPoint(mCenter + mMajor * std::cos(t) + minorAxis() * std::sin(t));
+        ext.addPoint(m_center + m_major * std::cos(t) + minorAxis() * std::sin(t));
     }
     extents = ext;
     return Acad::eOk;
@@ -466,17 +466,17 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!uniformScale(xform))
         return Acad::eCannotScaleNonUniformly;
-    mCenter.transformBy(xform);
-    mMajor.transformBy(xform);
-    AcGeVector3d n = mNormal;
+    m_center.transformBy(xform);
+    m_major.transformBy(xform);
+    AcGeVector3d n = m_normal;
     n.transformBy(xform).normalize();
     if (xform.det() < 0) {
         // The minor axis turns over: parameter t becomes -t.
-        double s = mStartAngle, e = mEndAngle;
-        mStartAngle = kTwoPi - e;
-        mEndAngle = kTwoPi - s;
+        double s = m_startAngle, e = m_endAngle;
+        m_startAngle = kTwoPi - e;
+        m_endAngle = kTwoPi - s;
     }
-    mNormal = n;
+    m_normal = n;
     return Acad::eOk;
 }
 

@@ -97,12 +97,12 @@ Acad::ErrorStatus AcDbObjectAccess::addToDatabase(AcDbDatabase* pDb, AcDbObject*
     AcDbStub* s = acdbNewStub();
     s->mpDb = pDb;
     s->mpObject = pObj;
-    s->mHandle = AcDbHandle(imp->mNextHandle++);
+    s->m_handle = AcDbHandle(imp->m_nextHandle++);
     s->mpClass = pObj->isA();
-    imp->mStubs.push_back(s);
-    imp->mByHandle[s->mHandle] = s;
+    imp->m_stubs.push_back(s);
+    imp->m_byHandle[s->m_handle] = s;
     pObj->mpStub = s;
-    pObj->mOwnerId = owner;
+    pObj->m_ownerId = owner;
     pObj->mpPendingOwner = nullptr;
     newId = AcDbObjectId(s);
 
@@ -122,32 +122,32 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
     : mpImp(new AcDbDatabaseImp)
 {
     mpImp->mpDb = this;
-    mpImp->mSerial = nextSerial();
-    mpImp->mCecolor.setColorMethod(AcCmEntityColor::kByLayer);
+    mpImp->m_serial = nextSerial();
+    mpImp->m_cecolor.setColorMethod(AcCmEntityColor::kByLayer);
     // An empty drawing's extents are inverted, as the host's are.
-    mpImp->mExtMin.set(1e20, 1e20, 1e20);
-    mpImp->mExtMax.set(-1e20, -1e20, -1e20);
+    mpImp->m_extMin.set(1e20, 1e20, 1e20);
+    mpImp->m_extMax.set(-1e20, -1e20, -1e20);
     acdbLiveDatabases().push_back(mpImp);
 
-    mpImp->mBlockTable = addTable(this, new AcDbBlockTable);
-    mpImp->mLayerTable = addTable(this, new AcDbLayerTable);
-    mpImp->mLinetypeTable = addTable(this, new AcDbLinetypeTable);
+    mpImp->m_blockTable = addTable(this, new AcDbBlockTable);
+    mpImp->m_layerTable = addTable(this, new AcDbLayerTable);
+    mpImp->m_linetypeTable = addTable(this, new AcDbLinetypeTable);
     if (!buildDefaultDrawing)
         return;
 
-    mpImp->mByBlock = addRecord(this, mpImp->mLinetypeTable, new AcDbLinetypeTableRecord, ACDB_BYBLOCK);
-    mpImp->mByLayer = addRecord(this, mpImp->mLinetypeTable, new AcDbLinetypeTableRecord, ACDB_BYLAYER);
+    mpImp->m_byBlock = addRecord(this, mpImp->m_linetypeTable, new AcDbLinetypeTableRecord, ACDB_BYBLOCK);
+    mpImp->m_byLayer = addRecord(this, mpImp->m_linetypeTable, new AcDbLinetypeTableRecord, ACDB_BYLAYER);
     AcDbLinetypeTableRecord* pCont = new AcDbLinetypeTableRecord;
     pCont->setComments(L"Solid line");
-    mpImp->mContinuous = addRecord(this, mpImp->mLinetypeTable, pCont, ACDB_CONTINUOUS);
+    mpImp->m_continuous = addRecord(this, mpImp->m_linetypeTable, pCont, ACDB_CONTINUOUS);
 
-    mpImp->mLayerZero = addRecord(this, mpImp->mLayerTable, new AcDbLayerTableRecord, L"0");
+    mpImp->m_layerZero = addRecord(this, mpImp->m_layerTable, new AcDbLayerTableRecord, L"0");
 
-    mpImp->mModelSpace = addRecord(this, mpImp->mBlockTable, new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
-    mpImp->mPaperSpace = addRecord(this, mpImp->mBlockTable, new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
+    mpImp->m_modelSpace = addRecord(this, mpImp->m_blockTable, new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
+    mpImp->m_paperSpace = addRecord(this, mpImp->m_blockTable, new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
 
-    mpImp->mClayer = mpImp->mLayerZero;
-    mpImp->mCeltype = mpImp->mByLayer;
+    mpImp->m_clayer = mpImp->m_layerZero;
+    mpImp->m_celtype = mpImp->m_byLayer;
 }
 
 AcDbDatabase::~AcDbDatabase()
@@ -158,7 +158,7 @@ AcDbDatabase::~AcDbDatabase()
     // Detach every stub first, so that owners deleting owned objects and
     // objects deleting themselves see a database that is gone.
     std::vector<AcDbObject*> objects;
-    for (AcDbStub* s : mpImp->mStubs) {
+    for (AcDbStub* s : mpImp->m_stubs) {
         if (s->mpObject)
             objects.push_back(s->mpObject);
         s->mpDb = nullptr;
@@ -169,7 +169,7 @@ AcDbDatabase::~AcDbDatabase()
     for (AcDbObject* p : objects)
         delete p;
     // The stubs go with the database; ids of its objects stay safe to hold.
-    for (AcDbStub* s : mpImp->mStubs)
+    for (AcDbStub* s : mpImp->m_stubs)
         acdbReleaseStub(s);
     delete mpImp;
 }
@@ -187,17 +187,17 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* p
 
 Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode)
 {
-    return acdbOpenObject(pTable, mpImp->mBlockTable, mode);
+    return acdbOpenObject(pTable, mpImp->m_blockTable, mode);
 }
 
 Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode)
 {
-    return acdbOpenObject(pTable, mpImp->mLayerTable, mode);
+    return acdbOpenObject(pTable, mpImp->m_layerTable, mode);
 }
 
 Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode)
 {
-    return acdbOpenObject(pTable, mpImp->mLinetypeTable, mode);
+    return acdbOpenObject(pTable, mpImp->m_linetypeTable, mode);
 }
 
 Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode)
@@ -215,23 +215,23 @@ Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& pTable, AcDb:
     return getLinetypeTable(pTable, mode);
 }
 
-AcDbObjectId AcDbDatabase::blockTableId() const { return mpImp->mBlockTable; }
-AcDbObjectId AcDbDatabase::layerTableId() const { return mpImp->mLayerTable; }
-AcDbObjectId AcDbDatabase::linetypeTableId() const { return mpImp->mLinetypeTable; }
-AcDbObjectId AcDbDatabase::layerZero() const { return mpImp->mLayerZero; }
-AcDbObjectId AcDbDatabase::byLayerLinetype() const { return mpImp->mByLayer; }
-AcDbObjectId AcDbDatabase::byBlockLinetype() const { return mpImp->mByBlock; }
-AcDbObjectId AcDbDatabase::continuousLinetype() const { return mpImp->mContinuous; }
-AcDbObjectId AcDbDatabase::clayer() const { return mpImp->mClayer; }
-AcDbObjectId AcDbDatabase::celtype() const { return mpImp->mCeltype; }
-AcCmColor AcDbDatabase::cecolor() const { return mpImp->mCecolor; }
-AcDbObjectId AcDbDatabase::currentSpaceId() const { return mpImp->mModelSpace; }
+AcDbObjectId AcDbDatabase::blockTableId() const { return mpImp->m_blockTable; }
+AcDbObjectId AcDbDatabase::layerTableId() const { return mpImp->m_layerTable; }
+AcDbObjectId AcDbDatabase::linetypeTableId() const { return mpImp->m_linetypeTable; }
+AcDbObjectId AcDbDatabase::layerZero() const { return mpImp->m_layerZero; }
+AcDbObjectId AcDbDatabase::byLayerLinetype() const { return mpImp->m_byLayer; }
+AcDbObjectId AcDbDatabase::byBlockLinetype() const { return mpImp->m_byBlock; }
+AcDbObjectId AcDbDatabase::continuousLinetype() const { return mpImp->m_continuous; }
+AcDbObjectId AcDbDatabase::clayer() const { return mpImp->m_clayer; }
+AcDbObjectId AcDbDatabase::celtype() const { return mpImp->m_celtype; }
+AcCmColor AcDbDatabase::cecolor() const { return mpImp->m_cecolor; }
+AcDbObjectId AcDbDatabase::currentSpaceId() const { return mpImp->m_modelSpace; }
 
 Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId objId)
 {
     Acad::ErrorStatus es = checkOwnRecord(this, objId, AcDbLayerTableRecord::desc());
     if (es == Acad::eOk)
-        mpImp->mClayer = objId;
+        mpImp->m_clayer = objId;
     return es;
 }
 
@@ -239,21 +239,21 @@ Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId)
 {
     Acad::ErrorStatus es = checkOwnRecord(this, objId, AcDbLinetypeTableRecord::desc());
     if (es == Acad::eOk)
-        mpImp->mCeltype = objId;
+        mpImp->m_celtype = objId;
     return es;
 }
 
 Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color)
 {
-    mpImp->mCecolor = color;
+    mpImp->m_cecolor = color;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const AcDbHandle& objHandle,
                                                 Adesk::UInt32)
 {
-    auto it = mpImp->mByHandle.find(objHandle);
-    if (it == mpImp->mByHandle.end()) {
+    auto it = mpImp->m_byHandle.find(objHandle);
+    if (it == mpImp->m_byHandle.end()) {
         retId = AcDbObjectId::kNull;
         return objHandle.isNull() ? Acad::eNullHandle : Acad::eUnknownHandle;
     }
@@ -261,14 +261,14 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const
     return Acad::eOk;
 }
 
-AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(mpImp->mNextHandle); }
-Adesk::Int32 AcDbDatabase::approxNumObjects() const { return static_cast<Adesk::Int32>(mpImp->mStubs.size()); }
-AcGePoint3d AcDbDatabase::extmin() const { return mpImp->mExtMin; }
-AcGePoint3d AcDbDatabase::extmax() const { return mpImp->mExtMax; }
+AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(mpImp->m_nextHandle); }
+Adesk::Int32 AcDbDatabase::approxNumObjects() const { return static_cast<Adesk::Int32>(mpImp->m_stubs.size()); }
+AcGePoint3d AcDbDatabase::extmin() const { return mpImp->m_extMin; }
+AcGePoint3d AcDbDatabase::extmax() const { return mpImp->m_extMax; }
 
 Acad::ErrorStatus AcDbDatabase::updateExt(bool)
 {
-    AcDbBlockTableRecord* pMs = AcDbBlockTableRecord::cast(acdbPeekObject(mpImp->mModelSpace));
+    AcDbBlockTableRecord* pMs = AcDbBlockTableRecord::cast(acdbPeekObject(mpImp->m_modelSpace));
     AcDbExtents ext;
     bool any = false;
     if (pMs) {
@@ -283,11 +283,11 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool)
         }
     }
     if (any) {
-        mpImp->mExtMin = ext.minPoint();
-        mpImp->mExtMax = ext.maxPoint();
+        mpImp->m_extMin = ext.minPoint();
+        mpImp->m_extMax = ext.maxPoint();
     } else {
-        mpImp->mExtMin.set(1e20, 1e20, 1e20);
-        mpImp->mExtMax.set(-1e20, -1e20, -1e20);
+        mpImp->m_extMin.set(1e20, 1e20, 1e20);
+        mpImp->m_extMax.set(-1e20, -1e20, -1e20);
     }
     return Acad::eOk;
 }

@@ -63,9 +63,9 @@ Acad::ErrorStatus checkRecord(AcDbObjectId id, AcRxClass* desc, bool refuseErase
 }  // namespace
 
 AcDbEntity::AcDbEntity()
-    : mLinetypeScale(1.0), mVisibility(AcDb::kVisible), mLineWeight(AcDb::kLnWtByLayer)
+    : m_linetypeScale(1.0), m_visibility(AcDb::kVisible), m_lineWeight(AcDb::kLnWtByLayer)
 {
-    mColor.setColorMethod(AcCmEntityColor::kByLayer);
+    m_color.setColorMethod(AcCmEntityColor::kByLayer);
 }
 
 AcDbEntity::~AcDbEntity() {}
@@ -90,8 +90,8 @@ void AcDbEntity::forSubents(bool doSubents, F change)
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents)
 {
     ACDB_ASSERT_WRITE();
-    mColor = color;
-    forSubents(doSubents, [&](AcDbEntity* e) { e->mColor = color; });
+    m_color = color;
+    forSubents(doSubents, [&](AcDbEntity* e) { e->m_color = color; });
     return Acad::eOk;
 }
 
@@ -100,14 +100,14 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool doSubents)
     ACDB_ASSERT_WRITE();
     if (color > 256)
         return Acad::eOutOfRange;
-    Acad::ErrorStatus es = mColor.setColorIndex(color);
+    Acad::ErrorStatus es = m_color.setColorIndex(color);
     if (es == Acad::eOk)
-        forSubents(doSubents, [&](AcDbEntity* e) { e->mColor = mColor; });
+        forSubents(doSubents, [&](AcDbEntity* e) { e->m_color = m_color; });
     return es;
 }
 
-ACHAR* AcDbEntity::layer() const { return recordNameCopy(mLayerId); }
-ACHAR* AcDbEntity::linetype() const { return recordNameCopy(mLinetypeId); }
+ACHAR* AcDbEntity::layer() const { return recordNameCopy(m_layerId); }
+ACHAR* AcDbEntity::linetype() const { return recordNameCopy(m_linetypeId); }
 
 Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool allowHiddenLayer)
 {
@@ -125,8 +125,8 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool
     Acad::ErrorStatus es = checkRecord(newVal, AcDbLayerTableRecord::desc(), true);
     if (es != Acad::eOk)
         return es;
-    mLayerId = newVal;
-    forSubents(doSubents, [&](AcDbEntity* e) { e->mLayerId = newVal; });
+    m_layerId = newVal;
+    forSubents(doSubents, [&](AcDbEntity* e) { e->m_layerId = newVal; });
     return Acad::eOk;
 }
 
@@ -146,8 +146,8 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool doSubents)
     Acad::ErrorStatus es = checkRecord(newVal, AcDbLinetypeTableRecord::desc(), false);
     if (es != Acad::eOk)
         return es;
-    mLinetypeId = newVal;
-    forSubents(doSubents, [&](AcDbEntity* e) { e->mLinetypeId = newVal; });
+    m_linetypeId = newVal;
+    forSubents(doSubents, [&](AcDbEntity* e) { e->m_linetypeId = newVal; });
     return Acad::eOk;
 }
 
@@ -156,21 +156,21 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newval, bool)
     ACDB_ASSERT_WRITE();
     if (!(newval > 0.0))
         return Acad::eInvalidInput;
-    mLinetypeScale = newval;
+    m_linetypeScale = newval;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool)
 {
     ACDB_ASSERT_WRITE();
-    mVisibility = newVal;
+    m_visibility = newVal;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool)
 {
     ACDB_ASSERT_WRITE();
-    mLineWeight = newVal;
+    m_lineWeight = newVal;
     return Acad::eOk;
 }
 
@@ -180,9 +180,9 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
 {
     if (pDb == nullptr)
         return;
-    mLayerId = pDb->clayer();
-    mLinetypeId = pDb->celtype();
-    mColor = pDb->cecolor();
+    m_layerId = pDb->clayer();
+    m_linetypeId = pDb->celtype();
+    m_color = pDb->cecolor();
 }
 
 Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
@@ -190,22 +190,22 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
     ACDB_ASSERT_WRITE();
     if (pEntity == nullptr)
         return Acad::eNullEntityPointer;
-    mColor = pEntity->mColor;
-    mLayerId = pEntity->mLayerId;
-    mLinetypeId = pEntity->mLinetypeId;
-    mLinetypeScale = pEntity->mLinetypeScale;
-    mVisibility = pEntity->mVisibility;
-    mLineWeight = pEntity->mLineWeight;
+    m_color = pEntity->m_color;
+    m_layerId = pEntity->m_layerId;
+    m_linetypeId = pEntity->m_linetypeId;
+    m_linetypeScale = pEntity->m_linetypeScale;
+    m_visibility = pEntity->m_visibility;
+    m_lineWeight = pEntity->m_lineWeight;
     return Acad::eOk;
 }
 
 // An entity appended without a layer or linetype takes the database's.
 void AcDbEntity::subAddedToDatabase(AcDbDatabase* pDb)
 {
-    if (mLayerId.isNull() || mLayerId.database() != pDb)
-        mLayerId = pDb->clayer();
-    if (mLinetypeId.isNull() || mLinetypeId.database() != pDb)
-        mLinetypeId = pDb->celtype();
+    if (m_layerId.isNull() || m_layerId.database() != pDb)
+        m_layerId = pDb->clayer();
+    if (m_linetypeId.isNull() || m_linetypeId.database() != pDb)
+        m_linetypeId = pDb->celtype();
 }
 
 Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath&, const Adesk::Boolean) const
@@ -244,48 +244,48 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eN
 
 // --- AcDbObjectIterator ---------------------------------------------------
 
-AcDbObjectIterator::AcDbObjectIterator() : mPos(0) {}
+AcDbObjectIterator::AcDbObjectIterator() : m_pos(0) {}
 AcDbObjectIterator::~AcDbObjectIterator() {}
 
-bool AcDbObjectIterator::isSkipped(int i) const { return mItems[i]->isErased(); }
+bool AcDbObjectIterator::isSkipped(int i) const { return m_items[i]->isErased(); }
 
-bool AcDbObjectIterator::done() const { return mPos < 0 || mPos >= mItems.length(); }
+bool AcDbObjectIterator::done() const { return m_pos < 0 || m_pos >= m_items.length(); }
 
 void AcDbObjectIterator::start(bool atEnd)
 {
     if (!atEnd) {
-        mPos = 0;
-        while (!done() && isSkipped(mPos))
-            ++mPos;
+        m_pos = 0;
+        while (!done() && isSkipped(m_pos))
+            ++m_pos;
     } else {
-        mPos = mItems.length() - 1;
-        while (!done() && isSkipped(mPos))
-            --mPos;
+        m_pos = m_items.length() - 1;
+        while (!done() && isSkipped(m_pos))
+            --m_pos;
     }
 }
 
 void AcDbObjectIterator::step(bool backwards, bool skipDeleted)
 {
     do {
-        mPos += backwards ? -1 : 1;
-    } while (skipDeleted && !done() && isSkipped(mPos));
+        m_pos += backwards ? -1 : 1;
+    } while (skipDeleted && !done() && isSkipped(m_pos));
 }
 
 void AcDbObjectIterator::setPosition(AcDbEntity* pEnt)
 {
     int i = -1;
-    if (mItems.find(pEnt, i))
-        mPos = i;
+    if (m_items.find(pEnt, i))
+        m_pos = i;
 }
 
 void AcDbObjectIterator::setPosition(AcDbObjectId id)
 {
-    for (int i = 0; i < mItems.length(); ++i)
-        if (mItems[i]->objectId() == id && !id.isNull()) {
-            mPos = i;
+    for (int i = 0; i < m_items.length(); ++i)
+        if (m_items[i]->objectId() == id && !id.isNull()) {
+            m_pos = i;
             return;
         }
 }
 
-AcDbObjectId AcDbObjectIterator::objectId() const { return done() ? AcDbObjectId::kNull : mItems[mPos]->objectId(); }
-AcDbEntity* AcDbObjectIterator::entity() { return done() ? nullptr : mItems[mPos]; }
+AcDbObjectId AcDbObjectIterator::objectId() const { return done() ? AcDbObjectId::kNull : m_items[m_pos]->objectId(); }
+AcDbEntity* AcDbObjectIterator::entity() { return done() ? nullptr : m_items[m_pos]; }

@@ -69,22 +69,22 @@ std::vector<AcGePoint2d> outline(const AcGePoint2dArray& v, const AcGeDoubleArra
 }  // namespace
 
 AcDbHatch::AcDbHatch()
-    : mPatternName(L"SOLID"), mPatternType(kPreDefined), mStyle(kNormal), mNormal(AcGeVector3d::kZAxis),
-      mElevation(0.0), mAngle(0.0), mSpace(1.0), mScale(1.0), mDouble(false) {}
+    : m_patternName(L"SOLID"), m_patternType(kPreDefined), m_style(kNormal), m_normal(AcGeVector3d::kZAxis),
+      m_elevation(0.0), m_angle(0.0), m_space(1.0), m_scale(1.0), m_double(false) {}
 
 AcDbHatch::~AcDbHatch() {}
 
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
 {
     ACDB_ASSERT_WRITE();
-    mElevation = elevation;
+    m_elevation = elevation;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
@@ -93,7 +93,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     ACDB_ASSERT_WRITE();
     if (vertices.length() < 2 || (!bulges.isEmpty() && bulges.length() != vertices.length()))
         return Acad::eInvalidInput;
-    mLoops.push_back(Loop{loopType, vertices, bulges});
+    m_loops.push_back(Loop{loopType, vertices, bulges});
     return Acad::eOk;
 }
 
@@ -102,7 +102,7 @@ Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, Ac
 {
     if (loopIndex < 0 || loopIndex >= numLoops())
         return Acad::eInvalidIndex;
-    const Loop& l = mLoops[static_cast<size_t>(loopIndex)];
+    const Loop& l = m_loops[static_cast<size_t>(loopIndex)];
     loopType = l.type;
     vertices = l.vertices;
     bulges = l.bulges;
@@ -114,7 +114,7 @@ Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex)
     ACDB_ASSERT_WRITE();
     if (loopIndex < 0 || loopIndex >= numLoops())
         return Acad::eInvalidIndex;
-    mLoops.erase(mLoops.begin() + loopIndex);
+    m_loops.erase(m_loops.begin() + loopIndex);
     return Acad::eOk;
 }
 
@@ -126,15 +126,15 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
         return Acad::eInvalidInput;
     if (patType == kCustomDefined && name.empty())
         return Acad::eInvalidInput;
-    mPatternType = patType;
-    mPatternName = patType == kUserDefined ? std::wstring(L"_USER") : name;
+    m_patternType = patType;
+    m_patternName = patType == kUserDefined ? std::wstring(L"_USER") : name;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle)
 {
     ACDB_ASSERT_WRITE();
-    mAngle = angle;
+    m_angle = angle;
     return Acad::eOk;
 }
 
@@ -143,7 +143,7 @@ Acad::ErrorStatus AcDbHatch::setPatternSpace(double space)
     ACDB_ASSERT_WRITE();
     if (!(space > 0.0))
         return Acad::eInvalidInput;
-    mSpace = space;
+    m_space = space;
     return Acad::eOk;
 }
 
@@ -152,25 +152,25 @@ Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
     ACDB_ASSERT_WRITE();
     if (!(scale > 0.0))
         return Acad::eInvalidInput;
-    mScale = scale;
+    m_scale = scale;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble)
 {
     ACDB_ASSERT_WRITE();
-    mDouble = isDouble;
+    m_double = isDouble;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style)
 {
     ACDB_ASSERT_WRITE();
-    mStyle = style;
+    m_style = style;
     return Acad::eOk;
 }
 
-bool AcDbHatch::isSolidFill() const { return mPatternType == kPreDefined && findPattern(mPatternName) == &patterns()[0]; }
+bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && findPattern(m_patternName) == &patterns()[0]; }
 
 Acad::ErrorStatus AcDbHatch::appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
                                                   double offsetY, const AcGeDoubleArray& dashes)
@@ -185,8 +185,8 @@ Acad::ErrorStatus AcDbHatch::appendPatternDefinition(double angle, double baseX,
     Definition d{angle, baseX, baseY, offsetX, offsetY, {}};
     for (int i = 0; i < dashes.length(); ++i)
         d.dashes.push_back(dashes[i]);
-    mDefinitions.push_back(d);
-    mLines.clear();
+    m_definitions.push_back(d);
+    m_lines.clear();
     return Acad::eOk;
 }
 
@@ -195,7 +195,7 @@ Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, do
 {
     if (index < 0 || index >= numPatternDefinitions())
         return Acad::eInvalidIndex;
-    const Definition& d = mDefinitions[static_cast<size_t>(index)];
+    const Definition& d = m_definitions[static_cast<size_t>(index)];
     angle = d.angle;
     baseX = d.baseX;
     baseY = d.baseY;
@@ -214,17 +214,17 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
 {
     lines.clear();
     // Every family as a definition line: angle (radians), base, offset, dashes.
-    std::vector<Definition> defs = mDefinitions;
+    std::vector<Definition> defs = m_definitions;
     if (defs.empty()) {
         std::vector<Family> families;
-        if (mPatternType == kUserDefined) {
-            families.push_back({mAngle * 180.0 / kPi, mSpace});
-            if (mDouble)
-                families.push_back({mAngle * 180.0 / kPi + 90.0, mSpace});
-        } else if (mPatternType == kPreDefined) {
-            if (const PatternDef* def = findPattern(mPatternName))
+        if (m_patternType == kUserDefined) {
+            families.push_back({m_angle * 180.0 / kPi, m_space});
+            if (m_double)
+                families.push_back({m_angle * 180.0 / kPi + 90.0, m_space});
+        } else if (m_patternType == kPreDefined) {
+            if (const PatternDef* def = findPattern(m_patternName))
                 for (const Family& f : def->families)
-                    families.push_back({f.angle + mAngle * 180.0 / kPi, f.spacing * mScale});
+                    families.push_back({f.angle + m_angle * 180.0 / kPi, f.spacing * m_scale});
         }
         for (const Family& f : families) {
             const double a = f.angle * kPi / 180.0;
@@ -233,7 +233,7 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
         }
     }
     std::vector<std::vector<AcGePoint2d>> rings;
-    for (const Loop& l : mLoops)
+    for (const Loop& l : m_loops)
         rings.push_back(outline(l.vertices, l.bulges));
 
     for (const Definition& f : defs) {
@@ -313,9 +313,9 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
-    Acad::ErrorStatus es = computeLines(mLines);
+    Acad::ErrorStatus es = computeLines(m_lines);
     if (es != Acad::eOk)
-        mLines.clear();
+        m_lines.clear();
     return es;
 }
 
@@ -323,18 +323,18 @@ Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& star
 {
     if (lineIndex < 0 || lineIndex >= numHatchLines())
         return Acad::eInvalidIndex;
-    startPt = mLines[static_cast<size_t>(lineIndex)].start;
-    endPt = mLines[static_cast<size_t>(lineIndex)].end;
+    startPt = m_lines[static_cast<size_t>(lineIndex)].start;
+    endPt = m_lines[static_cast<size_t>(lineIndex)].end;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const
 {
-    if (mLoops.empty())
+    if (m_loops.empty())
         return Acad::eNullExtents;
-    AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
+    AcGeMatrix3d toWorld = acdbOcsToWcs(m_normal, m_elevation);
     AcDbExtents e;
-    for (const Loop& l : mLoops)
+    for (const Loop& l : m_loops)
         for (const AcGePoint2d& p : outline(l.vertices, l.bulges))
             e.addPoint(toWorld * AcGePoint3d(p.x, p.y, 0.0));
     extents = e;
@@ -347,9 +347,9 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
     AcGeVector3d n;
-    AcGeMatrix3d toNew = acdbOcsMove(mNormal, mElevation, xform, n);
+    AcGeMatrix3d toNew = acdbOcsMove(m_normal, m_elevation, xform, n);
     double elevation = (toNew * AcGePoint3d::kOrigin).z;
-    for (Loop& l : mLoops) {
+    for (Loop& l : m_loops) {
         for (int i = 0; i < l.vertices.length(); ++i) {
             AcGePoint3d q = toNew * AcGePoint3d(l.vertices[i].x, l.vertices[i].y, 0.0);
             l.vertices[i].set(q.x, q.y);
@@ -360,8 +360,8 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
     }
     AcGeVector3d x(1, 0, 0);
     x = toNew * x;
-    mAngle += std::atan2(x.y, x.x);
-    for (Definition& d : mDefinitions) {
+    m_angle += std::atan2(x.y, x.x);
+    for (Definition& d : m_definitions) {
         // Turned and scaled with the plane; a mirror turns the offsets over too.
         AcGePoint3d b = toNew * AcGePoint3d(d.baseX, d.baseY, 0.0);
         AcGeVector3d o = toNew * AcGeVector3d(d.offsetX, d.offsetY, 0.0);
@@ -374,11 +374,11 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
         for (double& dash : d.dashes)
             dash *= xform.scale();
     }
-    mSpace *= xform.scale();
-    mScale *= xform.scale();
-    mNormal = n;
-    mElevation = elevation;
-    mLines.clear();
+    m_space *= xform.scale();
+    m_scale *= xform.scale();
+    m_normal = n;
+    m_elevation = elevation;
+    m_lines.clear();
     return Acad::eOk;
 }
 
@@ -390,7 +390,7 @@ Acad::ErrorStatus AcDbHatch::explode(AcDbVoidPtrArray& entitySet) const
     Acad::ErrorStatus es = computeLines(lines);
     if (es != Acad::eOk)
         return es;
-    AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
+    AcGeMatrix3d toWorld = acdbOcsToWcs(m_normal, m_elevation);
     for (const Line& l : lines) {
         AcDbLine* piece = new AcDbLine(toWorld * AcGePoint3d(l.start.x, l.start.y, 0.0),
                                        toWorld * AcGePoint3d(l.end.x, l.end.y, 0.0));

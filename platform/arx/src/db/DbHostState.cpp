@@ -31,7 +31,7 @@ template <class F>
 void forEachOpenObject(F f)
 {
     for (AcDbDatabaseImp* imp : acdbLiveDatabases())
-        for (AcDbStub* s : imp->mStubs)
+        for (AcDbStub* s : imp->m_stubs)
             if (s->mpObject && s->mpObject->isReadEnabled())
                 f(s->mpObject);
 }
@@ -129,8 +129,8 @@ Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId)
         return Acad::eNullObjectId;
     if (s->mpDb == nullptr)
         return Acad::ePermanentlyErased;
-    objName[0] = AcDbObjectAccess::imp(s->mpDb)->mSerial;
-    objName[1] = static_cast<Adesk::LongPtr>(static_cast<Adesk::UInt64>(s->mHandle));
+    objName[0] = AcDbObjectAccess::imp(s->mpDb)->m_serial;
+    objName[1] = static_cast<Adesk::LongPtr>(static_cast<Adesk::UInt64>(s->m_handle));
     return Acad::eOk;
 }
 
@@ -140,10 +140,10 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName)
     if (objName == nullptr || (objName[0] == 0 && objName[1] == 0))
         return Acad::eInvalidAdsName;
     for (AcDbDatabaseImp* imp : acdbLiveDatabases()) {
-        if (imp->mSerial != objName[0])
+        if (imp->m_serial != objName[0])
             continue;
-        auto it = imp->mByHandle.find(static_cast<Adesk::UInt64>(objName[1]));
-        if (it == imp->mByHandle.end() || it->second->mpObject == nullptr)
+        auto it = imp->m_byHandle.find(static_cast<Adesk::UInt64>(objName[1]));
+        if (it == imp->m_byHandle.end() || it->second->mpObject == nullptr)
             return Acad::eInvalidAdsName;
         objId = AcDbObjectId(it->second);
         return Acad::eOk;

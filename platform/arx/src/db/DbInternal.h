@@ -20,10 +20,10 @@ class AcDbStub {
 public:
     AcDbDatabase* mpDb = nullptr;
     AcDbObject* mpObject = nullptr;
-    AcDbHandle mHandle;
+    AcDbHandle m_handle;
     AcRxClass* mpClass = nullptr;
-    Adesk::UInt32 mSlot = 0;        // its place in the registry
-    Adesk::UInt32 mGeneration = 1;  // of the ids that name it now
+    Adesk::UInt32 m_slot = 0;        // its place in the registry
+    Adesk::UInt32 m_generation = 1;  // of the ids that name it now
 };
 
 // A stub of the registry, cleared, for a new object.
@@ -34,17 +34,17 @@ void acdbReleaseStub(AcDbStub* pStub);
 class AcDbDatabaseImp {
 public:
     AcDbDatabase* mpDb = nullptr;
-    Adesk::LongPtr mSerial = 0;  // the first half of an ads_name
-    std::vector<AcDbStub*> mStubs;  // handle order
-    std::unordered_map<Adesk::UInt64, AcDbStub*> mByHandle;  // every entity name is looked up here
-    Adesk::UInt64 mNextHandle = 1;
+    Adesk::LongPtr m_serial = 0;  // the first half of an ads_name
+    std::vector<AcDbStub*> m_stubs;  // handle order
+    std::unordered_map<Adesk::UInt64, AcDbStub*> m_byHandle;  // every entity name is looked up here
+    Adesk::UInt64 m_nextHandle = 1;
 
-    AcDbObjectId mBlockTable, mLayerTable, mLinetypeTable;
-    AcDbObjectId mModelSpace, mPaperSpace;
-    AcDbObjectId mLayerZero, mByLayer, mByBlock, mContinuous;
-    AcDbObjectId mClayer, mCeltype;
-    AcCmColor mCecolor;
-    AcGePoint3d mExtMin, mExtMax;
+    AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable;
+    AcDbObjectId m_modelSpace, m_paperSpace;
+    AcDbObjectId m_layerZero, m_byLayer, m_byBlock, m_continuous;
+    AcDbObjectId m_clayer, m_celtype;
+    AcCmColor m_cecolor;
+    AcGePoint3d m_extMin, m_extMax;
 };
 
 class AcDbObjectAccess {
@@ -52,36 +52,36 @@ public:
     static AcDbStub* stub(const AcDbObject* pObj) { return pObj->mpStub; }
     static AcDbObject* pendingOwner(const AcDbObject* pObj) { return pObj->mpPendingOwner; }
     static void setPendingOwner(AcDbObject* pObj, AcDbObject* pOwner) { pObj->mpPendingOwner = pOwner; }
-    static int readers(const AcDbObject* pObj) { return pObj->mReaders; }
-    static int notifiers(const AcDbObject* pObj) { return pObj->mNotifiers; }
-    static bool writer(const AcDbObject* pObj) { return pObj->mWriter; }
+    static int readers(const AcDbObject* pObj) { return pObj->m_readers; }
+    static int notifiers(const AcDbObject* pObj) { return pObj->m_notifiers; }
+    static bool writer(const AcDbObject* pObj) { return pObj->m_writer; }
     // An object taken in by an owner that is not in a database yet: it is
     // closed, and owned.
     static void setClosed(AcDbObject* pObj)
     {
-        pObj->mReaders = 0;
-        pObj->mNotifiers = 0;
-        pObj->mWriter = false;
-        pObj->mNew = false;
+        pObj->m_readers = 0;
+        pObj->m_notifiers = 0;
+        pObj->m_writer = false;
+        pObj->m_new = false;
     }
     static void markOpened(AcDbObject* pObj, AcDb::OpenMode mode)
     {
         if (mode == AcDb::kForRead)
-            ++pObj->mReaders;
+            ++pObj->m_readers;
         else if (mode == AcDb::kForWrite)
-            pObj->mWriter = true;
+            pObj->m_writer = true;
         else
-            ++pObj->mNotifiers;
+            ++pObj->m_notifiers;
     }
     // Lets an owner change an object it owns without opening it.
     static bool swapWriter(AcDbObject* pObj, bool writer)
     {
-        bool old = pObj->mWriter;
-        pObj->mWriter = writer;
+        bool old = pObj->m_writer;
+        pObj->m_writer = writer;
         return old;
     }
-    static void setErasedFlag(AcDbObject* pObj, bool erased) { pObj->mErased = erased; }
-    static void setOwner(AcDbObject* pObj, AcDbObjectId owner) { pObj->mOwnerId = owner; }
+    static void setErasedFlag(AcDbObject* pObj, bool erased) { pObj->m_erased = erased; }
+    static void setOwner(AcDbObject* pObj, AcDbObjectId owner) { pObj->m_ownerId = owner; }
 
     static AcDbDatabaseImp* imp(const AcDbDatabase* pDb) { return pDb->mpImp; }
 
@@ -95,19 +95,19 @@ public:
     static Acad::ErrorStatus addRecord(AcDbSymbolTable* pTable, AcDbObjectId& recordId,
                                        AcDbSymbolTableRecord* pRecord, bool allowLeadingStar);
     // The table looks its records up afresh (a record was renamed).
-    static void forgetIndex(const AcDbSymbolTable* pTable) { pTable->mIndexedCount = -1; }
-    static const AcDbObjectIdArray& records(const AcDbSymbolTable* pTable) { return pTable->mRecords; }
-    static AcDbObjectIdArray& records(AcDbSymbolTable* pTable) { return pTable->mRecords; }
-    static const std::wstring& recordName(const AcDbSymbolTableRecord* pRec) { return pRec->mName; }
-    static void setRecordName(AcDbSymbolTableRecord* pRec, const std::wstring& name) { pRec->mName = name; }
-    static AcDbObjectIdArray& entities(AcDbBlockTableRecord* pRec) { return pRec->mEntities; }
-    static const AcDbObjectIdArray& entities(const AcDbBlockTableRecord* pRec) { return pRec->mEntities; }
+    static void forgetIndex(const AcDbSymbolTable* pTable) { pTable->m_indexedCount = -1; }
+    static const AcDbObjectIdArray& records(const AcDbSymbolTable* pTable) { return pTable->m_records; }
+    static AcDbObjectIdArray& records(AcDbSymbolTable* pTable) { return pTable->m_records; }
+    static const std::wstring& recordName(const AcDbSymbolTableRecord* pRec) { return pRec->m_name; }
+    static void setRecordName(AcDbSymbolTableRecord* pRec, const std::wstring& name) { pRec->m_name = name; }
+    static AcDbObjectIdArray& entities(AcDbBlockTableRecord* pRec) { return pRec->m_entities; }
+    static const AcDbObjectIdArray& entities(const AcDbBlockTableRecord* pRec) { return pRec->m_entities; }
 
     // Vertices appended to a polyface mesh (erased ones included).
     static int polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh);
 
     static AcDbObjectIterator* newObjectIterator() { return new AcDbObjectIterator(); }
-    static AcArray<AcDbEntity*>& iteratorItems(AcDbObjectIterator* pIter) { return pIter->mItems; }
+    static AcArray<AcDbEntity*>& iteratorItems(AcDbObjectIterator* pIter) { return pIter->m_items; }
 };
 
 // The object behind an id without opening it, or null (no object, or its

@@ -36,24 +36,24 @@ void transformLine(AcGePoint3d& base, AcGeVector3d& dir, const AcGeMatrix3d& xfo
 
 // --- AcDbRay --------------------------------------------------------------
 
-AcDbRay::AcDbRay() : mDir(AcGeVector3d::kXAxis) {}
+AcDbRay::AcDbRay() : m_dir(AcGeVector3d::kXAxis) {}
 AcDbRay::~AcDbRay() {}
 
 void AcDbRay::setBasePoint(const AcGePoint3d& pt)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mBase = pt;
+        m_base = pt;
 }
 
 void AcDbRay::setUnitDir(const AcGeVector3d& vec)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        setUnit(mDir, vec);
+        setUnit(m_dir, vec);
 }
 
-void AcDbRay::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - mBase); }
+void AcDbRay::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - m_base); }
 
 Acad::ErrorStatus AcDbRay::getStartParam(double& param) const
 {
@@ -63,7 +63,7 @@ Acad::ErrorStatus AcDbRay::getStartParam(double& param) const
 
 Acad::ErrorStatus AcDbRay::getStartPoint(AcGePoint3d& point) const
 {
-    point = mBase;
+    point = m_base;
     return Acad::eOk;
 }
 
@@ -71,7 +71,7 @@ Acad::ErrorStatus AcDbRay::getPointAtParam(double param, AcGePoint3d& point) con
 {
     if (param < 0.0)
         return Acad::eInvalidInput;
-    point = mBase + mDir * param;
+    point = m_base + m_dir * param;
     return Acad::eOk;
 }
 
@@ -96,7 +96,7 @@ Acad::ErrorStatus AcDbRay::getGeomExtents(AcDbExtents&) const { return Acad::eIn
 Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    transformLine(mBase, mDir, xform);
+    transformLine(m_base, m_dir, xform);
     return Acad::eOk;
 }
 
@@ -104,28 +104,28 @@ AcRxObject* AcDbRay::clone() const { return new AcDbRay(*this); }
 
 // --- AcDbXline ------------------------------------------------------------
 
-AcDbXline::AcDbXline() : mDir(AcGeVector3d::kXAxis) {}
+AcDbXline::AcDbXline() : m_dir(AcGeVector3d::kXAxis) {}
 AcDbXline::~AcDbXline() {}
 
 void AcDbXline::setBasePoint(const AcGePoint3d& pt)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mBase = pt;
+        m_base = pt;
 }
 
 void AcDbXline::setUnitDir(const AcGeVector3d& vec)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        setUnit(mDir, vec);
+        setUnit(m_dir, vec);
 }
 
-void AcDbXline::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - mBase); }
+void AcDbXline::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - m_base); }
 
 Acad::ErrorStatus AcDbXline::getPointAtParam(double param, AcGePoint3d& point) const
 {
-    point = mBase + mDir * param;
+    point = m_base + m_dir * param;
     return Acad::eOk;
 }
 
@@ -134,7 +134,7 @@ Acad::ErrorStatus AcDbXline::getGeomExtents(AcDbExtents&) const { return Acad::e
 Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    transformLine(mBase, mDir, xform);
+    transformLine(m_base, m_dir, xform);
     return Acad::eOk;
 }
 
@@ -142,25 +142,25 @@ AcRxObject* AcDbXline::clone() const { return new AcDbXline(*this); }
 
 // --- AcDbText -------------------------------------------------------------
 
-AcDbText::AcDbText() : mNormal(AcGeVector3d::kZAxis), mHeight(0.2), mRotation(0.0) {}
+AcDbText::AcDbText() : m_normal(AcGeVector3d::kZAxis), m_height(0.2), m_rotation(0.0) {}
 
 AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId, double height, double rotation)
-    : mPosition(position), mNormal(AcGeVector3d::kZAxis), mText(text ? text : L""),
-      mHeight(height > 0 ? height : 0.2), mRotation(rotation) {}
+    : m_position(position), m_normal(AcGeVector3d::kZAxis), m_text(text ? text : L""),
+      m_height(height > 0 ? height : 0.2), m_rotation(rotation) {}
 
 AcDbText::~AcDbText() {}
 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position)
 {
     ACDB_ASSERT_WRITE();
-    mPosition = position;
+    m_position = position;
     return Acad::eOk;
 }
 
 ACHAR* AcDbText::textString() const
 {
     ACHAR* copy = nullptr;
-    acutNewString(mText.c_str(), copy);
+    acutNewString(m_text.c_str(), copy);
     return copy;
 }
 
@@ -169,7 +169,7 @@ Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text)
     ACDB_ASSERT_WRITE();
     if (text == nullptr)
         return Acad::eInvalidInput;
-    mText = text;
+    m_text = text;
     return Acad::eOk;
 }
 
@@ -178,34 +178,34 @@ Acad::ErrorStatus AcDbText::setHeight(double height)
     ACDB_ASSERT_WRITE();
     if (!(height > 0.0))
         return Acad::eInvalidInput;
-    mHeight = height;
+    m_height = height;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setRotation(double rotation)
 {
     ACDB_ASSERT_WRITE();
-    mRotation = rotation;
+    m_rotation = rotation;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 // The box of the characters at a nominal width of 0.6 of the height each.
 Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
 {
-    AcGeVector3d along = acdbOcsDirection(mNormal, mRotation);
-    AcGeVector3d up = mNormal.crossProduct(along);
-    double width = 0.6 * mHeight * static_cast<double>(mText.size());
+    AcGeVector3d along = acdbOcsDirection(m_normal, m_rotation);
+    AcGeVector3d up = m_normal.crossProduct(along);
+    double width = 0.6 * m_height * static_cast<double>(m_text.size());
     AcDbExtents e;
-    e.addPoint(mPosition);
-    e.addPoint(mPosition + along * width);
-    e.addPoint(mPosition + up * mHeight);
-    e.addPoint(mPosition + along * width + up * mHeight);
+    e.addPoint(m_position);
+    e.addPoint(m_position + along * width);
+    e.addPoint(m_position + up * m_height);
+    e.addPoint(m_position + along * width + up * m_height);
     extents = e;
     return Acad::eOk;
 }
@@ -215,12 +215,12 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeVector3d along = acdbOcsDirection(mNormal, mRotation);
+    AcGeVector3d along = acdbOcsDirection(m_normal, m_rotation);
     along.transformBy(xform);
-    mPosition.transformBy(xform);
-    mNormal.transformBy(xform).normalize();
-    mHeight *= xform.scale();
-    mRotation = acdbOcsXAxis(mNormal).angleTo(along, mNormal);
+    m_position.transformBy(xform);
+    m_normal.transformBy(xform).normalize();
+    m_height *= xform.scale();
+    m_rotation = acdbOcsXAxis(m_normal).angleTo(along, m_normal);
     return Acad::eOk;
 }
 
@@ -228,10 +228,10 @@ AcRxObject* AcDbText::clone() const { return new AcDbText(*this); }
 
 // --- AcDbBlockReference ---------------------------------------------------
 
-AcDbBlockReference::AcDbBlockReference() : mNormal(AcGeVector3d::kZAxis), mRotation(0.0) {}
+AcDbBlockReference::AcDbBlockReference() : m_normal(AcGeVector3d::kZAxis), m_rotation(0.0) {}
 
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRec)
-    : mBlock(blockTableRec), mPosition(position), mNormal(AcGeVector3d::kZAxis), mRotation(0.0) {}
+    : m_block(blockTableRec), m_position(position), m_normal(AcGeVector3d::kZAxis), m_rotation(0.0) {}
 
 AcDbBlockReference::~AcDbBlockReference() {}
 
@@ -241,14 +241,14 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
     AcDbObject* p = acdbPeekObject(id);
     if (p == nullptr || !p->isKindOf(AcDbBlockTableRecord::desc()))
         return Acad::eInvalidInput;
-    mBlock = id;
+    m_block = id;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position)
 {
     ACDB_ASSERT_WRITE();
-    mPosition = position;
+    m_position = position;
     return Acad::eOk;
 }
 
@@ -257,42 +257,42 @@ Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale)
     ACDB_ASSERT_WRITE();
     if (scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0)
         return Acad::eInvalidInput;
-    mScale = scale;
+    m_scale = scale;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setRotation(double newVal)
 {
     ACDB_ASSERT_WRITE();
-    mRotation = newVal;
+    m_rotation = newVal;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& newVal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, newVal);
+    return acdbSetNormal(m_normal, newVal);
 }
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const
 {
     AcGePoint3d origin;
-    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(mBlock));
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(m_block));
     if (pBlock)
         origin = pBlock->origin();
     AcGeMatrix3d scale;
-    scale.entry[0][0] = mScale.sx;
-    scale.entry[1][1] = mScale.sy;
-    scale.entry[2][2] = mScale.sz;
-    AcGeMatrix3d plane = acdbOcsToWcs(mNormal, 0.0);
-    return AcGeMatrix3d::translation(mPosition.asVector()) * plane *
-           AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis) * scale *
+    scale.entry[0][0] = m_scale.sx;
+    scale.entry[1][1] = m_scale.sy;
+    scale.entry[2][2] = m_scale.sz;
+    AcGeMatrix3d plane = acdbOcsToWcs(m_normal, 0.0);
+    return AcGeMatrix3d::translation(m_position.asVector()) * plane *
+           AcGeMatrix3d::rotation(m_rotation, AcGeVector3d::kZAxis) * scale *
            AcGeMatrix3d::translation(-origin.asVector());
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
 {
-    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(mBlock));
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(m_block));
     if (pBlock == nullptr)
         return Acad::eNullExtents;
     AcGeMatrix3d m = blockTransform();
@@ -319,21 +319,21 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    AcGeVector3d along = acdbOcsDirection(mNormal, mRotation);
+    AcGeVector3d along = acdbOcsDirection(m_normal, m_rotation);
     along.transformBy(xform);
-    mPosition.transformBy(xform);
-    mNormal.transformBy(xform).normalize();
+    m_position.transformBy(xform);
+    m_normal.transformBy(xform).normalize();
     double s = xform.scale();
-    mScale = AcGeScale3d(mScale.sx * s, mScale.sy * s, mScale.sz * s);
+    m_scale = AcGeScale3d(m_scale.sx * s, m_scale.sy * s, m_scale.sz * s);
     if (xform.det() < 0)
-        mScale.sx = -mScale.sx;
-    mRotation = acdbOcsXAxis(mNormal).angleTo(mScale.sx < 0 ? -along : along, mNormal);
+        m_scale.sx = -m_scale.sx;
+    m_rotation = acdbOcsXAxis(m_normal).angleTo(m_scale.sx < 0 ? -along : along, m_normal);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
 {
-    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(mBlock));
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(m_block));
     if (pBlock == nullptr)
         return Acad::eNullObjectPointer;
     AcGeMatrix3d m = blockTransform();
@@ -364,14 +364,14 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbAttribute, AcDbText, 0, 0, 0, ATTRIB, ACAD)
 AcDbAttribute::AcDbAttribute() {}
 
 AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag, AcDbObjectId style)
-    : AcDbText(position, text, style), mTag(tag ? tag : L"") {}
+    : AcDbText(position, text, style), m_tag(tag ? tag : L"") {}
 
 AcDbAttribute::~AcDbAttribute() {}
 
 ACHAR* AcDbAttribute::tag() const
 {
     ACHAR* copy = nullptr;
-    acutNewString(mTag.c_str(), copy);
+    acutNewString(m_tag.c_str(), copy);
     return copy;
 }
 
@@ -380,7 +380,7 @@ Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag)
     ACDB_ASSERT_WRITE();
     if (tag == nullptr || *tag == 0)
         return Acad::eInvalidInput;
-    mTag = tag;
+    m_tag = tag;
     return Acad::eOk;
 }
 

@@ -15,24 +15,24 @@ AcDbBulgePath makePath(const AcArray<AcDbBulgeVertex>& v, bool closed, const AcG
 }  // namespace
 
 AcDbPolyline::AcDbPolyline()
-    : mElevation(0), mNormal(AcGeVector3d::kZAxis), mThickness(0), mConstantWidth(0), mClosed(false) {}
+    : m_elevation(0), m_normal(AcGeVector3d::kZAxis), m_thickness(0), m_constantWidth(0), m_closed(false) {}
 
-AcDbPolyline::AcDbPolyline(unsigned int num_verts) : AcDbPolyline() { mVerts.setPhysicalLength(static_cast<int>(num_verts)); }
+AcDbPolyline::AcDbPolyline(unsigned int num_verts) : AcDbPolyline() { m_verts.setPhysicalLength(static_cast<int>(num_verts)); }
 
 AcDbPolyline::~AcDbPolyline() {}
 
 unsigned int AcDbPolyline::numSegs() const
 {
     unsigned int n = numVerts();
-    return n < 2 ? 0 : (mClosed ? n : n - 1);
+    return n < 2 ? 0 : (m_closed ? n : n - 1);
 }
 
 AcGePoint3d AcDbPolyline::toWorld(const AcGePoint2d& pt) const
 {
-    return acdbOcsToWcs(mNormal, mElevation) * AcGePoint3d(pt.x, pt.y, 0.0);
+    return acdbOcsToWcs(m_normal, m_elevation) * AcGePoint3d(pt.x, pt.y, 0.0);
 }
 
-#define PATH() makePath(bulgeVerts(mVerts), mClosed, mNormal, mElevation)
+#define PATH() makePath(bulgeVerts(m_verts), m_closed, m_normal, m_elevation)
 
 namespace {
 template <class V>
@@ -59,8 +59,8 @@ Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2
     ACDB_ASSERT_WRITE();
     if (index > numVerts())
         return Acad::eInvalidIndex;
-    Vertex v{pt, bulge, startWidth < 0 ? mConstantWidth : startWidth, endWidth < 0 ? mConstantWidth : endWidth};
-    mVerts.insertAt(static_cast<int>(index), v);
+    Vertex v{pt, bulge, startWidth < 0 ? m_constantWidth : startWidth, endWidth < 0 ? m_constantWidth : endWidth};
+    m_verts.insertAt(static_cast<int>(index), v);
     return Acad::eOk;
 }
 
@@ -69,7 +69,7 @@ Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index)
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    mVerts.removeAt(static_cast<int>(index));
+    m_verts.removeAt(static_cast<int>(index));
     return Acad::eOk;
 }
 
@@ -77,7 +77,7 @@ Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& pt) 
 {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    pt = mVerts[static_cast<int>(index)].pt;
+    pt = m_verts[static_cast<int>(index)].pt;
     return Acad::eOk;
 }
 
@@ -85,7 +85,7 @@ Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& pt) 
 {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    pt = toWorld(mVerts[static_cast<int>(index)].pt);
+    pt = toWorld(m_verts[static_cast<int>(index)].pt);
     return Acad::eOk;
 }
 
@@ -94,7 +94,7 @@ Acad::ErrorStatus AcDbPolyline::setPointAt(unsigned int index, const AcGePoint2d
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    mVerts[static_cast<int>(index)].pt = pt;
+    m_verts[static_cast<int>(index)].pt = pt;
     return Acad::eOk;
 }
 
@@ -102,7 +102,7 @@ Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) co
 {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    bulge = mVerts[static_cast<int>(index)].bulge;
+    bulge = m_verts[static_cast<int>(index)].bulge;
     return Acad::eOk;
 }
 
@@ -111,7 +111,7 @@ Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge)
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    mVerts[static_cast<int>(index)].bulge = bulge;
+    m_verts[static_cast<int>(index)].bulge = bulge;
     return Acad::eOk;
 }
 
@@ -119,8 +119,8 @@ Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& startWid
 {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    startWidth = mVerts[static_cast<int>(index)].startWidth;
-    endWidth = mVerts[static_cast<int>(index)].endWidth;
+    startWidth = m_verts[static_cast<int>(index)].startWidth;
+    endWidth = m_verts[static_cast<int>(index)].endWidth;
     return Acad::eOk;
 }
 
@@ -129,8 +129,8 @@ Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double startWidt
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
-    mVerts[static_cast<int>(index)].startWidth = startWidth;
-    mVerts[static_cast<int>(index)].endWidth = endWidth;
+    m_verts[static_cast<int>(index)].startWidth = startWidth;
+    m_verts[static_cast<int>(index)].endWidth = endWidth;
     return Acad::eOk;
 }
 
@@ -143,8 +143,8 @@ AcDbPolyline::SegType AcDbPolyline::segType(unsigned int index) const
         return kPoint;
     if (index >= numSegs())
         return kEmpty;
-    const AcGePoint2d& a = mVerts[static_cast<int>(index)].pt;
-    const AcGePoint2d& b = mVerts[static_cast<int>((index + 1) % n)].pt;
+    const AcGePoint2d& a = m_verts[static_cast<int>(index)].pt;
+    const AcGePoint2d& b = m_verts[static_cast<int>((index + 1) % n)].pt;
     if (a.isEqualTo(b))
         return kCoincident;
     return PATH().isArc(static_cast<int>(index)) ? kArc : kLine;
@@ -165,11 +165,11 @@ Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int index, AcGeCircArc3d& a
         return Acad::eInvalidIndex;
     AcDbBulgePath path = PATH();
     int i = static_cast<int>(index);
-    double bulge = mVerts[i].bulge;
+    double bulge = m_verts[i].bulge;
     AcGePoint2d c2 = path.center(i);
     AcGePoint2d s2 = path.pointOnSeg(i, 0.0), e2 = path.pointOnSeg(i, 1.0);
-    AcGeMatrix3d toWorld = acdbOcsToWcs(mNormal, mElevation);
-    AcGeVector3d normal = bulge > 0 ? mNormal.normal() : -mNormal.normal();
+    AcGeMatrix3d toWorld = acdbOcsToWcs(m_normal, m_elevation);
+    AcGeVector3d normal = bulge > 0 ? m_normal.normal() : -m_normal.normal();
     AcGePoint3d center = toWorld * AcGePoint3d(c2.x, c2.y, 0.0);
     AcGePoint3d start = toWorld * AcGePoint3d(s2.x, s2.y, 0.0);
     AcGePoint3d end = toWorld * AcGePoint3d(e2.x, e2.y, 0.0);
@@ -183,7 +183,7 @@ void AcDbPolyline::setClosed(Adesk::Boolean closed)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mClosed = closed != 0;
+        m_closed = closed != 0;
 }
 
 Adesk::Boolean AcDbPolyline::isOnlyLines() const
@@ -196,16 +196,16 @@ Adesk::Boolean AcDbPolyline::isOnlyLines() const
 
 Adesk::Boolean AcDbPolyline::hasBulges() const
 {
-    for (int i = 0; i < mVerts.length(); ++i)
-        if (mVerts[i].bulge != 0.0)
+    for (int i = 0; i < m_verts.length(); ++i)
+        if (m_verts[i].bulge != 0.0)
             return Adesk::kTrue;
     return Adesk::kFalse;
 }
 
 Adesk::Boolean AcDbPolyline::hasWidth() const
 {
-    for (int i = 0; i < mVerts.length(); ++i)
-        if (mVerts[i].startWidth != 0.0 || mVerts[i].endWidth != 0.0)
+    for (int i = 0; i < m_verts.length(); ++i)
+        if (m_verts[i].startWidth != 0.0 || m_verts[i].endWidth != 0.0)
             return Adesk::kTrue;
     return Adesk::kFalse;
 }
@@ -214,38 +214,38 @@ void AcDbPolyline::setElevation(double elev)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mElevation = elev;
+        m_elevation = elev;
 }
 
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 Acad::ErrorStatus AcDbPolyline::setThickness(double thickness)
 {
     ACDB_ASSERT_WRITE();
-    mThickness = thickness;
+    m_thickness = thickness;
     return Acad::eOk;
 }
 
 // eInvalidInput when the widths are not all one value.
 Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const
 {
-    for (int i = 0; i < mVerts.length(); ++i)
-        if (mVerts[i].startWidth != mConstantWidth || mVerts[i].endWidth != mConstantWidth)
+    for (int i = 0; i < m_verts.length(); ++i)
+        if (m_verts[i].startWidth != m_constantWidth || m_verts[i].endWidth != m_constantWidth)
             return Acad::eInvalidInput;
-    width = mConstantWidth;
+    width = m_constantWidth;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width)
 {
     ACDB_ASSERT_WRITE();
-    mConstantWidth = width;
-    for (int i = 0; i < mVerts.length(); ++i)
-        mVerts[i].startWidth = mVerts[i].endWidth = width;
+    m_constantWidth = width;
+    for (int i = 0; i < m_verts.length(); ++i)
+        m_verts[i].startWidth = m_verts[i].endWidth = width;
     return Acad::eOk;
 }
 
@@ -292,20 +292,20 @@ Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform)
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
     AcGeVector3d n;
-    AcGeMatrix3d toNewOcs = acdbOcsMove(mNormal, mElevation, xform, n);
+    AcGeMatrix3d toNewOcs = acdbOcsMove(m_normal, m_elevation, xform, n);
     double scale = xform.scale();
-    for (int i = 0; i < mVerts.length(); ++i) {
-        AcGePoint3d q = toNewOcs * AcGePoint3d(mVerts[i].pt.x, mVerts[i].pt.y, 0.0);
-        mVerts[i].pt.set(q.x, q.y);
-        mVerts[i].startWidth *= scale;
-        mVerts[i].endWidth *= scale;
+    for (int i = 0; i < m_verts.length(); ++i) {
+        AcGePoint3d q = toNewOcs * AcGePoint3d(m_verts[i].pt.x, m_verts[i].pt.y, 0.0);
+        m_verts[i].pt.set(q.x, q.y);
+        m_verts[i].startWidth *= scale;
+        m_verts[i].endWidth *= scale;
         if (xform.det() < 0)
-            mVerts[i].bulge = -mVerts[i].bulge;
+            m_verts[i].bulge = -m_verts[i].bulge;
     }
-    mElevation = (toNewOcs * AcGePoint3d::kOrigin).z;
-    mNormal = n;
-    mConstantWidth *= scale;
-    mThickness *= scale;
+    m_elevation = (toNewOcs * AcGePoint3d::kOrigin).z;
+    m_normal = n;
+    m_constantWidth *= scale;
+    m_thickness *= scale;
     return Acad::eOk;
 }
 

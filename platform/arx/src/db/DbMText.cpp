@@ -9,15 +9,15 @@
 ACRX_DXF_DEFINE_MEMBERS(AcDbMText, AcDbEntity, 0, 0, 0, MTEXT, ACAD)
 
 AcDbMText::AcDbMText()
-    : mNormal(AcGeVector3d::kZAxis), mDirection(AcGeVector3d::kXAxis), mWidth(0.0), mHeight(0.2),
-      mAttachment(kTopLeft), mFlow(kLtoR) {}
+    : m_normal(AcGeVector3d::kZAxis), m_direction(AcGeVector3d::kXAxis), m_width(0.0), m_height(0.2),
+      m_attachment(kTopLeft), m_flow(kLtoR) {}
 
 AcDbMText::~AcDbMText() {}
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& point)
 {
     ACDB_ASSERT_WRITE();
-    mLocation = point;
+    m_location = point;
     return Acad::eOk;
 }
 
@@ -26,9 +26,9 @@ Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
     double angle = rotation();
-    Acad::ErrorStatus es = acdbSetNormal(mNormal, normal);
+    Acad::ErrorStatus es = acdbSetNormal(m_normal, normal);
     if (es == Acad::eOk)
-        mDirection = acdbOcsDirection(mNormal, angle);
+        m_direction = acdbOcsDirection(m_normal, angle);
     return es;
 }
 
@@ -36,19 +36,19 @@ Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal)
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction)
 {
     ACDB_ASSERT_WRITE();
-    AcGeVector3d d = direction - mNormal * direction.dotProduct(mNormal);
+    AcGeVector3d d = direction - m_normal * direction.dotProduct(m_normal);
     if (d.isZeroLength())
         return Acad::eInvalidInput;
-    mDirection = d.normal();
+    m_direction = d.normal();
     return Acad::eOk;
 }
 
-double AcDbMText::rotation() const { return acdbOcsXAxis(mNormal).angleTo(mDirection, mNormal); }
+double AcDbMText::rotation() const { return acdbOcsXAxis(m_normal).angleTo(m_direction, m_normal); }
 
 Acad::ErrorStatus AcDbMText::setRotation(double angle)
 {
     ACDB_ASSERT_WRITE();
-    mDirection = acdbOcsDirection(mNormal, angle);
+    m_direction = acdbOcsDirection(m_normal, angle);
     return Acad::eOk;
 }
 
@@ -57,7 +57,7 @@ Acad::ErrorStatus AcDbMText::setWidth(double width)
     ACDB_ASSERT_WRITE();
     if (!(width >= 0.0))
         return Acad::eInvalidInput;
-    mWidth = width;
+    m_width = width;
     return Acad::eOk;
 }
 
@@ -66,7 +66,7 @@ Acad::ErrorStatus AcDbMText::setTextHeight(double height)
     ACDB_ASSERT_WRITE();
     if (!(height > 0.0))
         return Acad::eInvalidInput;
-    mHeight = height;
+    m_height = height;
     return Acad::eOk;
 }
 
@@ -75,7 +75,7 @@ Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint type)
     ACDB_ASSERT_WRITE();
     if (type < kTopLeft || type > kBottomRight)
         return Acad::eInvalidInput;
-    mAttachment = type;
+    m_attachment = type;
     return Acad::eOk;
 }
 
@@ -84,14 +84,14 @@ Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection flow)
     ACDB_ASSERT_WRITE();
     if (flow < kLtoR || flow > kByStyle)
         return Acad::eInvalidInput;
-    mFlow = flow;
+    m_flow = flow;
     return Acad::eOk;
 }
 
 ACHAR* AcDbMText::contents() const
 {
     ACHAR* copy = nullptr;
-    acutNewString(mContents.c_str(), copy);
+    acutNewString(m_contents.c_str(), copy);
     return copy;
 }
 
@@ -101,24 +101,24 @@ int AcDbMText::setContents(const ACHAR* text)
         assertWriteEnabled();
         return 0;
     }
-    mContents = text ? text : L"";
-    return static_cast<int>(mContents.size());
+    m_contents = text ? text : L"";
+    return static_cast<int>(m_contents.size());
 }
 
 // One line of the contents' length at 0.6 of the height a character (or the
 // width when one is set), hung from the location by the attachment point.
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const
 {
-    const double w = mWidth > 0.0 ? mWidth : 0.6 * mHeight * static_cast<double>(mContents.size());
-    const double h = mHeight;
-    const int col = (mAttachment - 1) % 3, row = (mAttachment - 1) / 3;
-    AcGeVector3d up = mNormal.crossProduct(mDirection);
-    AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2.0) + up * (h * row / 2.0);
+    const double w = m_width > 0.0 ? m_width : 0.6 * m_height * static_cast<double>(m_contents.size());
+    const double h = m_height;
+    const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
+    AcGeVector3d up = m_normal.crossProduct(m_direction);
+    AcGePoint3d topLeft = m_location - m_direction * (w * col / 2.0) + up * (h * row / 2.0);
     AcDbExtents e;
     e.addPoint(topLeft);
-    e.addPoint(topLeft + mDirection * w);
+    e.addPoint(topLeft + m_direction * w);
     e.addPoint(topLeft - up * h);
-    e.addPoint(topLeft + mDirection * w - up * h);
+    e.addPoint(topLeft + m_direction * w - up * h);
     extents = e;
     return Acad::eOk;
 }
@@ -129,11 +129,11 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform)
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
     const double s = xform.scale();
-    mLocation.transformBy(xform);
-    mDirection.transformBy(xform).normalize();
-    mNormal.transformBy(xform).normalize();
-    mHeight *= s;
-    mWidth *= s;
+    m_location.transformBy(xform);
+    m_direction.transformBy(xform).normalize();
+    m_normal.transformBy(xform).normalize();
+    m_height *= s;
+    m_width *= s;
     return Acad::eOk;
 }
 

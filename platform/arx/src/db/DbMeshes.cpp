@@ -35,13 +35,13 @@ Acad::ErrorStatus vertexExtents(const AcDbVertexOwner& owner, AcDbExtents& exten
 // --- AcDbPolygonMesh ------------------------------------------------------
 
 AcDbPolygonMesh::AcDbPolygonMesh()
-    : mpVertices(new AcDbVertexOwner), mType(AcDb::kSimpleMesh), mM(0), mN(0), mMClosed(Adesk::kFalse),
-      mNClosed(Adesk::kFalse) {}
+    : mpVertices(new AcDbVertexOwner), m_type(AcDb::kSimpleMesh), m_M(0), m_N(0), m_mClosed(Adesk::kFalse),
+      m_nClosed(Adesk::kFalse) {}
 
 AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, Adesk::Int16 nSize,
-                                 const AcGePoint3dArray& vertices, Adesk::Boolean mClosed, Adesk::Boolean nClosed)
-    : mpVertices(new AcDbVertexOwner), mType(pType), mM(mSize), mN(nSize), mMClosed(mClosed ? Adesk::kTrue : Adesk::kFalse),
-      mNClosed(nClosed ? Adesk::kTrue : Adesk::kFalse)
+                                 const AcGePoint3dArray& vertices, Adesk::Boolean m_closed, Adesk::Boolean nClosed)
+    : mpVertices(new AcDbVertexOwner), m_type(pType), m_M(mSize), m_N(nSize), m_mClosed(m_closed ? Adesk::kTrue : Adesk::kFalse),
+      m_nClosed(nClosed ? Adesk::kTrue : Adesk::kFalse)
 {
     int count = (mSize > 0 && nSize > 0) ? mSize * nSize : 0;
     for (int i = 0; i < vertices.length() && i < count; ++i) {
@@ -55,8 +55,8 @@ AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, A
 }
 
 AcDbPolygonMesh::AcDbPolygonMesh(const AcDbPolygonMesh& src)
-    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), mType(src.mType), mM(src.mM), mN(src.mN),
-      mMClosed(src.mMClosed), mNClosed(src.mNClosed)
+    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), m_type(src.m_type), m_M(src.m_M), m_N(src.m_N),
+      m_mClosed(src.m_mClosed), m_nClosed(src.m_nClosed)
 {
     mpVertices->copyFrom(*src.mpVertices, this);
 }
@@ -66,7 +66,7 @@ AcDbPolygonMesh::~AcDbPolygonMesh() { delete mpVertices; }
 Acad::ErrorStatus AcDbPolygonMesh::setPolyMeshType(AcDb::PolyMeshType type)
 {
     ACDB_ASSERT_WRITE();
-    mType = type;
+    m_type = type;
     return Acad::eOk;
 }
 
@@ -75,7 +75,7 @@ Acad::ErrorStatus AcDbPolygonMesh::setMSize(Adesk::Int16 mSize)
     ACDB_ASSERT_WRITE();
     if (mSize < 2)
         return Acad::eInvalidMeshVertexIndex;
-    mM = mSize;
+    m_M = mSize;
     return Acad::eOk;
 }
 
@@ -84,7 +84,7 @@ Acad::ErrorStatus AcDbPolygonMesh::setNSize(Adesk::Int16 nSize)
     ACDB_ASSERT_WRITE();
     if (nSize < 2)
         return Acad::eInvalidMeshVertexIndex;
-    mN = nSize;
+    m_N = nSize;
     return Acad::eOk;
 }
 
@@ -95,10 +95,10 @@ Acad::ErrorStatus AcDbPolygonMesh::setNSize(Adesk::Int16 nSize)
         MEMBER = VALUE; \
         return Acad::eOk; \
     }
-MESH_FLAG(makeMClosed, mMClosed, Adesk::kTrue)
-MESH_FLAG(makeMOpen, mMClosed, Adesk::kFalse)
-MESH_FLAG(makeNClosed, mNClosed, Adesk::kTrue)
-MESH_FLAG(makeNOpen, mNClosed, Adesk::kFalse)
+MESH_FLAG(makeMClosed, m_mClosed, Adesk::kTrue)
+MESH_FLAG(makeMOpen, m_mClosed, Adesk::kFalse)
+MESH_FLAG(makeNClosed, m_nClosed, Adesk::kTrue)
+MESH_FLAG(makeNOpen, m_nClosed, Adesk::kFalse)
 
 Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbPolygonMeshVertex* pVertex)
 {
@@ -112,7 +112,7 @@ Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbObjectId& objId, AcDbPolygon
     if (pVertex == nullptr)
         return Acad::eNullObjectPointer;
     ACDB_ASSERT_WRITE();
-    if (mpVertices->mItems.length() >= static_cast<int>(mM) * static_cast<int>(mN))
+    if (mpVertices->m_items.length() >= static_cast<int>(m_M) * static_cast<int>(m_N))
         return Acad::eInvalidMeshVertexIndex;
     return mpVertices->append(this, pVertex, objId);
 }
@@ -133,7 +133,7 @@ Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& xform)
 
 AcRxObject* AcDbPolygonMesh::clone() const { return new AcDbPolygonMesh(*this); }
 void AcDbPolygonMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
-void AcDbPolygonMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
+void AcDbPolygonMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->m_items); }
 
 Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing)
 {
@@ -143,17 +143,17 @@ Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing)
 
 // --- AcDbPolyFaceMesh -----------------------------------------------------
 
-int AcDbObjectAccess::polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh) { return pMesh->mNumVertices; }
+int AcDbObjectAccess::polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh) { return pMesh->m_numVertices; }
 
-AcDbPolyFaceMesh::AcDbPolyFaceMesh() : mpVertices(new AcDbVertexOwner), mNumVertices(0) {}
+AcDbPolyFaceMesh::AcDbPolyFaceMesh() : mpVertices(new AcDbVertexOwner), m_numVertices(0) {}
 
 AcDbPolyFaceMesh::AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src)
-    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), mNumVertices(0)
+    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), m_numVertices(0)
 {
     mpVertices->copyFrom(*src.mpVertices, this);
-    for (int i = 0; i < mpVertices->mItems.length(); ++i)
-        if (AcDbPolyFaceMeshVertex::cast(mpVertices->mItems[i]) != nullptr)
-            ++mNumVertices;
+    for (int i = 0; i < mpVertices->m_items.length(); ++i)
+        if (AcDbPolyFaceMeshVertex::cast(mpVertices->m_items[i]) != nullptr)
+            ++m_numVertices;
 }
 
 AcDbPolyFaceMesh::~AcDbPolyFaceMesh() { delete mpVertices; }
@@ -185,14 +185,14 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId, AcDbPolyFa
         return Acad::eNullObjectPointer;
     ACDB_ASSERT_WRITE();
     // Counted as appended, so that building a large mesh stays linear.
-    if (mpVertices->mItems.length() > mNumVertices)
+    if (mpVertices->m_items.length() > m_numVertices)
         return Acad::eVertexAfterFace;
     // The host's polyface limit: 16-bit face indices.
-    if (mNumVertices >= kMaxCount)
+    if (m_numVertices >= kMaxCount)
         return Acad::eInvalidMeshVertexIndex;
     Acad::ErrorStatus es = mpVertices->append(this, pVertex, objId);
     if (es == Acad::eOk)
-        ++mNumVertices;
+        ++m_numVertices;
     return es;
 }
 
@@ -208,14 +208,14 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId, AcDbFa
     if (pFaceRec == nullptr)
         return Acad::eNullObjectPointer;
     ACDB_ASSERT_WRITE();
-    const int nv = mNumVertices;
+    const int nv = m_numVertices;
     for (int c = 0; c < 4; ++c) {
         Adesk::Int16 idx = 0;
         pFaceRec->getVertexAt(c, idx);
         if (std::abs(static_cast<int>(idx)) > nv || (c == 0 && idx == 0))
             return Acad::eInvalidFaceVertexIndex;
     }
-    if (mpVertices->mItems.length() - mNumVertices >= kMaxCount)
+    if (mpVertices->m_items.length() - m_numVertices >= kMaxCount)
         return Acad::eInvalidFaceVertexIndex;
     return mpVertices->append(this, pFaceRec, objId);
 }
@@ -236,7 +236,7 @@ Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& xform)
 
 AcRxObject* AcDbPolyFaceMesh::clone() const { return new AcDbPolyFaceMesh(*this); }
 void AcDbPolyFaceMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
-void AcDbPolyFaceMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
+void AcDbPolyFaceMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->m_items); }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::subErase(bool erasing)
 {

@@ -75,7 +75,7 @@ AcDbStub* stubOf(Adesk::UInt64 id)
     if (slot >= r.slots)
         return goneStub();
     AcDbStub* s = &r.chunks[slot >> kChunkBits][slot & (kChunkSize - 1)];
-    return s->mGeneration == static_cast<Adesk::UInt32>(id) ? s : goneStub();
+    return s->m_generation == static_cast<Adesk::UInt32>(id) ? s : goneStub();
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ AcDbStub* acdbNewStub()
         if ((r.slots & (kChunkSize - 1)) == 0)
             r.chunks.push_back(new AcDbStub[kChunkSize]);
         s = &r.chunks.back()[r.slots & (kChunkSize - 1)];
-        s->mSlot = r.slots++;
+        s->m_slot = r.slots++;
     }
     ++r.inUse;
     return s;
@@ -103,32 +103,32 @@ void acdbReleaseStub(AcDbStub* pStub)
     StubRegistry& r = registry();
     pStub->mpDb = nullptr;
     pStub->mpObject = nullptr;
-    pStub->mHandle = AcDbHandle();
+    pStub->m_handle = AcDbHandle();
     pStub->mpClass = nullptr;
     --r.inUse;
     // A slot whose generations are spent is never handed out again, so no
     // id, however old, can name a later object.
-    if (++pStub->mGeneration != 0)
-        r.free.push_back(pStub->mSlot);
+    if (++pStub->m_generation != 0)
+        r.free.push_back(pStub->m_slot);
 }
 
 std::size_t acdbHostStubsInUse() { return registry().inUse; }
 std::size_t acdbHostStubSlots() { return registry().slots; }
 
 AcDbObjectId::AcDbObjectId(const AcDbStub* pStub)
-    : mId(pStub ? (static_cast<Adesk::UInt64>(pStub->mSlot) + 1) << 32 | pStub->mGeneration : 0) {}
+    : m_id(pStub ? (static_cast<Adesk::UInt64>(pStub->m_slot) + 1) << 32 | pStub->m_generation : 0) {}
 
-AcDbObjectId::operator AcDbStub*() const { return stubOf(mId); }
+AcDbObjectId::operator AcDbStub*() const { return stubOf(m_id); }
 
 bool AcDbObjectId::isValid() const
 {
-    const AcDbStub* s = stubOf(mId);
+    const AcDbStub* s = stubOf(m_id);
     return s != nullptr && s->mpDb != nullptr && s->mpObject != nullptr;
 }
 
 bool AcDbObjectId::isErased() const
 {
-    const AcDbStub* s = stubOf(mId);
+    const AcDbStub* s = stubOf(m_id);
     if (s == nullptr)
         return false;
     if (s->mpObject == nullptr)
@@ -138,19 +138,19 @@ bool AcDbObjectId::isErased() const
 
 AcDbDatabase* AcDbObjectId::database() const
 {
-    const AcDbStub* s = stubOf(mId);
+    const AcDbStub* s = stubOf(m_id);
     return s ? s->mpDb : nullptr;
 }
 
 AcDbHandle AcDbObjectId::handle() const
 {
-    const AcDbStub* s = stubOf(mId);
-    return s ? s->mHandle : AcDbHandle();
+    const AcDbStub* s = stubOf(m_id);
+    return s ? s->m_handle : AcDbHandle();
 }
 
 AcRxClass* AcDbObjectId::objectClass() const
 {
-    const AcDbStub* s = stubOf(mId);
+    const AcDbStub* s = stubOf(m_id);
     return s ? s->mpClass : nullptr;
 }
 
@@ -168,7 +168,7 @@ void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what)
     AcDbStub* s = AcDbObjectAccess::stub(pObj);
     if (s) {
         text += L" ";
-        text += acdbHandleText(s->mHandle);
+        text += acdbHandleText(s->m_handle);
     }
     AcHost::instance().reportFault(text);
 }
@@ -177,8 +177,8 @@ void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what)
 
 // A new object is open for write, as the host's new objects are.
 AcDbObject::AcDbObject()
-    : mpStub(nullptr), mpPendingOwner(nullptr), mReaders(0), mNotifiers(0), mWriter(true), mErased(false),
-      mNew(true), mModified(false) {}
+    : mpStub(nullptr), mpPendingOwner(nullptr), m_readers(0), m_notifiers(0), m_writer(true), m_erased(false),
+      m_new(true), m_modified(false) {}
 
 AcDbObject::AcDbObject(const AcDbObject&) : AcDbObject() {}
 
@@ -196,13 +196,13 @@ AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mpStub); }
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId objId)
 {
     ACDB_ASSERT_WRITE();
-    mOwnerId = objId;
+    m_ownerId = objId;
     return Acad::eOk;
 }
 
 void AcDbObject::getAcDbHandle(AcDbHandle& retHandle) const
 {
-    retHandle = mpStub ? mpStub->mHandle : AcDbHandle();
+    retHandle = mpStub ? mpStub->m_handle : AcDbHandle();
 }
 
 AcDbDatabase* AcDbObject::database() const { return mpStub ? mpStub->mpDb : nullptr; }
@@ -218,13 +218,13 @@ Acad::ErrorStatus AcDbObject::close()
         delete this;
         return Acad::eOk;
     }
-    if (mWriter) {
-        mWriter = false;
-        mNew = false;
-    } else if (mNotifiers > 0) {
-        --mNotifiers;
-    } else if (mReaders > 0) {
-        --mReaders;
+    if (m_writer) {
+        m_writer = false;
+        m_new = false;
+    } else if (m_notifiers > 0) {
+        --m_notifiers;
+    } else if (m_readers > 0) {
+        --m_readers;
     } else {
         acdbReportMisuse(this, L"close of an object that is not open");
         return Acad::eNotOpenForRead;
@@ -234,37 +234,37 @@ Acad::ErrorStatus AcDbObject::close()
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing)
 {
-    if (!mWriter)
+    if (!m_writer)
         return Acad::eNotOpenForWrite;
-    if (mErased == erasing)
+    if (m_erased == erasing)
         return Acad::eOk;
     Acad::ErrorStatus es = subErase(erasing);
     if (es != Acad::eOk)
         return es;
-    mErased = erasing;
-    mModified = true;
+    m_erased = erasing;
+    m_modified = true;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::upgradeOpen()
 {
-    if (mWriter)
+    if (m_writer)
         return Acad::eWasOpenForWrite;
-    if (mReaders > 1)
+    if (m_readers > 1)
         return Acad::eHadMultipleReaders;
-    if (mReaders == 0)
+    if (m_readers == 0)
         return Acad::eNotOpenForRead;
-    mReaders = 0;
-    mWriter = true;
+    m_readers = 0;
+    m_writer = true;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::downgradeOpen()
 {
-    if (!mWriter)
+    if (!m_writer)
         return Acad::eNotOpenForWrite;
-    mWriter = false;
-    mReaders = 1;
+    m_writer = false;
+    m_readers = 1;
     return Acad::eOk;
 }
 
@@ -276,12 +276,12 @@ void AcDbObject::assertReadEnabled() const
 
 void AcDbObject::assertWriteEnabled(bool, bool recordModified)
 {
-    if (!mWriter) {
+    if (!m_writer) {
         acdbReportMisuse(this, L"eNotOpenForWrite");
         return;
     }
     if (recordModified)
-        mModified = true;
+        m_modified = true;
 }
 
 void AcDbObject::assertNotifyEnabled() const

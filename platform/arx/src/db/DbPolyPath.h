@@ -8,16 +8,16 @@
 
 class AcDbPolyPath : public AcDbSegPath<AcDbPolyPath> {
 public:
-    AcDbPolyPath(const AcArray<AcGePoint3d>& pts, bool closed) : AcDbSegPath(pts.length(), closed), mPts(pts) {}
+    AcDbPolyPath(const AcArray<AcGePoint3d>& pts, bool closed) : AcDbSegPath(pts.length(), closed), m_pts(pts) {}
 
-    AcGePoint3d vertex(int i) const { return mPts[i % mPts.length()]; }
+    AcGePoint3d vertex(int i) const { return m_pts[i % m_pts.length()]; }
 
     Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const
     {
         if (empty() || !inRange(param))
             return Acad::eInvalidInput;
         if (numSegs() == 0) {
-            pt = mPts[0];
+            pt = m_pts[0];
             return Acad::eOk;
         }
         int seg = segOf(param);
@@ -37,7 +37,7 @@ public:
                 return Acad::eOk;
             }
         }
-        if (numSegs() == 0 && !empty() && mPts[0].isEqualTo(p)) {
+        if (numSegs() == 0 && !empty() && m_pts[0].isEqualTo(p)) {
             param = 0.0;
             return Acad::eOk;
         }
@@ -60,5 +60,5 @@ public:
     double segLength(int i) const { return vertex(i).distanceTo(vertex(i + 1)); }
 
 private:
-    AcArray<AcGePoint3d> mPts;
+    AcArray<AcGePoint3d> m_pts;
 };

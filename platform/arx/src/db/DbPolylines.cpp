@@ -10,8 +10,8 @@ ACRX_DXF_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve, 0, 0, 0, POLYLINE, ACAD)
 // Transforms each owned vertex without opening it.
 void acdbTransformOwned(AcDbVertexOwner& owner, const AcGeMatrix3d& xform)
 {
-    for (int i = 0; i < owner.mItems.length(); ++i) {
-        AcDbEntity* p = owner.mItems[i];
+    for (int i = 0; i < owner.m_items.length(); ++i) {
+        AcDbEntity* p = owner.m_items[i];
         bool old = AcDbObjectAccess::swapWriter(p, true);
         p->transformBy(xform);
         AcDbObjectAccess::swapWriter(p, old);
@@ -34,10 +34,10 @@ AcArray<AcGePoint3d> points3d(const AcDbVertexOwner& owner)
 
 }  // namespace
 
-AcDb3dPolyline::AcDb3dPolyline() : mpVertices(new AcDbVertexOwner), mType(AcDb::k3dSimplePoly), mClosed(false) {}
+AcDb3dPolyline::AcDb3dPolyline() : mpVertices(new AcDbVertexOwner), m_type(AcDb::k3dSimplePoly), m_closed(false) {}
 
 AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices, Adesk::Boolean closed)
-    : mpVertices(new AcDbVertexOwner), mType(type), mClosed(closed != 0)
+    : mpVertices(new AcDbVertexOwner), m_type(type), m_closed(closed != 0)
 {
     for (int i = 0; i < vertices.length(); ++i) {
         AcDb3dPolylineVertex* v = new AcDb3dPolylineVertex(vertices[i]);
@@ -50,7 +50,7 @@ AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices
 }
 
 AcDb3dPolyline::AcDb3dPolyline(const AcDb3dPolyline& src)
-    : AcDbCurve(src), mpVertices(new AcDbVertexOwner), mType(src.mType), mClosed(src.mClosed)
+    : AcDbCurve(src), mpVertices(new AcDbVertexOwner), m_type(src.m_type), m_closed(src.m_closed)
 {
     mpVertices->copyFrom(*src.mpVertices, this);
 }
@@ -60,7 +60,7 @@ AcDb3dPolyline::~AcDb3dPolyline() { delete mpVertices; }
 Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type)
 {
     ACDB_ASSERT_WRITE();
-    mType = type;
+    m_type = type;
     return Acad::eOk;
 }
 
@@ -84,18 +84,18 @@ AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const { return mpVertices->
 Acad::ErrorStatus AcDb3dPolyline::makeClosed()
 {
     ACDB_ASSERT_WRITE();
-    mClosed = true;
+    m_closed = true;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dPolyline::makeOpen()
 {
     ACDB_ASSERT_WRITE();
-    mClosed = false;
+    m_closed = false;
     return Acad::eOk;
 }
 
-Adesk::Boolean AcDb3dPolyline::isClosed() const { return mClosed ? Adesk::kTrue : Adesk::kFalse; }
+Adesk::Boolean AcDb3dPolyline::isClosed() const { return m_closed ? Adesk::kTrue : Adesk::kFalse; }
 
 Acad::ErrorStatus AcDb3dPolyline::getStartParam(double& param) const
 {
@@ -105,44 +105,44 @@ Acad::ErrorStatus AcDb3dPolyline::getStartParam(double& param) const
 
 Acad::ErrorStatus AcDb3dPolyline::getEndParam(double& param) const
 {
-    param = AcDbPolyPath(points3d(*mpVertices), mClosed).endParam();
+    param = AcDbPolyPath(points3d(*mpVertices), m_closed).endParam();
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getStartPoint(AcGePoint3d& point) const
 {
-    return AcDbPolyPath(points3d(*mpVertices), mClosed).pointAt(0.0, point);
+    return AcDbPolyPath(points3d(*mpVertices), m_closed).pointAt(0.0, point);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getEndPoint(AcGePoint3d& point) const
 {
-    AcDbPolyPath path(points3d(*mpVertices), mClosed);
+    AcDbPolyPath path(points3d(*mpVertices), m_closed);
     return path.pointAt(path.endParam(), point);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getPointAtParam(double param, AcGePoint3d& point) const
 {
-    return AcDbPolyPath(points3d(*mpVertices), mClosed).pointAt(param, point);
+    return AcDbPolyPath(points3d(*mpVertices), m_closed).pointAt(param, point);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getParamAtPoint(const AcGePoint3d& point, double& param) const
 {
-    return AcDbPolyPath(points3d(*mpVertices), mClosed).paramAtPoint(point, param);
+    return AcDbPolyPath(points3d(*mpVertices), m_closed).paramAtPoint(point, param);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getDistAtParam(double param, double& dist) const
 {
-    return AcDbPolyPath(points3d(*mpVertices), mClosed).distAt(param, dist);
+    return AcDbPolyPath(points3d(*mpVertices), m_closed).distAt(param, dist);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getParamAtDist(double dist, double& param) const
 {
-    return AcDbPolyPath(points3d(*mpVertices), mClosed).paramAtDist(dist, param);
+    return AcDbPolyPath(points3d(*mpVertices), m_closed).paramAtDist(dist, param);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const
 {
-    return AcDbPolyPath(points3d(*mpVertices), mClosed).derivAt(param, firstDeriv);
+    return AcDbPolyPath(points3d(*mpVertices), m_closed).derivAt(param, firstDeriv);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::getGeomExtents(AcDbExtents& extents) const
@@ -167,7 +167,7 @@ Acad::ErrorStatus AcDb3dPolyline::transformBy(const AcGeMatrix3d& xform)
 AcRxObject* AcDb3dPolyline::clone() const { return new AcDb3dPolyline(*this); }
 
 void AcDb3dPolyline::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
-void AcDb3dPolyline::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
+void AcDb3dPolyline::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->m_items); }
 
 Acad::ErrorStatus AcDb3dPolyline::subErase(bool erasing)
 {
@@ -194,14 +194,14 @@ AcDbBulgePath path2d(const AcDbVertexOwner& owner, bool closed, const AcGeVector
 }  // namespace
 
 AcDb2dPolyline::AcDb2dPolyline()
-    : mpVertices(new AcDbVertexOwner), mType(AcDb::k2dSimplePoly), mElevation(0), mNormal(AcGeVector3d::kZAxis),
-      mClosed(false) {}
+    : mpVertices(new AcDbVertexOwner), m_type(AcDb::k2dSimplePoly), m_elevation(0), m_normal(AcGeVector3d::kZAxis),
+      m_closed(false) {}
 
 AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, AcGePoint3dArray& vertices, double elevation,
                                Adesk::Boolean closed, double defStartWidth, double defEndWidth,
                                AcGeDoubleArray* bulges)
-    : mpVertices(new AcDbVertexOwner), mType(type), mElevation(elevation), mNormal(AcGeVector3d::kZAxis),
-      mClosed(closed != 0)
+    : mpVertices(new AcDbVertexOwner), m_type(type), m_elevation(elevation), m_normal(AcGeVector3d::kZAxis),
+      m_closed(closed != 0)
 {
     for (int i = 0; i < vertices.length(); ++i) {
         double bulge = (bulges && i < bulges->length()) ? (*bulges)[i] : 0.0;
@@ -215,8 +215,8 @@ AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, AcGePoint3dArray& vertices
 }
 
 AcDb2dPolyline::AcDb2dPolyline(const AcDb2dPolyline& src)
-    : AcDbCurve(src), mpVertices(new AcDbVertexOwner), mType(src.mType), mElevation(src.mElevation),
-      mNormal(src.mNormal), mClosed(src.mClosed)
+    : AcDbCurve(src), mpVertices(new AcDbVertexOwner), m_type(src.m_type), m_elevation(src.m_elevation),
+      m_normal(src.m_normal), m_closed(src.m_closed)
 {
     mpVertices->copyFrom(*src.mpVertices, this);
 }
@@ -243,37 +243,37 @@ AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const { return mpVertices->
 Acad::ErrorStatus AcDb2dPolyline::makeClosed()
 {
     ACDB_ASSERT_WRITE();
-    mClosed = true;
+    m_closed = true;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::makeOpen()
 {
     ACDB_ASSERT_WRITE();
-    mClosed = false;
+    m_closed = false;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elev)
 {
     ACDB_ASSERT_WRITE();
-    mElevation = elev;
+    m_elevation = elev;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 AcGePoint3d AcDb2dPolyline::vertexPosition(const AcDb2dVertex& vert) const
 {
     AcGePoint3d p = vert.position();
-    return acdbOcsToWcs(mNormal, mElevation) * AcGePoint3d(p.x, p.y, 0.0);
+    return acdbOcsToWcs(m_normal, m_elevation) * AcGePoint3d(p.x, p.y, 0.0);
 }
 
-Adesk::Boolean AcDb2dPolyline::isClosed() const { return mClosed ? Adesk::kTrue : Adesk::kFalse; }
+Adesk::Boolean AcDb2dPolyline::isClosed() const { return m_closed ? Adesk::kTrue : Adesk::kFalse; }
 
 Acad::ErrorStatus AcDb2dPolyline::getStartParam(double& param) const
 {
@@ -283,39 +283,39 @@ Acad::ErrorStatus AcDb2dPolyline::getStartParam(double& param) const
 
 Acad::ErrorStatus AcDb2dPolyline::getEndParam(double& param) const
 {
-    param = path2d(*mpVertices, mClosed, mNormal, mElevation).endParam();
+    param = path2d(*mpVertices, m_closed, m_normal, m_elevation).endParam();
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getStartPoint(AcGePoint3d& point) const
 {
-    return path2d(*mpVertices, mClosed, mNormal, mElevation).pointAt(0.0, point);
+    return path2d(*mpVertices, m_closed, m_normal, m_elevation).pointAt(0.0, point);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getEndPoint(AcGePoint3d& point) const
 {
-    AcDbBulgePath path = path2d(*mpVertices, mClosed, mNormal, mElevation);
+    AcDbBulgePath path = path2d(*mpVertices, m_closed, m_normal, m_elevation);
     return path.pointAt(path.endParam(), point);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getPointAtParam(double param, AcGePoint3d& point) const
 {
-    return path2d(*mpVertices, mClosed, mNormal, mElevation).pointAt(param, point);
+    return path2d(*mpVertices, m_closed, m_normal, m_elevation).pointAt(param, point);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getDistAtParam(double param, double& dist) const
 {
-    return path2d(*mpVertices, mClosed, mNormal, mElevation).distAt(param, dist);
+    return path2d(*mpVertices, m_closed, m_normal, m_elevation).distAt(param, dist);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getParamAtDist(double dist, double& param) const
 {
-    return path2d(*mpVertices, mClosed, mNormal, mElevation).paramAtDist(dist, param);
+    return path2d(*mpVertices, m_closed, m_normal, m_elevation).paramAtDist(dist, param);
 }
 
 Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& extents) const
 {
-    return path2d(*mpVertices, mClosed, mNormal, mElevation).getExtents(extents);
+    return path2d(*mpVertices, m_closed, m_normal, m_elevation).getExtents(extents);
 }
 
 // The vertices stay in the polyline's plane: only transforms that keep
@@ -326,7 +326,7 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform)
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
     AcGeVector3d n;
-    AcGeMatrix3d toNewOcs = acdbOcsMove(mNormal, mElevation, xform, n);
+    AcGeMatrix3d toNewOcs = acdbOcsMove(m_normal, m_elevation, xform, n);
     double elevation = 0.0;
     AcArray<AcDb2dVertex*> verts;
     mpVertices->liveMutable(verts);
@@ -342,15 +342,15 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform)
     }
     if (verts.isEmpty())
         elevation = (toNewOcs * AcGePoint3d::kOrigin).z;
-    mNormal = n;
-    mElevation = elevation;
+    m_normal = n;
+    m_elevation = elevation;
     return Acad::eOk;
 }
 
 AcRxObject* AcDb2dPolyline::clone() const { return new AcDb2dPolyline(*this); }
 
 void AcDb2dPolyline::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
-void AcDb2dPolyline::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->mItems); }
+void AcDb2dPolyline::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->m_items); }
 
 Acad::ErrorStatus AcDb2dPolyline::subErase(bool erasing)
 {

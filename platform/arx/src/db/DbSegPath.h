@@ -9,8 +9,8 @@
 template <class PATH>
 class AcDbSegPath {
 public:
-    bool empty() const { return mNumVerts == 0; }
-    int numSegs() const { return mNumVerts < 2 ? 0 : (mClosed ? mNumVerts : mNumVerts - 1); }
+    bool empty() const { return m_numVerts == 0; }
+    int numSegs() const { return m_numVerts < 2 ? 0 : (m_closed ? m_numVerts : m_numVerts - 1); }
     double endParam() const { return numSegs(); }
 
     Acad::ErrorStatus distAt(double param, double& dist) const
@@ -49,7 +49,7 @@ public:
     }
 
 protected:
-    AcDbSegPath(int numVerts, bool closed) : mNumVerts(numVerts), mClosed(closed && numVerts > 1) {}
+    AcDbSegPath(int numVerts, bool closed) : m_numVerts(numVerts), m_closed(closed && numVerts > 1) {}
 
     bool inRange(double param) const
     {
@@ -69,6 +69,6 @@ protected:
 private:
     const PATH& self() const { return static_cast<const PATH&>(*this); }
 
-    int mNumVerts;
-    bool mClosed;
+    int m_numVerts;
+    bool m_closed;
 };

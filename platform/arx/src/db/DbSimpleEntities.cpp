@@ -22,37 +22,37 @@ Acad::ErrorStatus extentsOf(const AcGePoint3d* pts, int n, AcDbExtents& extents)
 
 // --- AcDbPoint ------------------------------------------------------------
 
-AcDbPoint::AcDbPoint() : mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
-AcDbPoint::AcDbPoint(const AcGePoint3d& position) : mPosition(position), mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
+AcDbPoint::AcDbPoint() : m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
+AcDbPoint::AcDbPoint(const AcGePoint3d& position) : m_position(position), m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
 AcDbPoint::~AcDbPoint() {}
 
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& pt)
 {
     ACDB_ASSERT_WRITE();
-    mPosition = pt;
+    m_position = pt;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setThickness(double thickness)
 {
     ACDB_ASSERT_WRITE();
-    mThickness = thickness;
+    m_thickness = thickness;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
-Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& extents) const { return extentsOf(&mPosition, 1, extents); }
+Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& extents) const { return extentsOf(&m_position, 1, extents); }
 
 Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    mPosition.transformBy(xform);
-    mNormal.transformBy(xform).normalize();
+    m_position.transformBy(xform);
+    m_normal.transformBy(xform).normalize();
     return Acad::eOk;
 }
 
@@ -60,36 +60,36 @@ AcRxObject* AcDbPoint::clone() const { return new AcDbPoint(*this); }
 
 // --- AcDbLine -------------------------------------------------------------
 
-AcDbLine::AcDbLine() : mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
+AcDbLine::AcDbLine() : m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
 AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end)
-    : mStart(start), mEnd(end), mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
+    : m_start(start), m_end(end), m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
 AcDbLine::~AcDbLine() {}
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& pt)
 {
     ACDB_ASSERT_WRITE();
-    mStart = pt;
+    m_start = pt;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& pt)
 {
     ACDB_ASSERT_WRITE();
-    mEnd = pt;
+    m_end = pt;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setThickness(double thickness)
 {
     ACDB_ASSERT_WRITE();
-    mThickness = thickness;
+    m_thickness = thickness;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
 Acad::ErrorStatus AcDbLine::getStartParam(double& param) const
@@ -100,36 +100,36 @@ Acad::ErrorStatus AcDbLine::getStartParam(double& param) const
 
 Acad::ErrorStatus AcDbLine::getEndParam(double& param) const
 {
-    param = mStart.distanceTo(mEnd);
+    param = m_start.distanceTo(m_end);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::getStartPoint(AcGePoint3d& point) const
 {
-    point = mStart;
+    point = m_start;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::getEndPoint(AcGePoint3d& point) const
 {
-    point = mEnd;
+    point = m_end;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::getPointAtParam(double param, AcGePoint3d& point) const
 {
-    double len = mStart.distanceTo(mEnd);
+    double len = m_start.distanceTo(m_end);
     if (param < -AcGeContext::gTol.equalPoint() || param > len + AcGeContext::gTol.equalPoint())
         return Acad::eInvalidInput;
-    point = len > 0 ? mStart + (mEnd - mStart) * (param / len) : mStart;
+    point = len > 0 ? m_start + (m_end - m_start) * (param / len) : m_start;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::getParamAtPoint(const AcGePoint3d& point, double& param) const
 {
-    AcGeVector3d d = mEnd - mStart;
+    AcGeVector3d d = m_end - m_start;
     double len = d.length();
-    double t = len > 0 ? (point - mStart).dotProduct(d) / len : 0.0;
+    double t = len > 0 ? (point - m_start).dotProduct(d) / len : 0.0;
     AcGePoint3d onLine;
     if (getPointAtParam(t, onLine) != Acad::eOk || !onLine.isEqualTo(point))
         return Acad::eInvalidInput;
@@ -160,22 +160,22 @@ Acad::ErrorStatus AcDbLine::getFirstDeriv(double param, AcGeVector3d& firstDeriv
     AcGePoint3d p;
     Acad::ErrorStatus es = getPointAtParam(param, p);
     if (es == Acad::eOk)
-        firstDeriv = (mEnd - mStart).normal();
+        firstDeriv = (m_end - m_start).normal();
     return es;
 }
 
 Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& extents) const
 {
-    AcGePoint3d pts[2] = {mStart, mEnd};
+    AcGePoint3d pts[2] = {m_start, m_end};
     return extentsOf(pts, 2, extents);
 }
 
 Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    mStart.transformBy(xform);
-    mEnd.transformBy(xform);
-    mNormal.transformBy(xform).normalize();
+    m_start.transformBy(xform);
+    m_end.transformBy(xform);
+    m_normal.transformBy(xform).normalize();
     return Acad::eOk;
 }
 
@@ -185,18 +185,18 @@ AcRxObject* AcDbLine::clone() const { return new AcDbLine(*this); }
 
 AcDbFace::AcDbFace()
 {
-    for (bool& v : mVisible)
+    for (bool& v : m_visible)
         v = true;
 }
 
 AcDbFace::AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3,
                    Adesk::Boolean e0vis, Adesk::Boolean e1vis, Adesk::Boolean e2vis, Adesk::Boolean e3vis)
-    : mPoints{pt0, pt1, pt2, pt3}, mVisible{e0vis != 0, e1vis != 0, e2vis != 0, e3vis != 0} {}
+    : m_points{pt0, pt1, pt2, pt3}, m_visible{e0vis != 0, e1vis != 0, e2vis != 0, e3vis != 0} {}
 
 // A triangle: the fourth corner repeats the third.
 AcDbFace::AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, Adesk::Boolean e0vis,
                    Adesk::Boolean e1vis, Adesk::Boolean e2vis, Adesk::Boolean e3vis)
-    : mPoints{pt0, pt1, pt2, pt2}, mVisible{e0vis != 0, e1vis != 0, e2vis != 0, e3vis != 0} {}
+    : m_points{pt0, pt1, pt2, pt2}, m_visible{e0vis != 0, e1vis != 0, e2vis != 0, e3vis != 0} {}
 
 AcDbFace::~AcDbFace() {}
 
@@ -204,7 +204,7 @@ Acad::ErrorStatus AcDbFace::getVertexAt(Adesk::UInt16 index, AcGePoint3d& pt) co
 {
     if (index > 3)
         return Acad::eInvalidIndex;
-    pt = mPoints[index];
+    pt = m_points[index];
     return Acad::eOk;
 }
 
@@ -213,7 +213,7 @@ Acad::ErrorStatus AcDbFace::setVertexAt(Adesk::UInt16 index, const AcGePoint3d& 
     ACDB_ASSERT_WRITE();
     if (index > 3)
         return Acad::eInvalidIndex;
-    mPoints[index] = pt;
+    m_points[index] = pt;
     return Acad::eOk;
 }
 
@@ -221,7 +221,7 @@ Acad::ErrorStatus AcDbFace::isEdgeVisibleAt(Adesk::UInt16 index, Adesk::Boolean&
 {
     if (index > 3)
         return Acad::eInvalidIndex;
-    visible = mVisible[index] ? Adesk::kTrue : Adesk::kFalse;
+    visible = m_visible[index] ? Adesk::kTrue : Adesk::kFalse;
     return Acad::eOk;
 }
 
@@ -230,7 +230,7 @@ Acad::ErrorStatus AcDbFace::makeEdgeVisibleAt(Adesk::UInt16 index)
     ACDB_ASSERT_WRITE();
     if (index > 3)
         return Acad::eInvalidIndex;
-    mVisible[index] = true;
+    m_visible[index] = true;
     return Acad::eOk;
 }
 
@@ -239,16 +239,16 @@ Acad::ErrorStatus AcDbFace::makeEdgeInvisibleAt(Adesk::UInt16 index)
     ACDB_ASSERT_WRITE();
     if (index > 3)
         return Acad::eInvalidIndex;
-    mVisible[index] = false;
+    m_visible[index] = false;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& extents) const { return extentsOf(mPoints, 4, extents); }
+Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& extents) const { return extentsOf(m_points, 4, extents); }
 
 Acad::ErrorStatus AcDbFace::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    for (AcGePoint3d& p : mPoints)
+    for (AcGePoint3d& p : m_points)
         p.transformBy(xform);
     return Acad::eOk;
 }
@@ -257,13 +257,13 @@ AcRxObject* AcDbFace::clone() const { return new AcDbFace(*this); }
 
 // --- AcDbSolid ------------------------------------------------------------
 
-AcDbSolid::AcDbSolid() : mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
+AcDbSolid::AcDbSolid() : m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
 
 AcDbSolid::AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3)
-    : mPoints{pt0, pt1, pt2, pt3}, mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
+    : m_points{pt0, pt1, pt2, pt3}, m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
 
 AcDbSolid::AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2)
-    : mPoints{pt0, pt1, pt2, pt2}, mNormal(AcGeVector3d::kZAxis), mThickness(0.0) {}
+    : m_points{pt0, pt1, pt2, pt2}, m_normal(AcGeVector3d::kZAxis), m_thickness(0.0) {}
 
 AcDbSolid::~AcDbSolid() {}
 
@@ -271,7 +271,7 @@ Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& pntRes) 
 {
     if (idx > 3)
         return Acad::eInvalidIndex;
-    pntRes = mPoints[idx];
+    pntRes = m_points[idx];
     return Acad::eOk;
 }
 
@@ -280,31 +280,31 @@ Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 idx, const AcGePoint3d& pn
     ACDB_ASSERT_WRITE();
     if (idx > 3)
         return Acad::eInvalidIndex;
-    mPoints[idx] = pntArg;
+    m_points[idx] = pntArg;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSolid::setThickness(double thickness)
 {
     ACDB_ASSERT_WRITE();
-    mThickness = thickness;
+    m_thickness = thickness;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& normal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, normal);
+    return acdbSetNormal(m_normal, normal);
 }
 
-Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& extents) const { return extentsOf(mPoints, 4, extents); }
+Acad::ErrorStatus AcDbSolid::getGeomExtents(AcDbExtents& extents) const { return extentsOf(m_points, 4, extents); }
 
 Acad::ErrorStatus AcDbSolid::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    for (AcGePoint3d& p : mPoints)
+    for (AcGePoint3d& p : m_points)
         p.transformBy(xform);
-    mNormal.transformBy(xform).normalize();
+    m_normal.transformBy(xform).normalize();
     return Acad::eOk;
 }
 

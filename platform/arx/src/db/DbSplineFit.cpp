@@ -131,24 +131,24 @@ AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& st
         setFitData(fitPoints, 3, fitTolerance, startTangent, endTangent);
 }
 
-Adesk::Boolean AcDbSpline::isNull() const { return mControlPoints.isEmpty() ? Adesk::kTrue : Adesk::kFalse; }
+Adesk::Boolean AcDbSpline::isNull() const { return m_controlPoints.isEmpty() ? Adesk::kTrue : Adesk::kFalse; }
 
 Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const
 {
-    if (mFitPoints.isEmpty())
+    if (m_fitPoints.isEmpty())
         return Acad::eNotApplicable;
-    if (index < 0 || index >= mFitPoints.length())
+    if (index < 0 || index >= m_fitPoints.length())
         return Acad::eInvalidIndex;
-    point = mFitPoints[index];
+    point = m_fitPoints[index];
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& startTangent, AcGeVector3d& endTangent) const
 {
-    if (mFitPoints.isEmpty())
+    if (m_fitPoints.isEmpty())
         return Acad::eNotApplicable;
-    startTangent = mStartTangent;
-    endTangent = mEndTangent;
+    startTangent = m_startTangent;
+    endTangent = m_endTangent;
     return Acad::eOk;
 }
 
@@ -156,14 +156,14 @@ Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degre
                                          Adesk::Boolean& tangentsExist, AcGeVector3d& startTangent,
                                          AcGeVector3d& endTangent) const
 {
-    if (mFitPoints.isEmpty())
+    if (m_fitPoints.isEmpty())
         return Acad::eNotApplicable;
-    fitPoints = mFitPoints;
-    degree = mDegree;
-    fitTolerance = mFitTol;
-    tangentsExist = (!mStartTangent.isZeroLength() || !mEndTangent.isZeroLength()) ? Adesk::kTrue : Adesk::kFalse;
-    startTangent = mStartTangent;
-    endTangent = mEndTangent;
+    fitPoints = m_fitPoints;
+    degree = m_degree;
+    fitTolerance = m_fitTol;
+    tangentsExist = (!m_startTangent.isZeroLength() || !m_endTangent.isZeroLength()) ? Adesk::kTrue : Adesk::kFalse;
+    startTangent = m_startTangent;
+    endTangent = m_endTangent;
     return Acad::eOk;
 }
 
@@ -174,48 +174,48 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     Handle(Geom_BSplineCurve) c;
     if (degree != 3 || !(fitTolerance >= 0.0) || !Interpolate(fitPoints, startTangent, endTangent, c))
         return Acad::eInvalidInput;
-    mDegree = c->Degree();
-    mRational = Adesk::kFalse;
-    mPeriodic = Adesk::kFalse;
-    mControlPoints.setLogicalLength(0);
+    m_degree = c->Degree();
+    m_rational = Adesk::kFalse;
+    m_periodic = Adesk::kFalse;
+    m_controlPoints.setLogicalLength(0);
     for (int i = 1; i <= c->NbPoles(); ++i) {
         gp_Pnt p = c->Pole(i);
-        mControlPoints.append(AcGePoint3d(p.X(), p.Y(), p.Z()));
+        m_controlPoints.append(AcGePoint3d(p.X(), p.Y(), p.Z()));
     }
-    mKnots.setLogicalLength(0);
+    m_knots.setLogicalLength(0);
     for (int i = 1; i <= c->NbKnots(); ++i)
         for (int m = 0; m < c->Multiplicity(i); ++m)
-            mKnots.append(c->Knot(i));
-    mWeights.setLogicalLength(0);
-    mClosed = fitPoints.first().isEqualTo(fitPoints.last()) ? Adesk::kTrue : Adesk::kFalse;
-    mControlPtTol = 0.0;
-    mKnotTol = 0.0;
-    mFitPoints = fitPoints;
-    mFitTol = fitTolerance;
-    mStartTangent = startTangent;
-    mEndTangent = endTangent;
+            m_knots.append(c->Knot(i));
+    m_weights.setLogicalLength(0);
+    m_closed = fitPoints.first().isEqualTo(fitPoints.last()) ? Adesk::kTrue : Adesk::kFalse;
+    m_controlPtTol = 0.0;
+    m_knotTol = 0.0;
+    m_fitPoints = fitPoints;
+    m_fitTol = fitTolerance;
+    m_startTangent = startTangent;
+    m_endTangent = endTangent;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::purgeFitData()
 {
     ACDB_ASSERT_WRITE();
-    mFitPoints.setLogicalLength(0);
-    mFitTol = 0.0;
-    mStartTangent = mEndTangent = AcGeVector3d();
+    m_fitPoints.setLogicalLength(0);
+    m_fitTol = 0.0;
+    m_startTangent = m_endTangent = AcGeVector3d();
     return Acad::eOk;
 }
 
 double AcDbSpline::weightAt(int index) const
 {
-    if (index < 0 || index >= mControlPoints.length())
+    if (index < 0 || index >= m_controlPoints.length())
         return -1.0;
-    return mRational ? mWeights[index] : 1.0;
+    return m_rational ? m_weights[index] : 1.0;
 }
 
 Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& param) const
 {
-    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
     try {
@@ -231,7 +231,7 @@ Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& 
 
 Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const
 {
-    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
     if (!InDomain(*c, param))
@@ -243,7 +243,7 @@ Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDer
 
 Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
 {
-    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
     if (!InDomain(*c, param))
@@ -260,7 +260,7 @@ Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
 
 Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const
 {
-    Handle(Geom_BSplineCurve) c = ToOcct(mDegree, mRational, mControlPoints, mKnots, mWeights);
+    Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
     try {

@@ -18,8 +18,8 @@ constexpr double kPi = 3.14159265358979323846;
 // --- AcDbSpline -----------------------------------------------------------
 
 AcDbSpline::AcDbSpline()
-    : mDegree(1), mRational(Adesk::kFalse), mClosed(Adesk::kFalse), mPeriodic(Adesk::kFalse), mControlPtTol(0),
-      mKnotTol(0) {}
+    : m_degree(1), m_rational(Adesk::kFalse), m_closed(Adesk::kFalse), m_periodic(Adesk::kFalse), m_controlPtTol(0),
+      m_knotTol(0) {}
 
 AcDbSpline::AcDbSpline(int degree, Adesk::Boolean rational, Adesk::Boolean closed, Adesk::Boolean periodic,
                        const AcGePoint3dArray& controlPoints, const AcGeDoubleArray& knots,
@@ -36,15 +36,15 @@ Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational
                                            AcGeDoubleArray& knots, AcGeDoubleArray& weights, double& controlPtTol,
                                            double& knotTol) const
 {
-    degree = mDegree;
-    rational = mRational;
-    closed = mClosed;
-    periodic = mPeriodic;
-    controlPoints = mControlPoints;
-    knots = mKnots;
-    weights = mWeights;
-    controlPtTol = mControlPtTol;
-    knotTol = mKnotTol;
+    degree = m_degree;
+    rational = m_rational;
+    closed = m_closed;
+    periodic = m_periodic;
+    controlPoints = m_controlPoints;
+    knots = m_knots;
+    weights = m_weights;
+    controlPtTol = m_controlPtTol;
+    knotTol = m_knotTol;
     return Acad::eOk;
 }
 
@@ -65,43 +65,43 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, 
     for (int i = 0; rational && i < n; ++i)
         if (!(weights[i] > 0.0))
             return Acad::eInvalidInput;
-    mDegree = degree;
-    mRational = rational ? Adesk::kTrue : Adesk::kFalse;
-    mClosed = closed ? Adesk::kTrue : Adesk::kFalse;
-    mPeriodic = periodic ? Adesk::kTrue : Adesk::kFalse;
-    mControlPoints = controlPoints;
-    mKnots = knots;
-    mWeights = rational ? weights : AcGeDoubleArray();
-    mControlPtTol = controlPtTol;
-    mKnotTol = knotTol;
+    m_degree = degree;
+    m_rational = rational ? Adesk::kTrue : Adesk::kFalse;
+    m_closed = closed ? Adesk::kTrue : Adesk::kFalse;
+    m_periodic = periodic ? Adesk::kTrue : Adesk::kFalse;
+    m_controlPoints = controlPoints;
+    m_knots = knots;
+    m_weights = rational ? weights : AcGeDoubleArray();
+    m_controlPtTol = controlPtTol;
+    m_knotTol = knotTol;
     // The curve no longer follows the points it was fitted through.
-    mFitPoints.setLogicalLength(0);
-    mFitTol = 0.0;
-    mStartTangent = mEndTangent = AcGeVector3d();
+    m_fitPoints.setLogicalLength(0);
+    m_fitTol = 0.0;
+    m_startTangent = m_endTangent = AcGeVector3d();
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) const
 {
-    if (index < 0 || index >= mControlPoints.length())
+    if (index < 0 || index >= m_controlPoints.length())
         return Acad::eInvalidIndex;
-    point = mControlPoints[index];
+    point = m_controlPoints[index];
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const
 {
-    if (mKnots.isEmpty())
+    if (m_knots.isEmpty())
         return Acad::eDegenerateGeometry;
-    param = mKnots[mDegree];
+    param = m_knots[m_degree];
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const
 {
-    if (mKnots.isEmpty())
+    if (m_knots.isEmpty())
         return Acad::eDegenerateGeometry;
-    param = mKnots[mControlPoints.length()];
+    param = m_knots[m_controlPoints.length()];
     return Acad::eOk;
 }
 
@@ -115,14 +115,14 @@ Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) 
     if (param < t0 - tol || param > t1 + tol)
         return Acad::eInvalidInput;
     param = std::fmin(t1, std::fmax(t0, param));
-    const int p = mDegree, n = mControlPoints.length();
+    const int p = m_degree, n = m_controlPoints.length();
     int k = p;
-    while (k < n - 1 && param >= mKnots[k + 1])
+    while (k < n - 1 && param >= m_knots[k + 1])
         ++k;
     std::vector<double> d(static_cast<size_t>(4 * (p + 1)));
     for (int j = 0; j <= p; ++j) {
-        const AcGePoint3d& c = mControlPoints[j + k - p];
-        double w = mRational ? mWeights[j + k - p] : 1.0;
+        const AcGePoint3d& c = m_controlPoints[j + k - p];
+        double w = m_rational ? m_weights[j + k - p] : 1.0;
         d[4 * j] = c.x * w;
         d[4 * j + 1] = c.y * w;
         d[4 * j + 2] = c.z * w;
@@ -130,8 +130,8 @@ Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) 
     }
     for (int r = 1; r <= p; ++r)
         for (int j = p; j >= r; --j) {
-            double denom = mKnots[j + 1 + k - r] - mKnots[j + k - p];
-            double a = denom > 0 ? (param - mKnots[j + k - p]) / denom : 0.0;
+            double denom = m_knots[j + 1 + k - r] - m_knots[j + k - p];
+            double a = denom > 0 ? (param - m_knots[j + k - p]) / denom : 0.0;
             for (int c = 0; c < 4; ++c)
                 d[4 * j + c] = (1.0 - a) * d[4 * (j - 1) + c] + a * d[4 * j + c];
         }
@@ -156,11 +156,11 @@ Acad::ErrorStatus AcDbSpline::getEndPoint(AcGePoint3d& point) const
 
 Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const
 {
-    if (mControlPoints.isEmpty())
+    if (m_controlPoints.isEmpty())
         return Acad::eNullExtents;
     AcDbExtents e;
-    for (int i = 0; i < mControlPoints.length(); ++i)
-        e.addPoint(mControlPoints[i]);
+    for (int i = 0; i < m_controlPoints.length(); ++i)
+        e.addPoint(m_controlPoints[i]);
     extents = e;
     return Acad::eOk;
 }
@@ -168,12 +168,12 @@ Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const
 Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    for (int i = 0; i < mControlPoints.length(); ++i)
-        mControlPoints[i].transformBy(xform);
-    for (int i = 0; i < mFitPoints.length(); ++i)
-        mFitPoints[i].transformBy(xform);
-    mStartTangent.transformBy(xform);
-    mEndTangent.transformBy(xform);
+    for (int i = 0; i < m_controlPoints.length(); ++i)
+        m_controlPoints[i].transformBy(xform);
+    for (int i = 0; i < m_fitPoints.length(); ++i)
+        m_fitPoints[i].transformBy(xform);
+    m_startTangent.transformBy(xform);
+    m_endTangent.transformBy(xform);
     return Acad::eOk;
 }
 
@@ -186,19 +186,19 @@ AcDbMlineStyle::~AcDbMlineStyle() {}
 
 void AcDbMlineStyle::initMlineStyle()
 {
-    mName = L"STANDARD";
+    m_name = L"STANDARD";
     AcCmColor byLayer;
     byLayer.setColorIndex(256);
-    mElements = {{0.5, byLayer, AcDbObjectId::kNull}, {-0.5, byLayer, AcDbObjectId::kNull}};
-    mShowMiters = mStartSquare = mStartRound = mStartInner = false;
-    mEndSquare = mEndRound = mEndInner = false;
+    m_elements = {{0.5, byLayer, AcDbObjectId::kNull}, {-0.5, byLayer, AcDbObjectId::kNull}};
+    m_showMiters = m_startSquare = m_startRound = m_startInner = false;
+    m_endSquare = m_endRound = m_endInner = false;
 }
 
 Acad::ErrorStatus AcDbMlineStyle::setName(const ACHAR* name)
 {
     if (name == nullptr || !acdbIsValidSymbolName(name, false))
         return Acad::eInvalidInput;
-    mName = name;
+    m_name = name;
     return Acad::eOk;
 }
 
@@ -207,19 +207,19 @@ Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const A
 {
     if (pStyle == nullptr || name == nullptr || !acdbIsValidSymbolName(name, true))
         return Acad::eInvalidInput;
-    pStyle->mName = name;
+    pStyle->m_name = name;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMlineStyle::addElement(int& elementIndex, double offset, const AcCmColor& color,
                                              AcDbObjectId linetypeId, bool)
 {
-    if (mElements.size() >= 16 || !std::isfinite(offset))
+    if (m_elements.size() >= 16 || !std::isfinite(offset))
         return Acad::eInvalidInput;
     size_t at = 0;
-    while (at < mElements.size() && mElements[at].offset >= offset)
+    while (at < m_elements.size() && m_elements[at].offset >= offset)
         ++at;
-    mElements.insert(mElements.begin() + static_cast<long>(at), Element{offset, color, linetypeId});
+    m_elements.insert(m_elements.begin() + static_cast<long>(at), Element{offset, color, linetypeId});
     elementIndex = static_cast<int>(at);
     return Acad::eOk;
 }
@@ -228,7 +228,7 @@ Acad::ErrorStatus AcDbMlineStyle::removeElementAt(int elem)
 {
     if (elem < 0 || elem >= numElements())
         return Acad::eInvalidIndex;
-    mElements.erase(mElements.begin() + elem);
+    m_elements.erase(m_elements.begin() + elem);
     return Acad::eOk;
 }
 
@@ -237,9 +237,9 @@ Acad::ErrorStatus AcDbMlineStyle::getElementAt(int elem, double& offset, AcCmCol
 {
     if (elem < 0 || elem >= numElements())
         return Acad::eInvalidIndex;
-    offset = mElements[static_cast<size_t>(elem)].offset;
-    color = mElements[static_cast<size_t>(elem)].color;
-    linetypeId = mElements[static_cast<size_t>(elem)].linetype;
+    offset = m_elements[static_cast<size_t>(elem)].offset;
+    color = m_elements[static_cast<size_t>(elem)].color;
+    linetypeId = m_elements[static_cast<size_t>(elem)].linetype;
     return Acad::eOk;
 }
 
@@ -247,56 +247,56 @@ AcRxObject* AcDbMlineStyle::clone() const { return new AcDbMlineStyle(*this); }
 
 // --- AcDbMline ------------------------------------------------------------
 
-AcDbMline::AcDbMline() : mNormal(AcGeVector3d::kZAxis), mScale(1.0), mJust(Mline::kTop), mClosed(false) {}
+AcDbMline::AcDbMline() : m_normal(AcGeVector3d::kZAxis), m_scale(1.0), m_just(Mline::kTop), m_closed(false) {}
 AcDbMline::~AcDbMline() {}
 
 Acad::ErrorStatus AcDbMline::setScale(double newVal)
 {
     ACDB_ASSERT_WRITE();
-    mScale = newVal;
+    m_scale = newVal;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMline::setJustification(Mline::MlineJustification newJust)
 {
     ACDB_ASSERT_WRITE();
-    mJust = newJust;
+    m_just = newJust;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMline::setNormal(const AcGeVector3d& newNormal)
 {
     ACDB_ASSERT_WRITE();
-    return acdbSetNormal(mNormal, newNormal);
+    return acdbSetNormal(m_normal, newNormal);
 }
 
 Acad::ErrorStatus AcDbMline::setClosedMline(bool closed)
 {
     ACDB_ASSERT_WRITE();
-    mClosed = closed;
+    m_closed = closed;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMline::appendSeg(const AcGePoint3d& newVertex)
 {
     ACDB_ASSERT_WRITE();
-    mVertices.append(newVertex);
+    m_vertices.append(newVertex);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMline::removeLastSeg(AcGePoint3d& lastVertex)
 {
     ACDB_ASSERT_WRITE();
-    if (mVertices.isEmpty())
+    if (m_vertices.isEmpty())
         return Acad::eInvalidInput;
-    lastVertex = mVertices.last();
-    mVertices.removeLast();
+    lastVertex = m_vertices.last();
+    m_vertices.removeLast();
     return Acad::eOk;
 }
 
 AcGePoint3d AcDbMline::vertexAt(int index) const
 {
-    return (index >= 0 && index < mVertices.length()) ? mVertices[index] : AcGePoint3d();
+    return (index >= 0 && index < m_vertices.length()) ? m_vertices[index] : AcGePoint3d();
 }
 
 Acad::ErrorStatus AcDbMline::setStyleData(const AcDbMlineStyle& style)
@@ -304,21 +304,21 @@ Acad::ErrorStatus AcDbMline::setStyleData(const AcDbMlineStyle& style)
     ACDB_ASSERT_WRITE();
     if (style.numElements() == 0)
         return Acad::eInvalidInput;
-    mStyle = style;
+    m_style = style;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMline::setSupressStartCaps(bool supressIt)
 {
     ACDB_ASSERT_WRITE();
-    mNoStartCaps = supressIt;
+    m_noStartCaps = supressIt;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMline::setSupressEndCaps(bool supressIt)
 {
     ACDB_ASSERT_WRITE();
-    mNoEndCaps = supressIt;
+    m_noEndCaps = supressIt;
     return Acad::eOk;
 }
 
@@ -327,27 +327,27 @@ Acad::ErrorStatus AcDbMline::setSupressEndCaps(bool supressIt)
 // runs through the vertices.
 void AcDbMline::elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const
 {
-    const int count = mStyle.numElements();
+    const int count = m_style.numElements();
     std::vector<double> offsets(static_cast<size_t>(count));
     double hi = 0, lo = 0;
     for (int e = 0; e < count; ++e) {
         AcCmColor c;
         AcDbObjectId lt;
-        mStyle.getElementAt(e, offsets[static_cast<size_t>(e)], c, lt);
+        m_style.getElementAt(e, offsets[static_cast<size_t>(e)], c, lt);
         hi = e == 0 ? offsets[0] : std::fmax(hi, offsets[static_cast<size_t>(e)]);
         lo = e == 0 ? offsets[0] : std::fmin(lo, offsets[static_cast<size_t>(e)]);
     }
-    const double shift = mJust == Mline::kTop ? -hi : (mJust == Mline::kBottom ? -lo : 0.0);
+    const double shift = m_just == Mline::kTop ? -hi : (m_just == Mline::kBottom ? -lo : 0.0);
     lines.assign(static_cast<size_t>(count), AcArray<AcGePoint3d>());
-    const int n = mVertices.length();
+    const int n = m_vertices.length();
     for (int i = 0; i < n; ++i) {
         // Left normals of the segments before and after vertex i.
         auto leftOf = [&](int a, int b) {
-            AcGeVector3d d = mVertices[b] - mVertices[a];
-            return mNormal.crossProduct(d).normal();
+            AcGeVector3d d = m_vertices[b] - m_vertices[a];
+            return m_normal.crossProduct(d).normal();
         };
-        bool hasPrev = i > 0 || (mClosed && n > 2);
-        bool hasNext = i < n - 1 || (mClosed && n > 2);
+        bool hasPrev = i > 0 || (m_closed && n > 2);
+        bool hasNext = i < n - 1 || (m_closed && n > 2);
         AcGeVector3d l0 = hasPrev ? leftOf((i + n - 1) % n, i) : AcGeVector3d();
         AcGeVector3d l1 = hasNext ? leftOf(i, (i + 1) % n) : AcGeVector3d();
         AcGeVector3d miter;
@@ -361,14 +361,14 @@ void AcDbMline::elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const
             miter = (c > 1e-9) ? m / c : l1;
         }
         for (int e = 0; e < count; ++e)
-            lines[static_cast<size_t>(e)].append(mVertices[i] +
-                                                 miter * ((offsets[static_cast<size_t>(e)] + shift) * mScale));
+            lines[static_cast<size_t>(e)].append(m_vertices[i] +
+                                                 miter * ((offsets[static_cast<size_t>(e)] + shift) * m_scale));
     }
 }
 
 Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const
 {
-    if (mVertices.isEmpty())
+    if (m_vertices.isEmpty())
         return Acad::eNullExtents;
     std::vector<AcArray<AcGePoint3d>> lines;
     elementLines(lines);
@@ -385,10 +385,10 @@ Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& xform)
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
-    for (int i = 0; i < mVertices.length(); ++i)
-        mVertices[i].transformBy(xform);
-    mNormal.transformBy(xform).normalize();
-    mScale *= xform.scale();
+    for (int i = 0; i < m_vertices.length(); ++i)
+        m_vertices[i].transformBy(xform);
+    m_normal.transformBy(xform).normalize();
+    m_scale *= xform.scale();
     return Acad::eOk;
 }
 
@@ -396,8 +396,8 @@ Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
 {
     std::vector<AcArray<AcGePoint3d>> lines;
     elementLines(lines);
-    const int n = mVertices.length();
-    const int segs = n < 2 ? 0 : (mClosed && n > 2 ? n : n - 1);
+    const int n = m_vertices.length();
+    const int segs = n < 2 ? 0 : (m_closed && n > 2 ? n : n - 1);
     auto add = [&](AcDbEntity* piece) {
         piece->setPropertiesFrom(this);
         entitySet.append(piece);
@@ -405,11 +405,11 @@ Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
     for (const AcArray<AcGePoint3d>& line : lines)
         for (int i = 0; i < segs; ++i)
             add(new AcDbLine(line[i], line[(i + 1) % n]));
-    if (segs == 0 || mClosed || lines.size() < 2)
+    if (segs == 0 || m_closed || lines.size() < 2)
         return Acad::eOk;
 
     // Caps. Elements run from the highest offset (left) to the lowest.
-    const AcGeVector3d xAxis = acdbOcsXAxis(mNormal);
+    const AcGeVector3d xAxis = acdbOcsXAxis(m_normal);
     auto capArcs = [&](int vertex, bool inner) {
         // A half circle from element k to its partner, bulging away from the
         // mline: at the start it sweeps from the left side round the back.
@@ -422,8 +422,8 @@ Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
             double r = a.distanceTo(b) / 2.0;
             if (!(r > 1e-12))
                 continue;
-            double start = xAxis.angleTo(a - c, mNormal);
-            add(new AcDbArc(c, mNormal, r, start, start + kPi));
+            double start = xAxis.angleTo(a - c, m_normal);
+            add(new AcDbArc(c, m_normal, r, start, start + kPi));
             if (!inner)
                 break;
         }
@@ -431,8 +431,8 @@ Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
     const struct {
         bool suppressed, square, round, inner;
         int vertex;
-    } ends[2] = {{mNoStartCaps, mStyle.startSquareCap(), mStyle.startRoundCap(), mStyle.startInnerArcs(), 0},
-                 {mNoEndCaps, mStyle.endSquareCap(), mStyle.endRoundCap(), mStyle.endInnerArcs(), n - 1}};
+    } ends[2] = {{m_noStartCaps, m_style.startSquareCap(), m_style.startRoundCap(), m_style.startInnerArcs(), 0},
+                 {m_noEndCaps, m_style.endSquareCap(), m_style.endRoundCap(), m_style.endInnerArcs(), n - 1}};
     for (const auto& end : ends) {
         if (end.suppressed)
             continue;

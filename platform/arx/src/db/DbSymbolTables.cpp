@@ -39,12 +39,12 @@ AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {}
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& pName) const
 {
     pName = nullptr;
-    return acutNewString(mName.c_str(), pName) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
+    return acutNewString(m_name.c_str(), pName) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const
 {
-    pName = mName.c_str();
+    pName = m_name.c_str();
     return Acad::eOk;
 }
 
@@ -62,7 +62,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
         // The table's index knows the record by its old name.
         AcDbObjectAccess::forgetIndex(pTable);
     }
-    mName = name;
+    m_name = name;
     return Acad::eOk;
 }
 
@@ -89,14 +89,14 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
     Acad::ErrorStatus es = AcDbObjectAccess::addToDatabase(database(), pEntity, objectId(), pOutputId);
     if (es != Acad::eOk)
         return es;
-    mEntities.append(pOutputId);
+    m_entities.append(pOutputId);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning,
                                                     bool skipDeleted) const
 {
-    pIterator = new AcDbBlockTableRecordIterator(this, mEntities);
+    pIterator = new AcDbBlockTableRecordIterator(this, m_entities);
     pIterator->start(atBeginning, skipDeleted);
     return Acad::eOk;
 }
@@ -104,7 +104,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& pt)
 {
     ACDB_ASSERT_WRITE();
-    mOrigin = pt;
+    m_origin = pt;
     return Acad::eOk;
 }
 
@@ -123,9 +123,9 @@ bool AcDbBlockTableRecord::isAnonymous() const
 }
 
 AcDbLayerTableRecord::AcDbLayerTableRecord()
-    : mLineWeight(AcDb::kLnWtByLwDefault), mFrozen(false), mOff(false), mLocked(false), mPlottable(true)
+    : m_lineWeight(AcDb::kLnWtByLwDefault), m_frozen(false), m_off(false), m_locked(false), m_plottable(true)
 {
-    mColor.setColorIndex(7);
+    m_color.setColorIndex(7);
 }
 
 AcDbLayerTableRecord::~AcDbLayerTableRecord() {}
@@ -134,27 +134,27 @@ void AcDbLayerTableRecord::setIsFrozen(bool frozen)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mFrozen = frozen;
+        m_frozen = frozen;
 }
 
 void AcDbLayerTableRecord::setIsOff(bool off)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mOff = off;
+        m_off = off;
 }
 
 void AcDbLayerTableRecord::setIsLocked(bool locked)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mLocked = locked;
+        m_locked = locked;
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plot)
 {
     ACDB_ASSERT_WRITE();
-    mPlottable = plot;
+    m_plottable = plot;
     return Acad::eOk;
 }
 
@@ -162,42 +162,42 @@ void AcDbLayerTableRecord::setColor(const AcCmColor& color)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mColor = color;
+        m_color = color;
 }
 
 void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id)
 {
     assertWriteEnabled();
     if (isWriteEnabled())
-        mLinetypeId = id;
+        m_linetypeId = id;
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight)
 {
     ACDB_ASSERT_WRITE();
-    mLineWeight = weight;
+    m_lineWeight = weight;
     return Acad::eOk;
 }
 
 void AcDbLayerTableRecord::subAddedToDatabase(AcDbDatabase* pDb)
 {
-    if (mLinetypeId.isNull())
-        mLinetypeId = pDb->continuousLinetype();
+    if (m_linetypeId.isNull())
+        m_linetypeId = pDb->continuousLinetype();
 }
 
-AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() : mPatternLength(0.0) {}
+AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() : m_patternLength(0.0) {}
 AcDbLinetypeTableRecord::~AcDbLinetypeTableRecord() {}
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::comments(ACHAR*& pString) const
 {
     pString = nullptr;
-    return acutNewString(mComments.c_str(), pString) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
+    return acutNewString(m_comments.c_str(), pString) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
 }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* pString)
 {
     ACDB_ASSERT_WRITE();
-    mComments = pString ? pString : L"";
+    m_comments = pString ? pString : L"";
     return Acad::eOk;
 }
 
@@ -223,16 +223,16 @@ std::wstring upperName(const std::wstring& name)
 // constant time, and a name the index does not know is in no record.
 void AcDbSymbolTable::rebuildIndex() const
 {
-    if (mIndexedCount < 0 || mIndexedCount > mRecords.length()) {
-        mIndex.clear();
-        mIndexedCount = 0;
+    if (m_indexedCount < 0 || m_indexedCount > m_records.length()) {
+        m_index.clear();
+        m_indexedCount = 0;
     }
-    for (int i = mIndexedCount; i < mRecords.length(); ++i) {
-        AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(mRecords[i]));
+    for (int i = m_indexedCount; i < m_records.length(); ++i) {
+        AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(acdbPeekObject(m_records[i]));
         if (r != nullptr)
-            mIndex[upperName(AcDbObjectAccess::recordName(r))].append(mRecords[i]);
+            m_index[upperName(AcDbObjectAccess::recordName(r))].append(m_records[i]);
     }
-    mIndexedCount = mRecords.length();
+    m_indexedCount = m_records.length();
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId, bool getErased) const
@@ -241,10 +241,10 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& r
     if (entryName == nullptr)
         return Acad::eInvalidInput;
     const std::wstring name = entryName;
-    if (mIndexedCount != mRecords.length())
+    if (m_indexedCount != m_records.length())
         rebuildIndex();
-    auto hit = mIndex.find(upperName(name));
-    if (hit == mIndex.end())
+    auto hit = m_index.find(upperName(name));
+    if (hit == m_index.end())
         return Acad::eKeyNotFound;
     AcDbObjectId erasedMatch;
     for (int i = 0; i < hit->second.length(); ++i) {
@@ -280,7 +280,7 @@ bool AcDbSymbolTable::has(const ACHAR* name) const
 bool AcDbSymbolTable::has(AcDbObjectId id) const
 {
     AcDbObject* p = acdbPeekObject(id);
-    return p != nullptr && !p->isErased() && mRecords.contains(id);
+    return p != nullptr && !p->isErased() && m_records.contains(id);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
@@ -315,7 +315,7 @@ Acad::ErrorStatus AcDbObjectAccess::addRecord(AcDbSymbolTable* pTable, AcDbObjec
     Acad::ErrorStatus es = addToDatabase(pTable->database(), pRecord, pTable->objectId(), recordId);
     if (es != Acad::eOk)
         return es;
-    pTable->mRecords.append(recordId);
+    pTable->m_records.append(recordId);
     return Acad::eOk;
 }
 
@@ -338,7 +338,7 @@ Acad::ErrorStatus acdbHostAddFiledRecord(AcDbSymbolTable* pTable, AcDbSymbolTabl
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,
                                                bool skipDeleted) const
 {
-    pIterator = new AcDbSymbolTableIterator(mRecords);
+    pIterator = new AcDbSymbolTableIterator(m_records);
     pIterator->start(atBeginning, skipDeleted);
     return Acad::eOk;
 }
@@ -368,7 +368,7 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterat
         pRecord = nullptr;                                                                                   \
         if (done())                                                                                          \
             return Acad::eInvalidIndex;                                                                      \
-        return acdbOpenObject(pRecord, mRecords[mPos], openMode, openErasedRec);                             \
+        return acdbOpenObject(pRecord, m_records[m_pos], openMode, openErasedRec);                             \
     }
 
 TYPED_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
@@ -422,22 +422,22 @@ Acad::ErrorStatus seekTo(const AcDbObjectIdArray& ids, int& pos, AcDbObjectId id
 
 }  // namespace
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records) : mRecords(records), mPos(0) {}
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records) : m_records(records), m_pos(0) {}
 
 void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
 {
-    startAt(mRecords, mPos, atBeginning, skipDeleted);
+    startAt(m_records, m_pos, atBeginning, skipDeleted);
 }
 
-bool AcDbSymbolTableIterator::done() const { return isDone(mRecords, mPos); }
+bool AcDbSymbolTableIterator::done() const { return isDone(m_records, m_pos); }
 
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) { stepOn(mRecords, mPos, forward, skipDeleted); }
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) { stepOn(m_records, m_pos, forward, skipDeleted); }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
 {
     if (done())
         return Acad::eInvalidIndex;
-    id = mRecords[mPos];
+    id = m_records[m_pos];
     return Acad::eOk;
 }
 
@@ -447,29 +447,29 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRe
     pRecord = nullptr;
     if (done())
         return Acad::eInvalidIndex;
-    return acdbOpenObject(pRecord, mRecords[mPos], openMode, openErasedRec);
+    return acdbOpenObject(pRecord, m_records[m_pos], openMode, openErasedRec);
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) { return seekTo(mRecords, mPos, id); }
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) { return seekTo(m_records, m_pos, id); }
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* pRecord,
                                                            const AcDbObjectIdArray& ids)
-    : mpRecord(pRecord), mIds(ids), mPos(0) {}
+    : mpRecord(pRecord), m_ids(ids), m_pos(0) {}
 
 void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
 {
-    startAt(mIds, mPos, atBeginning, skipDeleted);
+    startAt(m_ids, m_pos, atBeginning, skipDeleted);
 }
 
-bool AcDbBlockTableRecordIterator::done() const { return isDone(mIds, mPos); }
+bool AcDbBlockTableRecordIterator::done() const { return isDone(m_ids, m_pos); }
 
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) { stepOn(mIds, mPos, forward, skipDeleted); }
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) { stepOn(m_ids, m_pos, forward, skipDeleted); }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const
 {
     if (done())
         return Acad::eInvalidIndex;
-    entityId = mIds[mPos];
+    entityId = m_ids[m_pos];
     return Acad::eOk;
 }
 
@@ -479,10 +479,10 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
     pEntity = nullptr;
     if (done())
         return Acad::eInvalidIndex;
-    return acdbOpenAcDbEntity(pEntity, mIds[mPos], openMode, openErasedEntity);
+    return acdbOpenAcDbEntity(pEntity, m_ids[m_pos], openMode, openErasedEntity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) { return seekTo(mIds, mPos, id); }
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) { return seekTo(m_ids, m_pos, id); }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity)
 {

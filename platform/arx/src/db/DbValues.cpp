@@ -6,7 +6,7 @@
 #include "dbhandle.h"
 #include "dbsubeid.h"
 
-AcDbHandle::AcDbHandle(const ACHAR* hexStr) : mValue(0)
+AcDbHandle::AcDbHandle(const ACHAR* hexStr) : m_value(0)
 {
     if (hexStr == nullptr)
         return;
@@ -18,10 +18,10 @@ AcDbHandle::AcDbHandle(const ACHAR* hexStr) : mValue(0)
         else if (c >= L'A' && c <= L'F')
             d = c - L'A' + 10;
         else {
-            mValue = 0;  // not a handle
+            m_value = 0;  // not a handle
             return;
         }
-        mValue = (mValue << 4) | static_cast<Adesk::UInt64>(d);
+        m_value = (m_value << 4) | static_cast<Adesk::UInt64>(d);
     }
 }
 
@@ -31,7 +31,7 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const
         return false;
     ACHAR tmp[17];
     int n = 0;
-    Adesk::UInt64 v = mValue;
+    Adesk::UInt64 v = m_value;
     do {
         tmp[n++] = L"0123456789ABCDEF"[v & 0xF];
         v >>= 4;
@@ -46,7 +46,7 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const
     return true;
 }
 
-AcDbExtents::AcDbExtents() : mMinPoint(1e20, 1e20, 1e20), mMaxPoint(-1e20, -1e20, -1e20) {}
+AcDbExtents::AcDbExtents() : m_minPoint(1e20, 1e20, 1e20), m_maxPoint(-1e20, -1e20, -1e20) {}
 
 AcDbExtents::AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max) : AcDbExtents() { set(min, max); }
 
@@ -54,40 +54,40 @@ Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& min, const AcGePoint3d& ma
 {
     if (min.x > max.x || min.y > max.y || min.z > max.z)
         return Acad::eInvalidExtents;
-    mMinPoint = min;
-    mMaxPoint = max;
+    m_minPoint = min;
+    m_maxPoint = max;
     return Acad::eOk;
 }
 
 void AcDbExtents::addPoint(const AcGePoint3d& pt)
 {
     for (unsigned int i = 0; i < 3; ++i) {
-        if (pt[i] < mMinPoint[i])
-            mMinPoint[i] = pt[i];
-        if (pt[i] > mMaxPoint[i])
-            mMaxPoint[i] = pt[i];
+        if (pt[i] < m_minPoint[i])
+            m_minPoint[i] = pt[i];
+        if (pt[i] > m_maxPoint[i])
+            m_maxPoint[i] = pt[i];
     }
 }
 
 void AcDbExtents::addExt(const AcDbExtents& src)
 {
-    if (src.mMinPoint.x > src.mMaxPoint.x)
+    if (src.m_minPoint.x > src.m_maxPoint.x)
         return;  // empty
-    addPoint(src.mMinPoint);
-    addPoint(src.mMaxPoint);
+    addPoint(src.m_minPoint);
+    addPoint(src.m_maxPoint);
 }
 
 void AcDbExtents::expandBy(const AcGeVector3d& vec)
 {
-    addPoint(mMinPoint + vec);
-    addPoint(mMaxPoint + vec);
+    addPoint(m_minPoint + vec);
+    addPoint(m_maxPoint + vec);
 }
 
 void AcDbExtents::transformBy(const AcGeMatrix3d& mat)
 {
-    if (mMinPoint.x > mMaxPoint.x)
+    if (m_minPoint.x > m_maxPoint.x)
         return;
-    AcGePoint3d lo = mMinPoint, hi = mMaxPoint;
+    AcGePoint3d lo = m_minPoint, hi = m_maxPoint;
     *this = AcDbExtents();
     for (int i = 0; i < 8; ++i) {
         AcGePoint3d c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);

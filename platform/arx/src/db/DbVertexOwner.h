@@ -10,25 +10,25 @@ public:
     AcDbVertexOwner() {}
     ~AcDbVertexOwner()
     {
-        for (int i = 0; i < mItems.length(); ++i)
-            if (AcDbObjectAccess::stub(mItems[i]) == nullptr)
-                delete mItems[i];
+        for (int i = 0; i < m_items.length(); ++i)
+            if (AcDbObjectAccess::stub(m_items[i]) == nullptr)
+                delete m_items[i];
     }
 
     // Copies for a clone: objects of no database, closed, owned by pNewOwner.
     void copyFrom(const AcDbVertexOwner& src, AcDbObject* pNewOwner)
     {
-        for (int i = 0; i < src.mItems.length(); ++i) {
-            AcDbEntity* pCopy = AcDbEntity::cast(src.mItems[i]->clone());
+        for (int i = 0; i < src.m_items.length(); ++i) {
+            AcDbEntity* pCopy = AcDbEntity::cast(src.m_items[i]->clone());
             if (pCopy == nullptr)
                 continue;
-            if (src.mItems[i]->isErased()) {
+            if (src.m_items[i]->isErased()) {
                 delete pCopy;
                 continue;
             }
             AcDbObjectAccess::setClosed(pCopy);
             AcDbObjectAccess::setPendingOwner(pCopy, pNewOwner);
-            mItems.append(pCopy);
+            m_items.append(pCopy);
         }
     }
 
@@ -47,37 +47,37 @@ public:
             AcDbObjectAccess::setPendingOwner(pItem, pOwner);
         }
         pItem->setPropertiesFrom(pOwner);
-        mItems.append(pItem);
+        m_items.append(pItem);
         return Acad::eOk;
     }
 
     AcDbObjectIterator* newIterator() const
     {
         AcDbObjectIterator* pIter = AcDbObjectAccess::newObjectIterator();
-        AcDbObjectAccess::iteratorItems(pIter) = mItems;
+        AcDbObjectAccess::iteratorItems(pIter) = m_items;
         pIter->start();
         return pIter;
     }
 
     void getOwned(AcArray<AcDbObject*>& owned) const
     {
-        for (int i = 0; i < mItems.length(); ++i)
-            if (AcDbObjectAccess::stub(mItems[i]) == nullptr)
-                owned.append(mItems[i]);
+        for (int i = 0; i < m_items.length(); ++i)
+            if (AcDbObjectAccess::stub(m_items[i]) == nullptr)
+                owned.append(m_items[i]);
     }
 
     void setErased(bool erased)
     {
-        for (int i = 0; i < mItems.length(); ++i)
-            AcDbObjectAccess::setErasedFlag(mItems[i], erased);
+        for (int i = 0; i < m_items.length(); ++i)
+            AcDbObjectAccess::setErasedFlag(m_items[i], erased);
     }
 
     // The live items, for the owner's own geometry.
     template <class T>
     void live(AcArray<const T*>& out) const
     {
-        for (int i = 0; i < mItems.length(); ++i) {
-            const T* p = T::cast(mItems[i]);
+        for (int i = 0; i < m_items.length(); ++i) {
+            const T* p = T::cast(m_items[i]);
             if (p && !p->isErased())
                 out.append(p);
         }
@@ -85,12 +85,12 @@ public:
     template <class T>
     void liveMutable(AcArray<T*>& out)
     {
-        for (int i = 0; i < mItems.length(); ++i) {
-            T* p = T::cast(mItems[i]);
+        for (int i = 0; i < m_items.length(); ++i) {
+            T* p = T::cast(m_items[i]);
             if (p && !p->isErased())
                 out.append(p);
         }
     }
 
-    AcArray<AcDbEntity*> mItems;
+    AcArray<AcDbEntity*> m_items;
 };

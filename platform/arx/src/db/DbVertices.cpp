@@ -28,45 +28,45 @@ AcDbVertex::~AcDbVertex() {}
 
 // --- AcDb2dVertex ---------------------------------------------------------
 
-AcDb2dVertex::AcDb2dVertex() : mBulge(0), mStartWidth(0), mEndWidth(0) {}
+AcDb2dVertex::AcDb2dVertex() : m_bulge(0), m_startWidth(0), m_endWidth(0) {}
 AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double startWidth, double endWidth, double)
-    : mPosition(position), mBulge(bulge), mStartWidth(startWidth), mEndWidth(endWidth) {}
+    : m_position(position), m_bulge(bulge), m_startWidth(startWidth), m_endWidth(endWidth) {}
 AcDb2dVertex::~AcDb2dVertex() {}
 
 Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& pt)
 {
     ACDB_ASSERT_WRITE();
-    mPosition = pt;
+    m_position = pt;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dVertex::setBulge(double newVal)
 {
     ACDB_ASSERT_WRITE();
-    mBulge = newVal;
+    m_bulge = newVal;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dVertex::setStartWidth(double newVal)
 {
     ACDB_ASSERT_WRITE();
-    mStartWidth = newVal;
+    m_startWidth = newVal;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dVertex::setEndWidth(double newVal)
 {
     ACDB_ASSERT_WRITE();
-    mEndWidth = newVal;
+    m_endWidth = newVal;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb2dVertex::getGeomExtents(AcDbExtents& extents) const { return pointExtents(mPosition, extents); }
+Acad::ErrorStatus AcDb2dVertex::getGeomExtents(AcDbExtents& extents) const { return pointExtents(m_position, extents); }
 
 Acad::ErrorStatus AcDb2dVertex::transformBy(const AcGeMatrix3d& xform)
 {
     ACDB_ASSERT_WRITE();
-    mPosition.transformBy(xform);
+    m_position.transformBy(xform);
     return Acad::eOk;
 }
 
@@ -80,40 +80,40 @@ AcRxObject* AcDb2dVertex::clone() const { return new AcDb2dVertex(*this); }
     Acad::ErrorStatus CLASS::setPosition(const AcGePoint3d& pt)                                           \
     {                                                                                                     \
         ACDB_ASSERT_WRITE();                                                                              \
-        mPosition = pt;                                                                                   \
+        m_position = pt;                                                                                   \
         return Acad::eOk;                                                                                 \
     }                                                                                                     \
-    Acad::ErrorStatus CLASS::getGeomExtents(AcDbExtents& extents) const { return pointExtents(mPosition, extents); } \
+    Acad::ErrorStatus CLASS::getGeomExtents(AcDbExtents& extents) const { return pointExtents(m_position, extents); } \
     Acad::ErrorStatus CLASS::transformBy(const AcGeMatrix3d& xform)                                       \
     {                                                                                                     \
         ACDB_ASSERT_WRITE();                                                                              \
-        mPosition.transformBy(xform);                                                                     \
+        m_position.transformBy(xform);                                                                     \
         return Acad::eOk;                                                                                 \
     }                                                                                                     \
     AcRxObject* CLASS::clone() const { return new CLASS(*this); }
 
-POSITION_VERTEX(AcDb3dPolylineVertex, : mType(AcDb::k3dSimpleVertex))
-POSITION_VERTEX(AcDbPolygonMeshVertex, : mType(AcDb::k3dSimpleVertex))
+POSITION_VERTEX(AcDb3dPolylineVertex, : m_type(AcDb::k3dSimpleVertex))
+POSITION_VERTEX(AcDbPolygonMeshVertex, : m_type(AcDb::k3dSimpleVertex))
 POSITION_VERTEX(AcDbPolyFaceMeshVertex, )
 
 AcDb3dPolylineVertex::AcDb3dPolylineVertex(const AcGePoint3d& position)
-    : mPosition(position), mType(AcDb::k3dSimpleVertex) {}
+    : m_position(position), m_type(AcDb::k3dSimpleVertex) {}
 AcDbPolygonMeshVertex::AcDbPolygonMeshVertex(const AcGePoint3d& position)
-    : mPosition(position), mType(AcDb::k3dSimpleVertex) {}
-AcDbPolyFaceMeshVertex::AcDbPolyFaceMeshVertex(const AcGePoint3d& position) : mPosition(position) {}
+    : m_position(position), m_type(AcDb::k3dSimpleVertex) {}
+AcDbPolyFaceMeshVertex::AcDbPolyFaceMeshVertex(const AcGePoint3d& position) : m_position(position) {}
 
 // --- AcDbFaceRecord -------------------------------------------------------
 
-AcDbFaceRecord::AcDbFaceRecord() : mIndices{0, 0, 0, 0} {}
+AcDbFaceRecord::AcDbFaceRecord() : m_indices{0, 0, 0, 0} {}
 AcDbFaceRecord::AcDbFaceRecord(Adesk::Int16 vtx0, Adesk::Int16 vtx1, Adesk::Int16 vtx2, Adesk::Int16 vtx3)
-    : mIndices{vtx0, vtx1, vtx2, vtx3} {}
+    : m_indices{vtx0, vtx1, vtx2, vtx3} {}
 AcDbFaceRecord::~AcDbFaceRecord() {}
 
 Acad::ErrorStatus AcDbFaceRecord::getVertexAt(int cornerIndex, Adesk::Int16& vtxIndex) const
 {
     if (cornerIndex < 0 || cornerIndex > 3)
         return Acad::eInvalidIndex;
-    vtxIndex = mIndices[cornerIndex];
+    vtxIndex = m_indices[cornerIndex];
     return Acad::eOk;
 }
 
@@ -132,7 +132,7 @@ Acad::ErrorStatus AcDbFaceRecord::setVertexAt(int cornerIndex, Adesk::Int16 vtxI
         if (std::abs(static_cast<int>(vtxIndex)) > limit || (cornerIndex == 0 && vtxIndex == 0))
             return Acad::eInvalidFaceVertexIndex;
     }
-    mIndices[cornerIndex] = vtxIndex;
+    m_indices[cornerIndex] = vtxIndex;
     return Acad::eOk;
 }
 
@@ -140,7 +140,7 @@ Acad::ErrorStatus AcDbFaceRecord::isEdgeVisibleAt(int edgeIndex, Adesk::Boolean&
 {
     if (edgeIndex < 0 || edgeIndex > 3)
         return Acad::eInvalidIndex;
-    visible = mIndices[edgeIndex] >= 0 ? Adesk::kTrue : Adesk::kFalse;
+    visible = m_indices[edgeIndex] >= 0 ? Adesk::kTrue : Adesk::kFalse;
     return Acad::eOk;
 }
 
@@ -149,8 +149,8 @@ Acad::ErrorStatus AcDbFaceRecord::makeEdgeVisibleAt(int edgeIndex)
     ACDB_ASSERT_WRITE();
     if (edgeIndex < 0 || edgeIndex > 3)
         return Acad::eInvalidIndex;
-    if (mIndices[edgeIndex] < 0)
-        mIndices[edgeIndex] = static_cast<Adesk::Int16>(-mIndices[edgeIndex]);
+    if (m_indices[edgeIndex] < 0)
+        m_indices[edgeIndex] = static_cast<Adesk::Int16>(-m_indices[edgeIndex]);
     return Acad::eOk;
 }
 
@@ -159,8 +159,8 @@ Acad::ErrorStatus AcDbFaceRecord::makeEdgeInvisibleAt(int edgeIndex)
     ACDB_ASSERT_WRITE();
     if (edgeIndex < 0 || edgeIndex > 3)
         return Acad::eInvalidIndex;
-    if (mIndices[edgeIndex] > 0)
-        mIndices[edgeIndex] = static_cast<Adesk::Int16>(-mIndices[edgeIndex]);
+    if (m_indices[edgeIndex] > 0)
+        m_indices[edgeIndex] = static_cast<Adesk::Int16>(-m_indices[edgeIndex]);
     return Acad::eOk;
 }
 

@@ -233,9 +233,9 @@ AcedSelFilter::AcedSelFilter(const resbuf* filter)
         // RTDXF0 stands for group 0 where a list builder left it.
         const bool type = rb->restype == 0 || rb->restype == RTDXF0;
         if ((type || rb->restype == 8) && rb->resval.rstring != nullptr) {
-            (type ? mTypes : mLayers).push_back(acedUpper(rb->resval.rstring));
+            (type ? m_types : m_layers).push_back(acedUpper(rb->resval.rstring));
         } else {
-            mValid = false;
+            m_valid = false;
         }
     }
 }
@@ -245,16 +245,16 @@ bool AcedSelFilter::accepts(const AcDbObjectId& id) const
     AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(id));
     if (e == nullptr)
         return false;
-    for (const std::wstring& pattern : mTypes) {
+    for (const std::wstring& pattern : m_types) {
         const ACHAR* dxf = e->isA()->dxfName();
         if (dxf == nullptr || acutWcMatch(acedUpper(dxf).c_str(), pattern.c_str()) != RTNORM)
             return false;
     }
-    if (!mLayers.empty()) {
+    if (!m_layers.empty()) {
         ACHAR* layer = e->layer();
         std::wstring name = layer ? acedUpper(layer) : std::wstring();
         acutDelString(layer);
-        for (const std::wstring& pattern : mLayers)
+        for (const std::wstring& pattern : m_layers)
             if (acutWcMatch(name.c_str(), pattern.c_str()) != RTNORM)
                 return false;
     }

@@ -32,13 +32,13 @@ std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePo
 class AcedSelFilter {
 public:
     explicit AcedSelFilter(const resbuf* filter);
-    bool isValid() const { return mValid; }
+    bool isValid() const { return m_valid; }
     bool accepts(const AcDbObjectId& id) const;
 
 private:
-    bool mValid = true;
-    std::vector<std::wstring> mTypes;
-    std::vector<std::wstring> mLayers;
+    bool m_valid = true;
+    std::vector<std::wstring> m_types;
+    std::vector<std::wstring> m_layers;
 };
 
 // The store: a new set, or false when the host's 128 sets are in use.

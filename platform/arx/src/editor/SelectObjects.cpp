@@ -62,7 +62,7 @@ AcHost::Answer readCorner(const wchar_t* prompt, AcGePoint3d& pt)
 
 class Selection {
 public:
-    explicit Selection(const AcedSelFilter& filter) : mFilter(filter) {}
+    explicit Selection(const AcedSelFilter& filter) : m_filter(filter) {}
 
     // Adds or removes the candidates and reports as the host does.
     void apply(const std::vector<AcDbObjectId>& candidates, bool removing)
@@ -70,63 +70,63 @@ public:
         AcHost& host = AcHost::instance();
         int found = 0, filtered = 0, duplicates = 0, removed = 0;
         if (!removing)
-            mMembers.reserve(mMembers.size() + candidates.size());
+            m_members.reserve(m_members.size() + candidates.size());
         for (const AcDbObjectId& id : candidates) {
             ++found;
-            if (!mFilter.accepts(id)) {
+            if (!m_filter.accepts(id)) {
                 ++filtered;
                 continue;
             }
             if (removing) {
-                if (mMembers.erase(id) != 0)
+                if (m_members.erase(id) != 0)
                     ++removed;
-            } else if (!mMembers.insert(id).second) {
+            } else if (!m_members.insert(id).second) {
                 ++duplicates;
             } else {
-                mIds.push_back(id);
+                m_ids.push_back(id);
             }
         }
         if (removed > 0)
-            mIds.erase(std::remove_if(mIds.begin(), mIds.end(),
-                                      [this](const AcDbObjectId& id) { return mMembers.count(id) == 0; }),
-                       mIds.end());
+            m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(),
+                                      [this](const AcDbObjectId& id) { return m_members.count(id) == 0; }),
+                       m_ids.end());
         std::wstring line = std::to_wstring(found) + L" found";
         if (removing)
             line += L", " + std::to_wstring(removed) + L" removed";
         else if (duplicates > 0)
             line += L" (" + std::to_wstring(duplicates) + L" duplicate)";
-        if (mAnswers > 0)
-            line += L", " + std::to_wstring(mIds.size()) + L" total";
+        if (m_answers > 0)
+            line += L", " + std::to_wstring(m_ids.size()) + L" total";
         host.print(line + L"\n");
         if (filtered > 0)
             host.print(std::to_wstring(filtered) + L" were filtered out.\n");
-        ++mAnswers;
+        ++m_answers;
     }
 
     // Without prompting: the filtered candidates in order.
     void take(const std::vector<AcDbObjectId>& candidates)
     {
-        mMembers.reserve(mMembers.size() + candidates.size());
+        m_members.reserve(m_members.size() + candidates.size());
         for (const AcDbObjectId& id : candidates)
-            if (mFilter.accepts(id) && mMembers.insert(id).second)
-                mIds.push_back(id);
+            if (m_filter.accepts(id) && m_members.insert(id).second)
+                m_ids.push_back(id);
     }
 
     int finish(ads_name ss)
     {
-        if (mIds.empty())
+        if (m_ids.empty())
             return RTERROR;
-        if (!acedNewSelectionSet(mIds, ss))
+        if (!acedNewSelectionSet(m_ids, ss))
             return RTERROR;
-        acedSetPreviousSelection(mIds);
+        acedSetPreviousSelection(m_ids);
         return RTNORM;
     }
 
 private:
-    const AcedSelFilter& mFilter;
-    std::vector<AcDbObjectId> mIds;       // in the order they were picked
-    std::unordered_set<AcDbObjectId> mMembers;  // the same ids, for lookups that "ALL" makes by the thousand
-    int mAnswers = 0;
+    const AcedSelFilter& m_filter;
+    std::vector<AcDbObjectId> m_ids;       // in the order they were picked
+    std::unordered_set<AcDbObjectId> m_members;  // the same ids, for lookups that "ALL" makes by the thousand
+    int m_answers = 0;
 };
 
 int interactive(const wchar_t* selectPrompt, const wchar_t* removePrompt, Selection& sel, ads_name ss)

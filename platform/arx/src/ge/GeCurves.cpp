@@ -5,40 +5,40 @@
 #include "gelnsg3d.h"
 #include "gemat3d.h"
 
-AcGeLineSeg3d::AcGeLineSeg3d() : mStart(), mEnd(1.0, 0.0, 0.0) {}
-AcGeLineSeg3d::AcGeLineSeg3d(const AcGePoint3d& p1, const AcGePoint3d& p2) : mStart(p1), mEnd(p2) {}
+AcGeLineSeg3d::AcGeLineSeg3d() : m_start(), m_end(1.0, 0.0, 0.0) {}
+AcGeLineSeg3d::AcGeLineSeg3d(const AcGePoint3d& p1, const AcGePoint3d& p2) : m_start(p1), m_end(p2) {}
 
 AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2)
 {
-    mStart = p1;
-    mEnd = p2;
+    m_start = p1;
+    m_end = p2;
     return *this;
 }
 
 AcGePoint3d AcGeLineSeg3d::midPoint() const { return evalPoint(0.5); }
-AcGeVector3d AcGeLineSeg3d::direction() const { return (mEnd - mStart).normal(); }
-double AcGeLineSeg3d::length() const { return mStart.distanceTo(mEnd); }
-AcGePoint3d AcGeLineSeg3d::evalPoint(double t) const { return mStart + (mEnd - mStart) * t; }
+AcGeVector3d AcGeLineSeg3d::direction() const { return (m_end - m_start).normal(); }
+double AcGeLineSeg3d::length() const { return m_start.distanceTo(m_end); }
+AcGePoint3d AcGeLineSeg3d::evalPoint(double t) const { return m_start + (m_end - m_start) * t; }
 
 bool AcGeLineSeg3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
 {
-    AcGeVector3d d = mEnd - mStart;
+    AcGeVector3d d = m_end - m_start;
     double len2 = d.lengthSqrd();
-    double t = len2 > 0 ? (p - mStart).dotProduct(d) / len2 : 0.0;
+    double t = len2 > 0 ? (p - m_start).dotProduct(d) / len2 : 0.0;
     t = std::fmin(1.0, std::fmax(0.0, t));
     return evalPoint(t).isEqualTo(p, tol);
 }
 
 AcGeLineSeg3d& AcGeLineSeg3d::transformBy(const AcGeMatrix3d& xfm)
 {
-    mStart.transformBy(xfm);
-    mEnd.transformBy(xfm);
+    m_start.transformBy(xfm);
+    m_end.transformBy(xfm);
     return *this;
 }
 
 AcGeCircArc3d::AcGeCircArc3d()
-    : mCenter(), mNormal(AcGeVector3d::kZAxis), mRefVec(AcGeVector3d::kXAxis), mRadius(1.0), mStartAng(0.0),
-      mEndAng(AcGe::kTwoPi) {}
+    : m_center(), m_normal(AcGeVector3d::kZAxis), m_refVec(AcGeVector3d::kXAxis), m_radius(1.0), m_startAng(0.0),
+      m_endAng(AcGe::kTwoPi) {}
 
 AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius) : AcGeCircArc3d()
 {
@@ -59,24 +59,24 @@ AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& p1, const AcGePoint3d& p2, const
 
 AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius)
 {
-    mCenter = cent;
-    mNormal = nrm.normal();
-    mRefVec = mNormal.perpVector();
-    mRadius = radius;
-    mStartAng = 0.0;
-    mEndAng = AcGe::kTwoPi;
+    m_center = cent;
+    m_normal = nrm.normal();
+    m_refVec = m_normal.perpVector();
+    m_radius = radius;
+    m_startAng = 0.0;
+    m_endAng = AcGe::kTwoPi;
     return *this;
 }
 
 AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& nrm, const AcGeVector3d& refVec,
                                   double radius, double startAngle, double endAngle)
 {
-    mCenter = cent;
-    mNormal = nrm.normal();
+    m_center = cent;
+    m_normal = nrm.normal();
     // Keep the reference vector in the plane of the arc.
-    AcGeVector3d r = refVec - mNormal * refVec.dotProduct(mNormal);
-    mRefVec = r.isZeroLength() ? mNormal.perpVector() : r.normal();
-    mRadius = radius;
+    AcGeVector3d r = refVec - m_normal * refVec.dotProduct(m_normal);
+    m_refVec = r.isZeroLength() ? m_normal.perpVector() : r.normal();
+    m_radius = radius;
     return setAngles(startAngle, endAngle);
 }
 
@@ -110,54 +110,54 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2, 
     }
     error = AcGe::kOk;
     AcGeVector3d c = (b * a.lengthSqrd() - a * b.lengthSqrd()).crossProduct(axb) / d;
-    mCenter = p3 + c;
-    mRadius = c.length();
+    m_center = p3 + c;
+    m_radius = c.length();
     // The arc runs from p1 through p2 to p3, counterclockwise about the normal.
-    mNormal = (p2 - p1).crossProduct(p3 - p2).normal();
-    mRefVec = (p1 - mCenter).normal();
-    AcGeVector3d y = mNormal.crossProduct(mRefVec);
-    AcGeVector3d e = p3 - mCenter;
-    double end = std::atan2(e.dotProduct(y), e.dotProduct(mRefVec));
+    m_normal = (p2 - p1).crossProduct(p3 - p2).normal();
+    m_refVec = (p1 - m_center).normal();
+    AcGeVector3d y = m_normal.crossProduct(m_refVec);
+    AcGeVector3d e = p3 - m_center;
+    double end = std::atan2(e.dotProduct(y), e.dotProduct(m_refVec));
     if (end <= 0)
         end += AcGe::kTwoPi;
-    mStartAng = 0.0;
-    mEndAng = end;
+    m_startAng = 0.0;
+    m_endAng = end;
     return *this;
 }
 
 AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle)
 {
-    mStartAng = startAngle;
-    mEndAng = endAngle;
-    while (mEndAng < mStartAng)
-        mEndAng += AcGe::kTwoPi;
+    m_startAng = startAngle;
+    m_endAng = endAngle;
+    while (m_endAng < m_startAng)
+        m_endAng += AcGe::kTwoPi;
     return *this;
 }
 
 AcGePoint3d AcGeCircArc3d::evalPoint(double param) const
 {
-    AcGeVector3d y = mNormal.crossProduct(mRefVec);
-    return mCenter + mRefVec * (mRadius * std::cos(param)) + y * (mRadius * std::sin(param));
+    AcGeVector3d y = m_normal.crossProduct(m_refVec);
+    return m_center + m_refVec * (m_radius * std::cos(param)) + y * (m_radius * std::sin(param));
 }
 
 bool AcGeCircArc3d::isClosed(const AcGeTol& tol) const { return startPoint().isEqualTo(endPoint(), tol); }
-double AcGeCircArc3d::length() const { return mRadius * (mEndAng - mStartAng); }
+double AcGeCircArc3d::length() const { return m_radius * (m_endAng - m_startAng); }
 
 AcGeCircArc3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& xfm)
 {
-    AcGePoint3d s = evalPoint(mStartAng);
-    mCenter.transformBy(xfm);
-    AcGeVector3d r = mRefVec * mRadius;
+    AcGePoint3d s = evalPoint(m_startAng);
+    m_center.transformBy(xfm);
+    AcGeVector3d r = m_refVec * m_radius;
     r.transformBy(xfm);
-    mRadius = r.length();
-    mRefVec = r.normal();
-    AcGeVector3d n = mNormal;
+    m_radius = r.length();
+    m_refVec = r.normal();
+    AcGeVector3d n = m_normal;
     n.transformBy(xfm);
     if (xfm.det() < 0) {
         // A mirror reverses the sense of rotation; keep the arc's points.
         n = -n;
     }
-    mNormal = n.normal();
+    m_normal = n.normal();
     (void)s;
     return *this;
 }
