@@ -2,8 +2,7 @@
 // its dialog templates are found while the host runs them.
 #pragma once
 
-class ModuleResourceGuard
-{
+class ModuleResourceGuard {
 public:
     ModuleResourceGuard();
     ~ModuleResourceGuard();

@@ -4,8 +4,7 @@
 #include "acrxEntryPoint.h"
 #include "AcExtensionModule.h"
 
-class CTrivaneApp : public AcRxArxApp
-{
+class CTrivaneApp : public AcRxArxApp {
 public:
     CTrivaneApp();
 
@@ -23,7 +22,4 @@ extern CTrivaneApp theApp;
 AC_DECLARE_EXTENSION_MODULE(TrivaneDLL)
 
 // The module's own resource handle, recorded when it attached to MFC.
-inline HINSTANCE TrivaneModuleResourceHandle()
-{
-    return TrivaneDLL.ModuleResourceInstance();
-}
+inline HINSTANCE TrivaneModuleResourceHandle() { return TrivaneDLL.ModuleResourceInstance(); }

@@ -8,48 +8,45 @@
 
 wchar_t ProductTitle[256];
 
-namespace
-{
+namespace {
 // The command unit's own copy of the release names, indexed by release code.
-const CString TrivaneReleaseNames[AcadReleaseNameCount] = { ACAD_RELEASE_NAME_TEXTS };
+const CString TrivaneReleaseNames[AcadReleaseNameCount] = {ACAD_RELEASE_NAME_TEXTS};
 
 const wchar_t* const HelpFailureText = L"Error displaying Trivane for AutoCAD help file.";
 
 // Drive and folder of the module's own file; the folder ends with a separator.
 // False when the module's path cannot be had whole.
-bool GetModuleFolder(wchar_t (&drive)[_MAX_DRIVE], wchar_t (&dir)[_MAX_DIR])
-{
+bool GetModuleFolder(wchar_t (&drive)[_MAX_DRIVE], wchar_t (&dir)[_MAX_DIR]) {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(theApp.GetModuleInstance(), path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return false;
     wchar_t name[_MAX_FNAME];
     wchar_t ext[_MAX_EXT];
-    return _wsplitpath_s(path, drive, _MAX_DRIVE, dir, _MAX_DIR, name, _MAX_FNAME, ext, _MAX_EXT) == 0;
+    return _wsplitpath_s(path, drive, _MAX_DRIVE, dir, _MAX_DIR, name, _MAX_FNAME, ext, _MAX_EXT) ==
+           0;
 }
-}
+}  // namespace
 
 TrivaneCommands::TrivaneCommands() {}
 TrivaneCommands::~TrivaneCommands() {}
 
-void TrivaneCommands::BuildProductTitle()
-{
+void TrivaneCommands::BuildProductTitle() {
     const int release = AcadUtils::GetAcadRelease();
     CString title;
-    title.Format(L"%s %s version %d.%d", L"Trivane for", TrivaneReleaseNames[release].GetString(), 1, 0);
+    title.Format(L"%s %s version %d.%d", L"Trivane for", TrivaneReleaseNames[release].GetString(),
+                 1, 0);
     wcsncpy(ProductTitle, title.GetString(), 255);
     ProductTitle[255] = L'\0';
 }
 
-void TrivaneCommands::CmdTrivaneAbout()
-{
+void TrivaneCommands::CmdTrivaneAbout() {
     BuildProductTitle();
     CString title(ProductTitle);
     ZYVGUIUtils::About(title, NULL);
 }
 
-void TrivaneCommands::CmdTrivaneHelp()
-{
+void TrivaneCommands::CmdTrivaneHelp() {
     BuildProductTitle();
 
     wchar_t drive[_MAX_DRIVE];
@@ -65,8 +62,7 @@ void TrivaneCommands::CmdTrivaneHelp()
         MessageBoxW(adsw_acadMainWnd(), HelpFailureText, ProductTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void TrivaneCommands::LoadTrivaneMenu()
-{
+void TrivaneCommands::LoadTrivaneMenu() {
     wchar_t drive[_MAX_DRIVE];
     wchar_t dir[_MAX_DIR];
     if (!GetModuleFolder(drive, dir))

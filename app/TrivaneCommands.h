@@ -7,8 +7,7 @@
 // at the start of every command, empty until the first one runs.
 extern wchar_t ProductTitle[256];
 
-class TrivaneCommands
-{
+class TrivaneCommands {
 public:
     TrivaneCommands();
     ~TrivaneCommands();

@@ -9,37 +9,29 @@
 #include "AcadSolidConvert.h"
 #include "HalvexSTL.h"
 
-namespace
-{
+namespace {
 const wchar_t* const StlFilter = L"Stereolithography STL Files (*.stl)|*.stl||";
 
 // Slider position 0..100 to the host's facet resolution 0.01..10.
-double FacetResolutionFromSlider(int position)
-{
+double FacetResolutionFromSlider(int position) {
     return static_cast<double>(position) / 100.0 * 9.99 + 0.01;
 }
-}
+}  // namespace
 
-ModuleResourceGuard::ModuleResourceGuard()
-{
+ModuleResourceGuard::ModuleResourceGuard() {
     acDocManagerPtr()->pushResourceHandle(TrivaneModuleResourceHandle());
 }
 
-ModuleResourceGuard::~ModuleResourceGuard()
-{
-    acDocManagerPtr()->popResourceHandle();
-}
+ModuleResourceGuard::~ModuleResourceGuard() { acDocManagerPtr()->popResourceHandle(); }
 
-void TrivaneCommands::CmdTrivane()
-{
+void TrivaneCommands::CmdTrivane() {
     BuildProductTitle();
     ExportMeshesToStl();
 }
 
 // Locals are declared in the order they come to life, so that every way out
 // tears them down in reverse: meshes, options dialog, guard, file dialog, ids.
-int TrivaneCommands::ExportMeshesToStl()
-{
+int TrivaneCommands::ExportMeshesToStl() {
     AcDbObjectIdArray ids(0, 8);
     if (!AcadUtils::SelectEntities(CString(), TRUE, ids)) {
         acutPrintf(L"Failure [%s]\n", AcadUtils::GetError().GetString());

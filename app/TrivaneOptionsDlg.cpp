@@ -3,36 +3,29 @@
 #include "TrivaneOptionsDlg.h"
 #include "ZYVRegistry.h"
 
-namespace
-{
+namespace {
 const wchar_t* const OptionsKey = L"Software\\ZYVORA\\Trivane for AutoCAD";
 const wchar_t* const TypeValue = L"Type";
 const wchar_t* const ResolutionValue = L"Resolution";
-const int DefaultType = 1;        // binary
-const int DefaultResolution = 50; // the middle of the slider
-}
+const int DefaultType = 1;         // binary
+const int DefaultResolution = 50;  // the middle of the slider
+}  // namespace
 
 CTrivaneOptionsDlg::CTrivaneOptionsDlg(CWnd* pParent)
-    : CDialog(CTrivaneOptionsDlg::IDD, pParent), m_nType(-1), m_nResolution(0)
-{
-}
+    : CDialog(CTrivaneOptionsDlg::IDD, pParent), m_nType(-1), m_nResolution(0) {}
 
-CTrivaneOptionsDlg::~CTrivaneOptionsDlg()
-{
-}
+CTrivaneOptionsDlg::~CTrivaneOptionsDlg() {}
 
 BEGIN_MESSAGE_MAP(CTrivaneOptionsDlg, CDialog)
 END_MESSAGE_MAP()
 
-void CTrivaneOptionsDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CTrivaneOptionsDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_RADIO_ASCII, m_nType);
     DDX_Slider(pDX, IDC_SLIDER_RESOLUTION, m_nResolution);
 }
 
-BOOL CTrivaneOptionsDlg::OnInitDialog()
-{
+BOOL CTrivaneOptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     ZYVRegistry registry;
@@ -43,8 +36,7 @@ BOOL CTrivaneOptionsDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTrivaneOptionsDlg::OnOK()
-{
+void CTrivaneOptionsDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
 

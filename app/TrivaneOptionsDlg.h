@@ -5,8 +5,7 @@
 #include <afxwin.h>
 #include "resource.h"
 
-class CTrivaneOptionsDlg : public CDialog
-{
+class CTrivaneOptionsDlg : public CDialog {
 public:
     CTrivaneOptionsDlg(CWnd* pParent = NULL);
     virtual ~CTrivaneOptionsDlg();

@@ -27,8 +27,7 @@ class AcDb3dSolid;
 class AcDbBody;
 class AcDbRegion;
 
-class AcadOnConvert : public AcadUtils
-{
+class AcadOnConvert : public AcadUtils {
 public:
     AcadOnConvert();
     ~AcadOnConvert();
@@ -58,9 +57,10 @@ public:
     static int SelectEntityToMesh(const CString& strPrompt, BOOL bHighlight, ON_Mesh& mesh,
                                   AcDbObjectId& id);
     static int SelectMesh(const CString& strPrompt, BOOL bHighlight, ON_Mesh& mesh);
-    static int SelectMeshes(const CString& strPrompt, BOOL bHighlight, ON_ClassArray<ON_Mesh>& meshes,
-                            AcDbObjectIdArray& ids);
-    static int SelectMeshArray(const CString& strPrompt, BOOL bHighlight, ON_ClassArray<ON_Mesh>& meshes);
+    static int SelectMeshes(const CString& strPrompt, BOOL bHighlight,
+                            ON_ClassArray<ON_Mesh>& meshes, AcDbObjectIdArray& ids);
+    static int SelectMeshArray(const CString& strPrompt, BOOL bHighlight,
+                               ON_ClassArray<ON_Mesh>& meshes);
 
     // Setters of an entity the caller owns (new, or open for write); they
     // neither add nor close it. The arc's angles are measured afresh from
@@ -72,7 +72,8 @@ public:
     static int SetAcDb3dPolyline(const ON_Polyline& polyline, AcDb3dPolyline* pPolyline);
     // 0 at the first append the host refuses, with its status and its
     // text; what was appended before stays.
-    static int SetAcDbPolyFaceMesh(const ON_Mesh& mesh, AcDbPolyFaceMesh* pMesh, Acad::ErrorStatus& es);
+    static int SetAcDbPolyFaceMesh(const ON_Mesh& mesh, AcDbPolyFaceMesh* pMesh,
+                                   Acad::ErrorStatus& es);
     static int SetAcDbPolyFaceMesh(const ON_Mesh& mesh, AcDbPolyFaceMesh* pMesh);
     // 0, "Enable to create Spline", when the curve is not valid (the spline
     // is then left as it was) or the spline stays null.
@@ -97,19 +98,24 @@ public:
     // closed one; the spline reader keeps the control points and the inner
     // knots only: the curve comes out non-rational.
     static int AcDbSolidToNurbsSurface(const AcDbSolid* pSolid, ON_NurbsSurface& surface);
-    static int AcDbBlockReferenceToInstanceRef(const AcDbBlockReference* pReference, ON_InstanceRef& reference,
-                                               const ON_ClassArray<ON_InstanceDefinition>& definitions);
+    static int AcDbBlockReferenceToInstanceRef(
+        const AcDbBlockReference* pReference, ON_InstanceRef& reference,
+        const ON_ClassArray<ON_InstanceDefinition>& definitions);
     static ON_3dPointArray AcGePoint3dArrayToPointArray(const AcGePoint3dArray& points);
     static int AcDbPolylineToPolylineCurve(const AcDbPolyline* pPolyline, ON_PolylineCurve& curve);
-    static int AcDb2dPolylineToPolylineCurve(const AcDb2dPolyline* pPolyline, ON_PolylineCurve& curve);
-    static int AcDb3dPolylineToPolylineCurve(const AcDb3dPolyline* pPolyline, ON_PolylineCurve& curve);
+    static int AcDb2dPolylineToPolylineCurve(const AcDb2dPolyline* pPolyline,
+                                             ON_PolylineCurve& curve);
+    static int AcDb3dPolylineToPolylineCurve(const AcDb3dPolyline* pPolyline,
+                                             ON_PolylineCurve& curve);
     static int AcDbSplineToNurbsCurve(const AcDbSpline* pSpline, ON_NurbsCurve& curve);
 
     // Explode readers: every piece goes through EntityToObjects; 0 only when
     // the entity does not explode, and then the list is as it was.
-    static int Explode3dSolidToObjects(const AcDb3dSolid* pSolid, ON_SimpleArray<ON_Object*>& objects);
+    static int Explode3dSolidToObjects(const AcDb3dSolid* pSolid,
+                                       ON_SimpleArray<ON_Object*>& objects);
     static int ExplodeBodyToObjects(const AcDbBody* pBody, ON_SimpleArray<ON_Object*>& objects);
-    static int ExplodeRegionToObjects(const AcDbRegion* pRegion, ON_SimpleArray<ON_Object*>& objects);
+    static int ExplodeRegionToObjects(const AcDbRegion* pRegion,
+                                      ON_SimpleArray<ON_Object*>& objects);
     // The line pieces of the exploded entity, appended to the list.
     static int AcDbMlineToLineCurves(const AcDbMline* pMline, ON_ClassArray<ON_LineCurve>& lines);
     static int AcDbHatchToLineCurves(const AcDbHatch* pHatch, ON_ClassArray<ON_LineCurve>& lines);
@@ -122,14 +128,17 @@ public:
     // Creators: each new entity goes to model space on the layer with the
     // colour; one the drawing does not take is deleted. They give 1 whether
     // or not the drawing took it.
-    static int AddAcDbPoint(const ON_3dPoint& point, const CString& strLayer, const AcCmColor& color);
+    static int AddAcDbPoint(const ON_3dPoint& point, const CString& strLayer,
+                            const AcCmColor& color);
     static int AddAcDbLine(const ON_Line& line, const CString& strLayer, const AcCmColor& color);
-    static int AddAcDbLineFromPoints(const ON_3dPoint& start, const ON_3dPoint& end, const CString& strLayer,
-                                     const AcCmColor& color);
-    static int AddAcDbCircle(const ON_Circle& circle, const CString& strLayer, const AcCmColor& color);
+    static int AddAcDbLineFromPoints(const ON_3dPoint& start, const ON_3dPoint& end,
+                                     const CString& strLayer, const AcCmColor& color);
+    static int AddAcDbCircle(const ON_Circle& circle, const CString& strLayer,
+                             const AcCmColor& color);
     // A full turn comes as a circle.
     static int AddAcDbArc(const ON_Arc& arc, const CString& strLayer, const AcCmColor& color);
-    static int AddAcDb3dPolyline(const ON_Polyline& polyline, const CString& strLayer, const AcCmColor& color);
+    static int AddAcDb3dPolyline(const ON_Polyline& polyline, const CString& strLayer,
+                                 const AcCmColor& color);
     // Over the host's polyface limit the mesh comes as 3D faces (with a
     // message when bShowMessage); 0 for any other refusal.
     static int AddAcDbPolyFaceMesh(const ON_Mesh& mesh, BOOL bShowMessage, const CString& strLayer,
@@ -137,21 +146,26 @@ public:
     static int AddMeshAsFaces(const ON_Mesh& mesh, const CString& strLayer, const AcCmColor& color);
     // One line per topological edge, one point per topological vertex.
     static int AddMeshEdges(const ON_Mesh& mesh, const CString& strLayer, const AcCmColor& color);
-    static int AddMeshVertices(const ON_Mesh& mesh, const CString& strLayer, const AcCmColor& color);
+    static int AddMeshVertices(const ON_Mesh& mesh, const CString& strLayer,
+                               const AcCmColor& color);
     // The simplest entity for the curve: line, circle, arc, 3D polyline,
     // else a spline.
-    static int AddCurve(const ON_NurbsCurve& curve, const CString& strLayer, const AcCmColor& color);
+    static int AddCurve(const ON_NurbsCurve& curve, const CString& strLayer,
+                        const AcCmColor& color);
     static int AddSplineThroughPoints(const ON_3dPointArray& points, const CString& strLayer,
                                       const AcCmColor& color);
 
     // Walkers: the creator on every element in order; always 1.
-    static int AddAcDbPoints(const ON_3dPointArray& points, const CString& strLayer, const AcCmColor& color);
-    static int AddAcDbLines(const ON_SimpleArray<ON_Line>& lines, const CString& strLayer, const AcCmColor& color);
+    static int AddAcDbPoints(const ON_3dPointArray& points, const CString& strLayer,
+                             const AcCmColor& color);
+    static int AddAcDbLines(const ON_SimpleArray<ON_Line>& lines, const CString& strLayer,
+                            const AcCmColor& color);
     static int AddAcDbCircles(const ON_ClassArray<ON_Circle>& circles, const CString& strLayer,
                               const AcCmColor& color);
-    static int AddAcDbArcs(const ON_ClassArray<ON_Arc>& arcs, const CString& strLayer, const AcCmColor& color);
-    static int AddAcDb3dPolylines(const ON_ClassArray<ON_Polyline>& polylines, const CString& strLayer,
-                                  const AcCmColor& color);
+    static int AddAcDbArcs(const ON_ClassArray<ON_Arc>& arcs, const CString& strLayer,
+                           const AcCmColor& color);
+    static int AddAcDb3dPolylines(const ON_ClassArray<ON_Polyline>& polylines,
+                                  const CString& strLayer, const AcCmColor& color);
     static int AddAcDbPolyFaceMeshes(const ON_ClassArray<ON_Mesh>& meshes, BOOL bShowMessage,
                                      const CString& strLayer, const AcCmColor& color);
     static int AddMeshesAsFaces(const ON_ClassArray<ON_Mesh>& meshes, const CString& strLayer,

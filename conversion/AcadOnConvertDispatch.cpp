@@ -25,16 +25,13 @@ static const wchar_t* const kMlineNotExploded = L"Unable to explode MLINE object
 static const int kMaxExplodeDepth = 8;
 static int s_nExplodeDepth = 0;
 
-namespace
-{
+namespace {
 
 // The exploded pieces belong to whoever exploded the entity: every one is
 // released when the array goes, on every road.
-class ExplodedPieces
-{
+class ExplodedPieces {
 public:
-    ~ExplodedPieces()
-    {
+    ~ExplodedPieces() {
         for (int i = 0; i < m_pieces.length(); i++)
             delete static_cast<AcDbEntity*>(m_pieces[i]);
     }
@@ -42,8 +39,7 @@ public:
     int Count() const { return m_pieces.length(); }
     AcDbEntity* At(int i) const { return static_cast<AcDbEntity*>(m_pieces[i]); }
     // Releases piece i now.
-    void Release(int i)
-    {
+    void Release(int i) {
         delete static_cast<AcDbEntity*>(m_pieces[i]);
         m_pieces[i] = NULL;
     }
@@ -52,8 +48,7 @@ private:
     AcDbVoidPtrArray m_pieces;
 };
 
-class ExplodeDepth
-{
+class ExplodeDepth {
 public:
     ExplodeDepth() { s_nExplodeDepth++; }
     ~ExplodeDepth() { s_nExplodeDepth--; }
@@ -66,8 +61,7 @@ public:
 // Explodes the entity and sends every piece through the dispatcher with an
 // empty definition list; 0 only when the entity does not explode (or lies
 // too deep), before anything is appended.
-static int ExplodeToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects)
-{
+static int ExplodeToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects) {
     if (s_nExplodeDepth >= kMaxExplodeDepth)
         return 0;
     ExplodeDepth depth;
@@ -75,8 +69,7 @@ static int ExplodeToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*
     if (pEntity->explode(pieces.Array()) != Acad::eOk)
         return 0;
     const ON_ClassArray<ON_InstanceDefinition> noDefinitions;
-    for (int i = 0; i < pieces.Count(); i++)
-    {
+    for (int i = 0; i < pieces.Count(); i++) {
         if (pieces.At(i) == NULL)
             continue;
         AcadOnConvert::EntityToObjects(pieces.At(i), objects, noDefinitions);
@@ -85,36 +78,33 @@ static int ExplodeToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*
     return 1;
 }
 
-int AcadOnConvert::Explode3dSolidToObjects(const AcDb3dSolid* pSolid, ON_SimpleArray<ON_Object*>& objects)
-{
+int AcadOnConvert::Explode3dSolidToObjects(const AcDb3dSolid* pSolid,
+                                           ON_SimpleArray<ON_Object*>& objects) {
     return ExplodeToObjects(pSolid, objects);
 }
 
-int AcadOnConvert::ExplodeBodyToObjects(const AcDbBody* pBody, ON_SimpleArray<ON_Object*>& objects)
-{
+int AcadOnConvert::ExplodeBodyToObjects(const AcDbBody* pBody,
+                                        ON_SimpleArray<ON_Object*>& objects) {
     return ExplodeToObjects(pBody, objects);
 }
 
-int AcadOnConvert::ExplodeRegionToObjects(const AcDbRegion* pRegion, ON_SimpleArray<ON_Object*>& objects)
-{
+int AcadOnConvert::ExplodeRegionToObjects(const AcDbRegion* pRegion,
+                                          ON_SimpleArray<ON_Object*>& objects) {
     return ExplodeToObjects(pRegion, objects);
 }
 
 // The line pieces of the exploded entity, each read into one working curve
 // and appended by copy. Pieces of other kinds (the arcs of a multiline's
 // round caps, say) are skipped; all are released.
-static int ExplodeToLines(const AcDbEntity* pEntity, ON_ClassArray<ON_LineCurve>& lines)
-{
+static int ExplodeToLines(const AcDbEntity* pEntity, ON_ClassArray<ON_LineCurve>& lines) {
     ExplodedPieces pieces;
     if (pEntity->explode(pieces.Array()) != Acad::eOk)
         return 0;
     ON_LineCurve line;
-    for (int i = 0; i < pieces.Count(); i++)
-    {
+    for (int i = 0; i < pieces.Count(); i++) {
         if (pieces.At(i) == NULL)
             continue;
-        if (const AcDbLine* pLine = AcDbLine::cast(pieces.At(i)))
-        {
+        if (const AcDbLine* pLine = AcDbLine::cast(pieces.At(i))) {
             AcadOnConvert::AcDbLineToLineCurve(pLine, line);
             lines.Append(line);
         }
@@ -123,26 +113,25 @@ static int ExplodeToLines(const AcDbEntity* pEntity, ON_ClassArray<ON_LineCurve>
     return 1;
 }
 
-int AcadOnConvert::AcDbMlineToLineCurves(const AcDbMline* pMline, ON_ClassArray<ON_LineCurve>& lines)
-{
-    if (!ExplodeToLines(pMline, lines))
-    {
+int AcadOnConvert::AcDbMlineToLineCurves(const AcDbMline* pMline,
+                                         ON_ClassArray<ON_LineCurve>& lines) {
+    if (!ExplodeToLines(pMline, lines)) {
         m_strError = kMlineNotExploded;
         return 0;
     }
     return 1;
 }
 
-int AcadOnConvert::AcDbHatchToLineCurves(const AcDbHatch* pHatch, ON_ClassArray<ON_LineCurve>& lines)
-{
+int AcadOnConvert::AcDbHatchToLineCurves(const AcDbHatch* pHatch,
+                                         ON_ClassArray<ON_LineCurve>& lines) {
     return ExplodeToLines(pHatch, lines);
 }
 
 // A new T filled by the reader from the entity (cast to its class by name):
 // appended when the reader gives nonzero, deleted otherwise.
 template <class TObject, class TEntity, class TReader>
-static int AppendOne(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects, TReader reader)
-{
+static int AppendOne(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects,
+                     TReader reader) {
     const TEntity* pTyped = TEntity::cast(pEntity);
     if (pTyped == NULL)
         return 0;
@@ -156,8 +145,7 @@ static int AppendOne(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& obje
 // The line curves of an exploded multiline or hatch, each as a new object.
 template <class TEntity>
 static int AppendLines(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects,
-                       int (*reader)(const TEntity*, ON_ClassArray<ON_LineCurve>&))
-{
+                       int (*reader)(const TEntity*, ON_ClassArray<ON_LineCurve>&)) {
     const TEntity* pTyped = TEntity::cast(pEntity);
     if (pTyped == NULL)
         return 0;
@@ -171,15 +159,13 @@ static int AppendLines(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& ob
 
 template <class TEntity>
 static int Explode(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects,
-                   int (*reader)(const TEntity*, ON_SimpleArray<ON_Object*>&))
-{
+                   int (*reader)(const TEntity*, ON_SimpleArray<ON_Object*>&)) {
     const TEntity* pTyped = TEntity::cast(pEntity);
     return pTyped == NULL ? 0 : reader(pTyped, objects);
 }
 
 int AcadOnConvert::EntityToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_Object*>& objects,
-                                   const ON_ClassArray<ON_InstanceDefinition>& definitions)
-{
+                                   const ON_ClassArray<ON_InstanceDefinition>& definitions) {
     if (pEntity == NULL)
         return 0;
     const wchar_t* pszName = pEntity->isA()->name();
@@ -202,9 +188,11 @@ int AcadOnConvert::EntityToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_
     if (is(L"AcDbEllipse"))
         return AppendOne<ON_NurbsCurve, AcDbEllipse>(pEntity, objects, AcDbEllipseToNurbsCurve);
     if (is(L"AcDbPolyline"))
-        return AppendOne<ON_PolylineCurve, AcDbPolyline>(pEntity, objects, AcDbPolylineToPolylineCurve);
+        return AppendOne<ON_PolylineCurve, AcDbPolyline>(pEntity, objects,
+                                                         AcDbPolylineToPolylineCurve);
     if (is(L"AcDb3dPolyline"))
-        return AppendOne<ON_PolylineCurve, AcDb3dPolyline>(pEntity, objects, AcDb3dPolylineToPolylineCurve);
+        return AppendOne<ON_PolylineCurve, AcDb3dPolyline>(pEntity, objects,
+                                                           AcDb3dPolylineToPolylineCurve);
     if (is(L"AcDbSpline"))
         return AppendOne<ON_NurbsCurve, AcDbSpline>(pEntity, objects, AcDbSplineToNurbsCurve);
     if (is(L"AcDbFace"))
@@ -223,15 +211,14 @@ int AcadOnConvert::EntityToObjects(const AcDbEntity* pEntity, ON_SimpleArray<ON_
         return Explode<AcDbBody>(pEntity, objects, ExplodeBodyToObjects);
     if (is(L"AcDbRegion"))
         return Explode<AcDbRegion>(pEntity, objects, ExplodeRegionToObjects);
-    if (is(L"AcDbBlockReference"))
-    {
+    if (is(L"AcDbBlockReference")) {
         return AppendOne<ON_InstanceRef, AcDbBlockReference>(
-            pEntity, objects, [&definitions](const AcDbBlockReference* pReference, ON_InstanceRef& reference) {
+            pEntity, objects,
+            [&definitions](const AcDbBlockReference* pReference, ON_InstanceRef& reference) {
                 return AcDbBlockReferenceToInstanceRef(pReference, reference, definitions);
             });
     }
-    if (is(L"AcDbText"))
-    {
+    if (is(L"AcDbText")) {
         // Nothing of the text is read: the object stays in its default state.
         objects.Append(new ON_TextEntity2());
         return 1;

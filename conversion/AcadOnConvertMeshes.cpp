@@ -10,17 +10,16 @@
 
 // Texts this file can leave in m_strError.
 static const wchar_t* const kInvalidMesh = L"Invalid mesh";
-static const wchar_t* const kNotAMesh = L"Entity is not a 3D Face, 2D Solid, PolyFace Mesh or Polygon Mesh";
+static const wchar_t* const kNotAMesh =
+    L"Entity is not a 3D Face, 2D Solid, PolyFace Mesh or Polygon Mesh";
 
 // Culls, compacts and validates the finished mesh; only a valid one reaches
 // the caller.
-static int FinishMesh(ON_Mesh& local, ON_Mesh& mesh, CString& strError)
-{
+static int FinishMesh(ON_Mesh& local, ON_Mesh& mesh, CString& strError) {
     local.CullUnusedVertices();
     local.CullDegenerateFaces();
     local.Compact();
-    if (!local.IsValid())
-    {
+    if (!local.IsValid()) {
         strError = kInvalidMesh;
         return 0;
     }
@@ -30,9 +29,8 @@ static int FinishMesh(ON_Mesh& local, ON_Mesh& mesh, CString& strError)
 
 // A triangle when the last two corners meet (within the global tolerance),
 // else a quad through the corners in the order given.
-static void AddFace(ON_Mesh& local, const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
-                    const AcGePoint3d& p3)
-{
+static void AddFace(ON_Mesh& local, const AcGePoint3d& p0, const AcGePoint3d& p1,
+                    const AcGePoint3d& p2, const AcGePoint3d& p3) {
     if (p2 == p3)
         ZYVMesh::AddTriangle(local, AcadOnConvert::ToOn3dPoint(p0), AcadOnConvert::ToOn3dPoint(p1),
                              AcadOnConvert::ToOn3dPoint(p2));
@@ -41,10 +39,8 @@ static void AddFace(ON_Mesh& local, const AcGePoint3d& p0, const AcGePoint3d& p1
                          AcadOnConvert::ToOn3dPoint(p2), AcadOnConvert::ToOn3dPoint(p3));
 }
 
-int AcadOnConvert::AcDbFaceToMesh(const AcDbFace* pFace, ON_Mesh& mesh)
-{
-    if (pFace == NULL)
-    {
+int AcadOnConvert::AcDbFaceToMesh(const AcDbFace* pFace, ON_Mesh& mesh) {
+    if (pFace == NULL) {
         m_strError = kInvalidMesh;
         return 0;
     }
@@ -57,10 +53,8 @@ int AcadOnConvert::AcDbFaceToMesh(const AcDbFace* pFace, ON_Mesh& mesh)
     return 1;
 }
 
-int AcadOnConvert::AcDbSolidToMesh(const AcDbSolid* pSolid, ON_Mesh& mesh)
-{
-    if (pSolid == NULL)
-    {
+int AcadOnConvert::AcDbSolidToMesh(const AcDbSolid* pSolid, ON_Mesh& mesh) {
+    if (pSolid == NULL) {
         m_strError = kInvalidMesh;
         return 0;
     }
@@ -78,16 +72,13 @@ int AcadOnConvert::AcDbSolidToMesh(const AcDbSolid* pSolid, ON_Mesh& mesh)
 }
 
 // |index| - 1: the sign (the edge's visibility) goes, and 0 becomes -1.
-static int FaceRecordIndex(Adesk::Int16 nIndex)
-{
+static int FaceRecordIndex(Adesk::Int16 nIndex) {
     const int n = nIndex;
     return (n < 0 ? -n : n) - 1;
 }
 
-int AcadOnConvert::AcDbPolyFaceMeshToMesh(const AcDbPolyFaceMesh* pMesh, ON_Mesh& mesh)
-{
-    if (pMesh == NULL)
-    {
+int AcadOnConvert::AcDbPolyFaceMeshToMesh(const AcDbPolyFaceMesh* pMesh, ON_Mesh& mesh) {
+    if (pMesh == NULL) {
         m_strError = kInvalidMesh;
         return 0;
     }
@@ -96,8 +87,7 @@ int AcadOnConvert::AcDbPolyFaceMeshToMesh(const AcDbPolyFaceMesh* pMesh, ON_Mesh
     ON_Mesh local(nFaces, nVertices, false, false);
 
     AcDbObjectIterator* pIter = pMesh->vertexIterator();
-    if (pIter == NULL)
-    {
+    if (pIter == NULL) {
         m_strError = kInvalidMesh;
         return 0;
     }
@@ -106,28 +96,25 @@ int AcadOnConvert::AcDbPolyFaceMeshToMesh(const AcDbPolyFaceMesh* pMesh, ON_Mesh
     bool bHole = false;
     int nItem = 0;
     int nFace = 0;
-    for (pIter->start(); !pIter->done() && !bHole; pIter->step(false, true), nItem++)
-    {
-        if (nItem <= nVertices - 1)
-        {
+    for (pIter->start(); !pIter->done() && !bHole; pIter->step(false, true), nItem++) {
+        if (nItem <= nVertices - 1) {
             AcDbPolyFaceMeshVertex* pVertex = NULL;
-            if (acdbOpenObject(pVertex, pIter->objectId(), AcDb::kForRead) != Acad::eOk || pVertex == NULL)
-            {
+            if (acdbOpenObject(pVertex, pIter->objectId(), AcDb::kForRead) != Acad::eOk ||
+                pVertex == NULL) {
                 bHole = true;
                 continue;
             }
             if (!local.SetVertex(nItem, ToOn3dPoint(pVertex->position())))
                 bHole = true;
             pVertex->close();
-        }
-        else
-        {
+        } else {
             // A face record that cannot be read is left out; the faces
             // around it stand on their own.
             AcDbFaceRecord* pRecord = NULL;
-            if (acdbOpenObject(pRecord, pIter->objectId(), AcDb::kForRead) != Acad::eOk || pRecord == NULL)
+            if (acdbOpenObject(pRecord, pIter->objectId(), AcDb::kForRead) != Acad::eOk ||
+                pRecord == NULL)
                 continue;
-            Adesk::Int16 nIndex[4] = { 0, 0, 0, 0 };
+            Adesk::Int16 nIndex[4] = {0, 0, 0, 0};
             for (int i = 0; i < 4; i++)
                 pRecord->getVertexAt(i, nIndex[i]);
             if (nIndex[3] != 0)
@@ -142,18 +129,15 @@ int AcadOnConvert::AcDbPolyFaceMeshToMesh(const AcDbPolyFaceMesh* pMesh, ON_Mesh
     }
     delete pIter;
 
-    if (bHole || local.VertexCount() != nVertices)
-    {
+    if (bHole || local.VertexCount() != nVertices) {
         m_strError = kInvalidMesh;
         return 0;
     }
     return FinishMesh(local, mesh, m_strError);
 }
 
-int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& mesh)
-{
-    if (pMesh == NULL)
-    {
+int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& mesh) {
+    if (pMesh == NULL) {
         m_strError = kInvalidMesh;
         return 0;
     }
@@ -161,21 +145,19 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
     const int N = pMesh->nSize();
     const bool bClosedM = pMesh->isMClosed() == Adesk::kTrue;
     const bool bClosedN = pMesh->isNClosed() == Adesk::kTrue;
-    if (M < 1 || N < 1)
-    {
+    if (M < 1 || N < 1) {
         m_strError = kInvalidMesh;
         return 0;
     }
-    const int C = M * N;      // at most 32767 squared: fits an int
-    const int L = (M - 1) * N; // first point of the last row
+    const int C = M * N;        // at most 32767 squared: fits an int
+    const int L = (M - 1) * N;  // first point of the last row
 
     // The grid must be filled exactly: more vertices than M x N, fewer, or
     // one that cannot be read leaves no grid to build quads from. The
     // vertices are counted before the grid is made, so that sizes that
     // claim far more points than the mesh holds cost no memory.
     AcDbObjectIterator* pIter = pMesh->vertexIterator();
-    if (pIter == NULL)
-    {
+    if (pIter == NULL) {
         m_strError = kInvalidMesh;
         return 0;
     }
@@ -183,20 +165,18 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
     for (pIter->start(); !pIter->done() && nItems <= C; pIter->step(false, true))
         nItems++;
     ON_3dPoint* p = nItems == C ? new (std::nothrow) ON_3dPoint[C] : NULL;
-    if (p == NULL)
-    {
+    if (p == NULL) {
         delete pIter;
         m_strError = kInvalidMesh;
         return 0;
     }
     bool bComplete = true;
     int nCount = 0;
-    for (pIter->start(); !pIter->done(); pIter->step(false, true))
-    {
+    for (pIter->start(); !pIter->done(); pIter->step(false, true)) {
         AcDbPolygonMeshVertex* pVertex = NULL;
-        if (nCount >= C || acdbOpenObject(pVertex, pIter->objectId(), AcDb::kForRead) != Acad::eOk ||
-            pVertex == NULL)
-        {
+        if (nCount >= C ||
+            acdbOpenObject(pVertex, pIter->objectId(), AcDb::kForRead) != Acad::eOk ||
+            pVertex == NULL) {
             bComplete = false;
             break;
         }
@@ -204,8 +184,7 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
         pVertex->close();
     }
     delete pIter;
-    if (!bComplete || nCount != C)
-    {
+    if (!bComplete || nCount != C) {
         delete[] p;
         m_strError = kInvalidMesh;
         return 0;
@@ -213,8 +192,7 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
 
     // At most one quad a grid point, and at most C vertices.
     ON_Mesh local(C, C, false, false);
-    for (int i = 0; i < C; i++)
-    {
+    for (int i = 0; i < C; i++) {
         const bool bLastColumn = (i + 1) % N == 0;
         const bool bLastRow = i >= L;
         if (!bLastColumn && !bLastRow)
@@ -231,11 +209,10 @@ int AcadOnConvert::AcDbPolygonMeshToMesh(const AcDbPolygonMesh* pMesh, ON_Mesh& 
     return FinishMesh(local, mesh, m_strError);
 }
 
-int AcadOnConvert::EntityToMesh(AcDbEntity* pEntity, ON_Mesh& mesh)
-{
-    const ACHAR* pszName = (pEntity != NULL && pEntity->isA() != NULL) ? pEntity->isA()->name() : NULL;
-    if (pszName != NULL)
-    {
+int AcadOnConvert::EntityToMesh(AcDbEntity* pEntity, ON_Mesh& mesh) {
+    const ACHAR* pszName =
+        (pEntity != NULL && pEntity->isA() != NULL) ? pEntity->isA()->name() : NULL;
+    if (pszName != NULL) {
         if (wcscmp(pszName, L"AcDbFace") == 0)
             return AcDbFaceToMesh(static_cast<const AcDbFace*>(pEntity), mesh);
         if (wcscmp(pszName, L"AcDbSolid") == 0)

@@ -21,13 +21,9 @@
 
 namespace {
 
-void usage()
-{
-    std::fprintf(stderr, "usage: arxhost [-l MODULE]... [-s SCRIPT] [DRAWING.dxf]\n");
-}
+void usage() { std::fprintf(stderr, "usage: arxhost [-l MODULE]... [-s SCRIPT] [DRAWING.dxf]\n"); }
 
-std::string ownFolder()
-{
+std::string ownFolder() {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
@@ -40,8 +36,7 @@ std::string ownFolder()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::wstring> modules;
     std::wstring script, drawing;
     for (int i = 1; i < argc; ++i) {
@@ -74,7 +69,8 @@ int main(int argc, char** argv)
     int status = 0;
     for (const std::wstring& module : modules) {
         if (!host.loadModule(module)) {
-            std::fprintf(stderr, "arxhost: cannot load module %s\n", winplat::ToNativeText(module).c_str());
+            std::fprintf(stderr, "arxhost: cannot load module %s\n",
+                         winplat::ToNativeText(module).c_str());
             status = 1;
             break;
         }
@@ -87,7 +83,8 @@ int main(int argc, char** argv)
                          winplat::ToNativeText(drawing).c_str());
             status = 1;
         } else if (acedCommand(RTSTR, L"_dxfin", RTSTR, drawing.c_str(), RTNONE) != RTNORM) {
-            std::fprintf(stderr, "arxhost: cannot open %s\n", winplat::ToNativeText(drawing).c_str());
+            std::fprintf(stderr, "arxhost: cannot open %s\n",
+                         winplat::ToNativeText(drawing).c_str());
             status = 1;
         }
     }
@@ -95,7 +92,8 @@ int main(int argc, char** argv)
     if (status == 0) {
         if (!script.empty()) {
             if (!host.setScript(script)) {
-                std::fprintf(stderr, "arxhost: cannot open script %s\n", winplat::ToNativeText(script).c_str());
+                std::fprintf(stderr, "arxhost: cannot open script %s\n",
+                             winplat::ToNativeText(script).c_str());
                 status = 1;
             }
         } else {

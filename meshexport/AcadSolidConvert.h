@@ -13,8 +13,7 @@
 
 #include "AcadOnConvert.h"
 
-class AcadSolidConvert : public AcadOnConvert
-{
+class AcadSolidConvert : public AcadOnConvert {
 public:
     AcadSolidConvert();
     ~AcadSolidConvert();
@@ -25,8 +24,7 @@ public:
 
     // An object of a kind that is exported (3D face, polyface or polygon
     // mesh, 3D solid, body) that did not convert, and why.
-    struct MeshFailure
-    {
+    struct MeshFailure {
         AcDbObjectId id;
         CString strHandle;  // upper-case hexadecimal
         CString strClass;   // "AcDb3dSolid", ...

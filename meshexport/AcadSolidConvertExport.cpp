@@ -9,8 +9,7 @@
 #include <AcadErrors.h>
 #include <HalvexSTL.h>
 
-namespace
-{
+namespace {
 
 // The host's default FACETRES, restored if the user's value could not be read.
 const double DefaultFacetRes = 0.5;
@@ -20,11 +19,10 @@ const double DefaultFacetRes = 0.5;
 // not read each other's geometry, nor anyone plant a link under a fixed name.
 const wchar_t TempPrefix[] = L"ZYV";
 
-const wchar_t* const ExportedClasses[] = { L"AcDbFace", L"AcDbPolyFaceMesh", L"AcDbPolygonMesh",
-                                           L"AcDb3dSolid", L"AcDbBody" };
+const wchar_t* const ExportedClasses[] = {L"AcDbFace", L"AcDbPolyFaceMesh", L"AcDbPolygonMesh",
+                                          L"AcDb3dSolid", L"AcDbBody"};
 
-bool IsExportedClass(const ACHAR* pszClass)
-{
+bool IsExportedClass(const ACHAR* pszClass) {
     for (const wchar_t* pszName : ExportedClasses) {
         if (pszClass != NULL && wcscmp(pszClass, pszName) == 0)
             return true;
@@ -32,8 +30,7 @@ bool IsExportedClass(const ACHAR* pszClass)
     return false;
 }
 
-int BodyToMeshWhy(AcDbBody* pBody, ON_Mesh& mesh, const double* facetRes, CString* pWhy)
-{
+int BodyToMeshWhy(AcDbBody* pBody, ON_Mesh& mesh, const double* facetRes, CString* pWhy) {
     AcDb3dSolid* pSolid = new AcDb3dSolid();
     AcDbBody* pClone = AcDbBody::cast(pBody->clone());
     if (pClone != NULL)
@@ -61,8 +58,7 @@ int BodyToMeshWhy(AcDbBody* pBody, ON_Mesh& mesh, const double* facetRes, CStrin
 // The dispatch by exact class name; on a failure of an exported kind, pWhy
 // (when given) gets the failing unit's own words, read before anything else
 // can overwrite them.
-int ObjectToMeshWhy(AcDbEntity* pEntity, ON_Mesh& mesh, const double* facetRes, CString* pWhy)
-{
+int ObjectToMeshWhy(AcDbEntity* pEntity, ON_Mesh& mesh, const double* facetRes, CString* pWhy) {
     // By exact class name: a class derived under another name is not taken.
     const ACHAR* pszClass = pEntity->isA()->name();
     int nResult = 0;
@@ -70,16 +66,19 @@ int ObjectToMeshWhy(AcDbEntity* pEntity, ON_Mesh& mesh, const double* facetRes, 
     if (wcscmp(pszClass, L"AcDbFace") == 0) {
         nResult = AcadOnConvert::AcDbFaceToMesh(static_cast<AcDbFace*>(pEntity), mesh);
     } else if (wcscmp(pszClass, L"AcDbPolyFaceMesh") == 0) {
-        nResult = AcadOnConvert::AcDbPolyFaceMeshToMesh(static_cast<AcDbPolyFaceMesh*>(pEntity), mesh);
+        nResult =
+            AcadOnConvert::AcDbPolyFaceMeshToMesh(static_cast<AcDbPolyFaceMesh*>(pEntity), mesh);
     } else if (wcscmp(pszClass, L"AcDbPolygonMesh") == 0) {
-        nResult = AcadOnConvert::AcDbPolygonMeshToMesh(static_cast<AcDbPolygonMesh*>(pEntity), mesh);
+        nResult =
+            AcadOnConvert::AcDbPolygonMeshToMesh(static_cast<AcDbPolygonMesh*>(pEntity), mesh);
     } else if (wcscmp(pszClass, L"AcDb3dSolid") == 0) {
         bReader = false;
         nResult = AcadSolidConvert::SolidToMesh(static_cast<AcDb3dSolid*>(pEntity), mesh, facetRes);
     } else if (wcscmp(pszClass, L"AcDbBody") == 0) {
         return BodyToMeshWhy(static_cast<AcDbBody*>(pEntity), mesh, facetRes, pWhy);
     } else {
-        AcadSolidConvert::SetError(L"Entity is not a 3D Face, PolyFace Mesh, Polygon Mesh, Body or 3D Solid");
+        AcadSolidConvert::SetError(
+            L"Entity is not a 3D Face, PolyFace Mesh, Polygon Mesh, Body or 3D Solid");
         return 0;
     }
     if (!nResult && pWhy != NULL)
@@ -87,8 +86,8 @@ int ObjectToMeshWhy(AcDbEntity* pEntity, ON_Mesh& mesh, const double* facetRes, 
     return nResult;
 }
 
-int ObjectIdToMeshWhy(const AcDbObjectId& id, ON_Mesh& mesh, const double* facetRes, CString* pWhy)
-{
+int ObjectIdToMeshWhy(const AcDbObjectId& id, ON_Mesh& mesh, const double* facetRes,
+                      CString* pWhy) {
     AcDbEntity* pEntity = NULL;
     if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk) {
         AcadSolidConvert::SetError(L"Unable to read object");
@@ -107,17 +106,16 @@ int ObjectIdToMeshWhy(const AcDbObjectId& id, ON_Mesh& mesh, const double* facet
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids, ON_ClassArray<ON_Mesh>& meshes,
-                                        const double* facetRes)
-{
+int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids,
+                                        ON_ClassArray<ON_Mesh>& meshes, const double* facetRes) {
     return ObjectIdsToMeshes(ids, meshes, facetRes, NULL);
 }
 
-int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids, ON_ClassArray<ON_Mesh>& meshes,
-                                        const double* facetRes, ON_ClassArray<MeshFailure>* pFailures)
-{
+int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids,
+                                        ON_ClassArray<ON_Mesh>& meshes, const double* facetRes,
+                                        ON_ClassArray<MeshFailure>* pFailures) {
     meshes.SetCapacity(0);
     if (pFailures != NULL)
         pFailures->SetCapacity(0);
@@ -133,7 +131,8 @@ int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids, ON_ClassAr
         }
         // An erased object is no longer the user's to export.
         AcRxClass* pClass = ids[i].objectClass();
-        if (pFailures == NULL || pClass == NULL || ids[i].isErased() || !IsExportedClass(pClass->name()))
+        if (pFailures == NULL || pClass == NULL || ids[i].isErased() ||
+            !IsExportedClass(pClass->name()))
             continue;
         MeshFailure& failure = pFailures->AppendNew();
         failure.id = ids[i];
@@ -146,18 +145,16 @@ int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids, ON_ClassAr
     return 1;
 }
 
-int AcadSolidConvert::ObjectIdToMesh(const AcDbObjectId& id, ON_Mesh& mesh, const double* facetRes)
-{
+int AcadSolidConvert::ObjectIdToMesh(const AcDbObjectId& id, ON_Mesh& mesh,
+                                     const double* facetRes) {
     return ObjectIdToMeshWhy(id, mesh, facetRes, NULL);
 }
 
-int AcadSolidConvert::ObjectToMesh(AcDbEntity* pEntity, ON_Mesh& mesh, const double* facetRes)
-{
+int AcadSolidConvert::ObjectToMesh(AcDbEntity* pEntity, ON_Mesh& mesh, const double* facetRes) {
     return ObjectToMeshWhy(pEntity, mesh, facetRes, NULL);
 }
 
-int AcadSolidConvert::SolidToMesh(AcDb3dSolid* pSolid, ON_Mesh& mesh, const double* facetRes)
-{
+int AcadSolidConvert::SolidToMesh(AcDb3dSolid* pSolid, ON_Mesh& mesh, const double* facetRes) {
     AcDbExtents extents;
     Acad::ErrorStatus es = pSolid->getGeomExtents(extents);
     if (es != Acad::eOk) {
@@ -168,8 +165,8 @@ int AcadSolidConvert::SolidToMesh(AcDb3dSolid* pSolid, ON_Mesh& mesh, const doub
     // The host's STL output takes only solids in the positive octant, so a
     // solid below any axis is written from a copy moved onto it.
     const AcGePoint3d minPoint = extents.minPoint();
-    double offset[3] = { 0.0, 0.0, 0.0 };
-    const double minimum[3] = { minPoint.x, minPoint.y, minPoint.z };
+    double offset[3] = {0.0, 0.0, 0.0};
+    const double minimum[3] = {minPoint.x, minPoint.y, minPoint.z};
     bool bShifted = false;
     for (int i = 0; i < 3; i++) {
         if (minimum[i] < 0.0) {
@@ -244,7 +241,6 @@ int AcadSolidConvert::SolidToMesh(AcDb3dSolid* pSolid, ON_Mesh& mesh, const doub
     return 1;
 }
 
-int AcadSolidConvert::BodyToMesh(AcDbBody* pBody, ON_Mesh& mesh, const double* facetRes)
-{
+int AcadSolidConvert::BodyToMesh(AcDbBody* pBody, ON_Mesh& mesh, const double* facetRes) {
     return BodyToMeshWhy(pBody, mesh, facetRes, NULL);
 }

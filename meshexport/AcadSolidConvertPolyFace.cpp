@@ -3,8 +3,7 @@
 #include "AcadSolidConvert.h"
 
 int AcadSolidConvert::SolidToPolyFaceMesh(AcDb3dSolid* pSolid, AcDbPolyFaceMesh* pPolyFaceMesh,
-                                          const double* facetRes)
-{
+                                          const double* facetRes) {
     ON_Mesh mesh;
     if (!SolidToMesh(pSolid, mesh, facetRes))
         return 0;
@@ -16,8 +15,7 @@ int AcadSolidConvert::SolidToPolyFaceMesh(AcDb3dSolid* pSolid, AcDbPolyFaceMesh*
 }
 
 int AcadSolidConvert::BodyToPolyFaceMesh(const AcDbBody* pBody, AcDbPolyFaceMesh* pPolyFaceMesh,
-                                         const double* facetRes)
-{
+                                         const double* facetRes) {
     AcDb3dSolid* pSolid = new AcDb3dSolid();
     AcDbBody* pCopy = AcDbBody::cast(pBody->clone());
     if (pCopy == NULL) {

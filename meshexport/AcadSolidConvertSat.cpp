@@ -10,15 +10,13 @@
 #include <AcadErrors.h>
 #include <HalvexACISMesh.h>
 
-namespace
-{
+namespace {
 
 // Every call of the unit writes one mesh file with this option.
 const int SatOption = 1;
 
 // A unique name in the TEMP folder; false when none can be had.
-bool MakeTempSatPath(CString& strPath)
-{
+bool MakeTempSatPath(CString& strPath) {
     wchar_t* pszName = _wtempnam(_wgetenv(L"temp"), L"ZYV");
     if (pszName == NULL)
         return false;
@@ -28,15 +26,13 @@ bool MakeTempSatPath(CString& strPath)
 }
 
 // Releases the entities that a read put into the list from `nFirst` on.
-void CloseEntities(AcDbVoidPtrArray& entities, int nFirst)
-{
+void CloseEntities(AcDbVoidPtrArray& entities, int nFirst) {
     for (int i = nFirst; i < entities.length(); i++)
         static_cast<AcDbEntity*>(entities[i])->close();
 }
 
 // Reads the file into the list and removes it, whatever the read gave.
-int ReadSatFile(const CString& strPath, AcDbVoidPtrArray& entities)
-{
+int ReadSatFile(const CString& strPath, AcDbVoidPtrArray& entities) {
     Acad::ErrorStatus es = AcDbBody::acisIn(strPath, entities);
     _wunlink(strPath);
     if (es != Acad::eOk) {
@@ -46,10 +42,10 @@ int ReadSatFile(const CString& strPath, AcDbVoidPtrArray& entities)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-int AcadSolidConvert::MeshToBodies(const ON_Mesh& mesh, AcDbVoidPtrArray& entities, int nSatOption)
-{
+int AcadSolidConvert::MeshToBodies(const ON_Mesh& mesh, AcDbVoidPtrArray& entities,
+                                   int nSatOption) {
     CString strPath;
     if (!MakeTempSatPath(strPath)) {
         SetError(L"Unable to write temporary file");
@@ -64,9 +60,8 @@ int AcadSolidConvert::MeshToBodies(const ON_Mesh& mesh, AcDbVoidPtrArray& entiti
     return ReadSatFile(strPath, entities);
 }
 
-int AcadSolidConvert::MeshesToBodies(const ON_ClassArray<ON_Mesh>& meshes, AcDbVoidPtrArray& entities,
-                                     int nSatOption1, int nSatOption2)
-{
+int AcadSolidConvert::MeshesToBodies(const ON_ClassArray<ON_Mesh>& meshes,
+                                     AcDbVoidPtrArray& entities, int nSatOption1, int nSatOption2) {
     CString strPath;
     if (!MakeTempSatPath(strPath)) {
         SetError(L"Unable to write temporary file");
@@ -80,8 +75,8 @@ int AcadSolidConvert::MeshesToBodies(const ON_ClassArray<ON_Mesh>& meshes, AcDbV
     return ReadSatFile(strPath, entities);
 }
 
-int AcadSolidConvert::PolyFaceMeshToBodies(const AcDbPolyFaceMesh* pMesh, AcDbVoidPtrArray& entities)
-{
+int AcadSolidConvert::PolyFaceMeshToBodies(const AcDbPolyFaceMesh* pMesh,
+                                           AcDbVoidPtrArray& entities) {
     ON_Mesh mesh;
     if (!AcadOnConvert::AcDbPolyFaceMeshToMesh(pMesh, mesh)) {
         SetError(AcadOnConvert::GetError());
@@ -90,8 +85,8 @@ int AcadSolidConvert::PolyFaceMeshToBodies(const AcDbPolyFaceMesh* pMesh, AcDbVo
     return MeshToBodies(mesh, entities, SatOption);
 }
 
-int AcadSolidConvert::PolygonMeshToBodies(const AcDbPolygonMesh* pMesh, AcDbVoidPtrArray& entities)
-{
+int AcadSolidConvert::PolygonMeshToBodies(const AcDbPolygonMesh* pMesh,
+                                          AcDbVoidPtrArray& entities) {
     ON_Mesh mesh;
     if (!AcadOnConvert::AcDbPolygonMeshToMesh(pMesh, mesh)) {
         SetError(AcadOnConvert::GetError());
@@ -100,8 +95,7 @@ int AcadSolidConvert::PolygonMeshToBodies(const AcDbPolygonMesh* pMesh, AcDbVoid
     return MeshToBodies(mesh, entities, SatOption);
 }
 
-int AcadSolidConvert::MeshToSolid(const ON_Mesh& mesh, AcDb3dSolid* pSolid)
-{
+int AcadSolidConvert::MeshToSolid(const ON_Mesh& mesh, AcDb3dSolid* pSolid) {
     AcDbVoidPtrArray entities;
     if (!MeshToBodies(mesh, entities, SatOption)) {
         // Whatever the host made before it failed is the unit's own.
@@ -129,8 +123,7 @@ int AcadSolidConvert::MeshToSolid(const ON_Mesh& mesh, AcDb3dSolid* pSolid)
     return 1;
 }
 
-int AcadSolidConvert::PolyFaceMeshToSolid(const AcDbPolyFaceMesh* pMesh, AcDb3dSolid* pSolid)
-{
+int AcadSolidConvert::PolyFaceMeshToSolid(const AcDbPolyFaceMesh* pMesh, AcDb3dSolid* pSolid) {
     ON_Mesh mesh;
     if (!AcadOnConvert::AcDbPolyFaceMeshToMesh(pMesh, mesh)) {
         SetError(AcadOnConvert::GetError());
@@ -139,8 +132,7 @@ int AcadSolidConvert::PolyFaceMeshToSolid(const AcDbPolyFaceMesh* pMesh, AcDb3dS
     return MeshToSolid(mesh, pSolid);
 }
 
-int AcadSolidConvert::PolygonMeshToSolid(const AcDbPolygonMesh* pMesh, AcDb3dSolid* pSolid)
-{
+int AcadSolidConvert::PolygonMeshToSolid(const AcDbPolygonMesh* pMesh, AcDb3dSolid* pSolid) {
     ON_Mesh mesh;
     if (!AcadOnConvert::AcDbPolygonMeshToMesh(pMesh, mesh)) {
         SetError(AcadOnConvert::GetError());

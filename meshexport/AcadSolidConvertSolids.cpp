@@ -6,8 +6,7 @@
 
 #include <AcadErrors.h>
 
-namespace
-{
+namespace {
 
 // A clone that could not be made is reported with these words.
 const wchar_t CopyFailedText[] = L"Error processing solid";
@@ -15,8 +14,7 @@ const wchar_t CopyFailedText[] = L"Error processing solid";
 // Sets the modeler body of a copy of the entity into the solid; false when
 // no copy could be made.
 template <class T>
-bool CopyBodyInto(const T* pEntity, AcDb3dSolid* pSolid)
-{
+bool CopyBodyInto(const T* pEntity, AcDb3dSolid* pSolid) {
     T* pCopy = T::cast(pEntity->clone());
     if (pCopy == NULL)
         return false;
@@ -25,10 +23,9 @@ bool CopyBodyInto(const T* pEntity, AcDb3dSolid* pSolid)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int AcadSolidConvert::BodyToSolid(const AcDbBody* pBody, AcDb3dSolid* pSolid)
-{
+int AcadSolidConvert::BodyToSolid(const AcDbBody* pBody, AcDb3dSolid* pSolid) {
     if (!CopyBodyInto(pBody, pSolid)) {
         SetError(CopyFailedText);
         return 0;
@@ -36,8 +33,7 @@ int AcadSolidConvert::BodyToSolid(const AcDbBody* pBody, AcDb3dSolid* pSolid)
     return pSolid->isNull() ? 0 : 1;
 }
 
-int AcadSolidConvert::ObjectIdToSolid(const AcDbObjectId& id, AcDb3dSolid* pSolid)
-{
+int AcadSolidConvert::ObjectIdToSolid(const AcDbObjectId& id, AcDb3dSolid* pSolid) {
     AcDbEntity* pEntity = NULL;
     if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk) {
         SetError(L"Unable to read object");
@@ -67,12 +63,10 @@ int AcadSolidConvert::ObjectIdToSolid(const AcDbObjectId& id, AcDb3dSolid* pSoli
     return nResult;
 }
 
-namespace
-{
+namespace {
 
 // Combines the solid of the object into the result; 0 with the text set.
-int Combine(const AcDbObjectId& id, AcDb::BoolOperType operation, AcDb3dSolid* pResult)
-{
+int Combine(const AcDbObjectId& id, AcDb::BoolOperType operation, AcDb3dSolid* pResult) {
     AcDb3dSolid* pOperand = new AcDb3dSolid();
     if (!AcadSolidConvert::ObjectIdToSolid(id, pOperand)) {
         pOperand->close();
@@ -88,18 +82,16 @@ int Combine(const AcDbObjectId& id, AcDb::BoolOperType operation, AcDb3dSolid* p
 }
 
 // Each list starts from its first object; an empty one has nothing to start from.
-bool CheckNotEmpty(const AcDbObjectIdArray& ids)
-{
+bool CheckNotEmpty(const AcDbObjectIdArray& ids) {
     if (ids.length() > 0)
         return true;
     AcadSolidConvert::SetError(L"No objects to combine");
     return false;
 }
 
-} // namespace
+}  // namespace
 
-int AcadSolidConvert::UniteObjects(const AcDbObjectIdArray& ids, AcDb3dSolid* pResult)
-{
+int AcadSolidConvert::UniteObjects(const AcDbObjectIdArray& ids, AcDb3dSolid* pResult) {
     if (!CheckNotEmpty(ids) || !ObjectIdToSolid(ids[0], pResult))
         return 0;
     for (int i = 1; i < ids.length(); i++) {
@@ -109,8 +101,7 @@ int AcadSolidConvert::UniteObjects(const AcDbObjectIdArray& ids, AcDb3dSolid* pR
     return 1;
 }
 
-int AcadSolidConvert::IntersectObjects(const AcDbObjectIdArray& ids, AcDb3dSolid* pResult)
-{
+int AcadSolidConvert::IntersectObjects(const AcDbObjectIdArray& ids, AcDb3dSolid* pResult) {
     if (!CheckNotEmpty(ids) || !ObjectIdToSolid(ids[0], pResult))
         return 0;
     for (int i = 1; i < ids.length(); i++) {
@@ -124,9 +115,8 @@ int AcadSolidConvert::IntersectObjects(const AcDbObjectIdArray& ids, AcDb3dSolid
     return 1;
 }
 
-int AcadSolidConvert::SubtractObjects(const AcDbObjectIdArray& ids, const AcDbObjectIdArray& toolIds,
-                                      AcDb3dSolid* pResult)
-{
+int AcadSolidConvert::SubtractObjects(const AcDbObjectIdArray& ids,
+                                      const AcDbObjectIdArray& toolIds, AcDb3dSolid* pResult) {
     if (!UniteObjects(ids, pResult))
         return 0;
     AcDb3dSolid* pTools = new AcDb3dSolid();
@@ -143,8 +133,7 @@ int AcadSolidConvert::SubtractObjects(const AcDbObjectIdArray& ids, const AcDbOb
     return 1;
 }
 
-int AcadSolidConvert::SolidifyObjects(const AcDbObjectIdArray& ids, AcDbVoidPtrArray& solids)
-{
+int AcadSolidConvert::SolidifyObjects(const AcDbObjectIdArray& ids, AcDbVoidPtrArray& solids) {
     // The pointers held before are the caller's; they are dropped, not released.
     solids.setLogicalLength(0);
     for (int i = 0; i < ids.length(); i++) {

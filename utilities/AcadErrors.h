@@ -5,8 +5,7 @@
 #include <acadstrc.h>
 
 // Turns a host status into the words of its name ("Invalid Mesh Vertex Index").
-class AcadErrors
-{
+class AcadErrors {
 public:
     AcadErrors();
     ~AcadErrors();

@@ -33,8 +33,7 @@ extern const int (&AciPalette)[AciPaletteSize][3];
 // The sub-entity path handed to every highlight call: null ids, type 0.
 extern const AcDbFullSubentPath NullSubentPath;
 
-class AcadUtils
-{
+class AcadUtils {
 public:
     AcadUtils();
     ~AcadUtils();
@@ -94,8 +93,8 @@ public:
     static CString GetBlockName(const AcDbObjectId& blockId);
     static Acad::ErrorStatus CreateLayer(const CString& strName, AcDbObjectId& id, PackedRgb rgb,
                                          BOOL bFrozen, BOOL bLocked, BOOL bOff);
-    static Acad::ErrorStatus CreateLayer(const CString& strName, PackedRgb rgb,
-                                         BOOL bFrozen, BOOL bLocked, BOOL bOff);
+    static Acad::ErrorStatus CreateLayer(const CString& strName, PackedRgb rgb, BOOL bFrozen,
+                                         BOOL bLocked, BOOL bOff);
     static Acad::ErrorStatus SetEntityLayer(AcDbEntity* pEntity, const CString& strLayer);
     static Acad::ErrorStatus SetEntityLayerAndRgb(AcDbEntity* pEntity, const CString& strLayer,
                                                   const PackedRgb& rgb);
@@ -117,7 +116,8 @@ public:
                                        AcDbBlockTableRecord* pOwner = NULL);
 
     // Entity builders
-    static Acad::ErrorStatus Add3dPolylineVertex(AcDb3dPolyline* pPolyline, const AcGePoint3d& point);
+    static Acad::ErrorStatus Add3dPolylineVertex(AcDb3dPolyline* pPolyline,
+                                                 const AcGePoint3d& point);
     static Acad::ErrorStatus AddPolyFaceVertex(AcDbPolyFaceMesh* pMesh, const AcGePoint3d& point);
     static Acad::ErrorStatus AddPolyFaceFace(AcDbPolyFaceMesh* pMesh, Adesk::Int16 nVertex1,
                                              Adesk::Int16 nVertex2, Adesk::Int16 nVertex3,

@@ -20,8 +20,7 @@ const double kMaxCurveSamples = kDivideBudgetBytes / sizeof(AcGePoint3d);
 // Hands a new sub-object to its owner; one the owner refuses is in no
 // database and is deleted here rather than left behind.
 template <class TObject, class TAppend>
-Acad::ErrorStatus AppendNew(TObject* pObject, TAppend append)
-{
+Acad::ErrorStatus AppendNew(TObject* pObject, TAppend append) {
     Acad::ErrorStatus es = append(pObject);
     if (es == Acad::eOk)
         pObject->close();
@@ -30,18 +29,17 @@ Acad::ErrorStatus AppendNew(TObject* pObject, TAppend append)
     return es;
 }
 
-} // namespace
+}  // namespace
 
-Acad::ErrorStatus AcadUtils::Add3dPolylineVertex(AcDb3dPolyline* pPolyline, const AcGePoint3d& point)
-{
+Acad::ErrorStatus AcadUtils::Add3dPolylineVertex(AcDb3dPolyline* pPolyline,
+                                                 const AcGePoint3d& point) {
     if (pPolyline == NULL)
         return Acad::eNullEntityPointer;
     return AppendNew(new AcDb3dPolylineVertex(point),
                      [pPolyline](AcDb3dPolylineVertex* p) { return pPolyline->appendVertex(p); });
 }
 
-Acad::ErrorStatus AcadUtils::AddPolyFaceVertex(AcDbPolyFaceMesh* pMesh, const AcGePoint3d& point)
-{
+Acad::ErrorStatus AcadUtils::AddPolyFaceVertex(AcDbPolyFaceMesh* pMesh, const AcGePoint3d& point) {
     if (pMesh == NULL)
         return Acad::eNullEntityPointer;
     return AppendNew(new AcDbPolyFaceMeshVertex(point),
@@ -50,19 +48,17 @@ Acad::ErrorStatus AcadUtils::AddPolyFaceVertex(AcDbPolyFaceMesh* pMesh, const Ac
 
 Acad::ErrorStatus AcadUtils::AddPolyFaceFace(AcDbPolyFaceMesh* pMesh, Adesk::Int16 nVertex1,
                                              Adesk::Int16 nVertex2, Adesk::Int16 nVertex3,
-                                             Adesk::Int16 nVertex4)
-{
+                                             Adesk::Int16 nVertex4) {
     if (pMesh == NULL)
         return Acad::eNullEntityPointer;
     return AppendNew(new AcDbFaceRecord(nVertex1, nVertex2, nVertex3, nVertex4),
                      [pMesh](AcDbFaceRecord* p) { return pMesh->appendFaceRecord(p); });
 }
 
-int AcadUtils::DeleteEntities(const AcDbObjectIdArray& ids)
-{
+int AcadUtils::DeleteEntities(const AcDbObjectIdArray& ids) {
     for (int i = 0; i < ids.length(); ++i) {
         // A fresh name per id, so a failed lookup never erases the previous entity.
-        ads_name ename = { 0, 0 };
+        ads_name ename = {0, 0};
         if (acdbGetAdsName(ename, ids[i]) != Acad::eOk)
             continue;
         acdbEntDel(ename);
@@ -70,8 +66,7 @@ int AcadUtils::DeleteEntities(const AcDbObjectIdArray& ids)
     return 1;
 }
 
-int AcadUtils::PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFaceMesh* pTarget)
-{
+int AcadUtils::PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFaceMesh* pTarget) {
     if (pSource == NULL || pTarget == NULL)
         return 0;
     const int M = pSource->mSize();
@@ -124,8 +119,7 @@ int AcadUtils::PolygonMeshToPolyFace(const AcDbPolygonMesh* pSource, AcDbPolyFac
     return 1;
 }
 
-int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArray& points)
-{
+int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArray& points) {
     if (pCurve == NULL)
         return 0;
     double dStart = 0.0;
@@ -143,9 +137,11 @@ int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArr
         const double dSamples = std::floor((dEnd - dStart) / dParamStep) + 2.0;
         if (!(dSamples <= kMaxCurveSamples)) {
             CString strError;
-            strError.Format(L"Dividing the curve at this step gives %.0f points, more than the %.0f that fit in "
-                            L"%.0f MB",
-                            dSamples, std::floor(kMaxCurveSamples), kDivideBudgetBytes / (1024.0 * 1024.0));
+            strError.Format(
+                L"Dividing the curve at this step gives %.0f points, more than the %.0f that fit "
+                L"in "
+                L"%.0f MB",
+                dSamples, std::floor(kMaxCurveSamples), kDivideBudgetBytes / (1024.0 * 1024.0));
             SetError(strError);
             return 0;
         }
@@ -157,7 +153,8 @@ int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArr
             samples.append(point);
             const double dNext = p + dParamStep;
             if (!(dNext > p)) {
-                SetError(L"The step is too fine for the curve's parameter: the division cannot advance");
+                SetError(
+                    L"The step is too fine for the curve's parameter: the division cannot advance");
                 return 0;
             }
             p = dNext;

@@ -12,8 +12,7 @@ const size_t kKeywordBufferSize = 20;
 
 // A keyword longer than the answer buffer could overflow it when the user
 // picks it, so such a list is refused before the question is asked.
-bool KeywordsFitAnswer(const CString& strKeywords)
-{
+bool KeywordsFitAnswer(const CString& strKeywords) {
     size_t nRun = 0;
     for (const wchar_t* p = strKeywords; *p != L'\0'; ++p) {
         nRun = (*p == L' ') ? 0 : nRun + 1;
@@ -23,11 +22,10 @@ bool KeywordsFitAnswer(const CString& strKeywords)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int AcadUtils::PickEntity(const CString& strPrompt, BOOL bHighlight, AcDbObjectId& id,
-                          AcGePoint3d& pickPoint)
-{
+                          AcGePoint3d& pickPoint) {
     const CString strShown = strPrompt.IsEmpty() ? CString(L"Select an object:") : strPrompt;
     for (;;) {
         ads_name ename;
@@ -50,16 +48,14 @@ int AcadUtils::PickEntity(const CString& strPrompt, BOOL bHighlight, AcDbObjectI
     }
 }
 
-int AcadUtils::PickEntity(const CString& strPrompt, BOOL bHighlight, AcDbObjectId& id)
-{
+int AcadUtils::PickEntity(const CString& strPrompt, BOOL bHighlight, AcDbObjectId& id) {
     AcGePoint3d pickPoint;
     return PickEntity(strPrompt, bHighlight, id, pickPoint);
 }
 
 int AcadUtils::PickEntityOfClass(const CString& strPrompt, BOOL bHighlight,
                                  const CStringArray& classNames, AcDbObjectId& id,
-                                 AcGePoint3d& pickPoint)
-{
+                                 AcGePoint3d& pickPoint) {
     if (!PickEntity(strPrompt, FALSE, id, pickPoint))
         return 0;
     while (FindString(classNames, GetEntityClassName(id)) < 0) {
@@ -73,30 +69,26 @@ int AcadUtils::PickEntityOfClass(const CString& strPrompt, BOOL bHighlight,
 }
 
 int AcadUtils::PickEntityOfClass(const CString& strPrompt, BOOL bHighlight,
-                                 const CStringArray& classNames, AcDbObjectId& id)
-{
+                                 const CStringArray& classNames, AcDbObjectId& id) {
     AcGePoint3d pickPoint;
     return PickEntityOfClass(strPrompt, bHighlight, classNames, id, pickPoint);
 }
 
 int AcadUtils::PickEntityOfClass(const CString& strPrompt, BOOL bHighlight,
                                  const CString& strClassName, AcDbObjectId& id,
-                                 AcGePoint3d& pickPoint)
-{
+                                 AcGePoint3d& pickPoint) {
     CStringArray classNames;
     classNames.Add(strClassName);
     return PickEntityOfClass(strPrompt, bHighlight, classNames, id, pickPoint);
 }
 
 int AcadUtils::PickEntityOfClass(const CString& strPrompt, BOOL bHighlight,
-                                 const CString& strClassName, AcDbObjectId& id)
-{
+                                 const CString& strClassName, AcDbObjectId& id) {
     AcGePoint3d pickPoint;
     return PickEntityOfClass(strPrompt, bHighlight, strClassName, id, pickPoint);
 }
 
-int AcadUtils::GetYesNo(const CString& strPrompt, BOOL& bAnswer)
-{
+int AcadUtils::GetYesNo(const CString& strPrompt, BOOL& bAnswer) {
     if (acedInitGet(0, L"Yes No") != RTNORM)
         return 0;
     CString strText;
@@ -105,7 +97,7 @@ int AcadUtils::GetYesNo(const CString& strPrompt, BOOL& bAnswer)
     wchar_t szAnswer[kKeywordBufferSize] = L"";
     const int nStatus = acedGetKword(strText, szAnswer);
     if (nStatus == RTNONE)
-        return 1; // Enter alone takes the default
+        return 1;  // Enter alone takes the default
     if (nStatus != RTNORM)
         return 0;
     const CString strAnswer(szAnswer);
@@ -121,8 +113,7 @@ int AcadUtils::GetYesNo(const CString& strPrompt, BOOL& bAnswer)
 }
 
 int AcadUtils::GetKeyword(const CString& strPrompt, const CString& strKeywords, CString& strResult,
-                          const CString& strDefaultKeyword)
-{
+                          const CString& strDefaultKeyword) {
     if (!KeywordsFitAnswer(strKeywords))
         return 0;
     if (acedInitGet(0, strKeywords) != RTNORM)
@@ -153,8 +144,7 @@ int AcadUtils::GetKeyword(const CString& strPrompt, const CString& strKeywords, 
     return 0;
 }
 
-int AcadUtils::FindString(const CStringArray& list, CString strValue)
-{
+int AcadUtils::FindString(const CStringArray& list, CString strValue) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         if (list.GetAt(i) == strValue)
             return static_cast<int>(i);

@@ -11,21 +11,18 @@ namespace {
 const size_t kPromptBufferSize = 255;
 
 // Copies a prompt into a host prompt buffer; a longer one is cut to fit.
-void CopyPrompt(wchar_t (&szBuffer)[kPromptBufferSize], const wchar_t* pszPrompt)
-{
+void CopyPrompt(wchar_t (&szBuffer)[kPromptBufferSize], const wchar_t* pszPrompt) {
     wcsncpy(szBuffer, pszPrompt, kPromptBufferSize - 1);
     szBuffer[kPromptBufferSize - 1] = L'\0';
 }
 
 // The selection prompt with the host's own "Remove objects" beside it.
-struct PromptPair
-{
+struct PromptPair {
     wchar_t szSelect[kPromptBufferSize];
     wchar_t szRemove[kPromptBufferSize];
     const wchar_t* apszPrompts[2];
 
-    explicit PromptPair(const wchar_t* pszPrompt)
-    {
+    explicit PromptPair(const wchar_t* pszPrompt) {
         CopyPrompt(szSelect, pszPrompt);
         CopyPrompt(szRemove, L"Remove objects");
         apszPrompts[0] = szSelect;
@@ -34,16 +31,14 @@ struct PromptPair
 };
 
 // "Select objects" with the caller's words, or the host's own when there are none.
-int GetSelection(const CString& strPrompt, ads_name ss)
-{
+int GetSelection(const CString& strPrompt, ads_name ss) {
     if (strPrompt.IsEmpty())
         return acedSSGet(NULL, NULL, NULL, NULL, ss);
     PromptPair prompts(strPrompt);
     return acedSSGet(L":$", prompts.apszPrompts, NULL, NULL, ss);
 }
 
-long SelectionLength(const ads_name ss)
-{
+long SelectionLength(const ads_name ss) {
     Adesk::Int32 nLength = 0;
     if (acedSSLength(ss, &nLength) != RTNORM)
         return 0;
@@ -51,8 +46,7 @@ long SelectionLength(const ads_name ss)
 }
 
 // The id of member i; false for a member whose name or id cannot be had.
-bool MemberId(const ads_name ss, long i, AcDbObjectId& id)
-{
+bool MemberId(const ads_name ss, long i, AcDbObjectId& id) {
     ads_name ename;
     if (acedSSName(ss, i, ename) != RTNORM)
         return false;
@@ -62,8 +56,7 @@ bool MemberId(const ads_name ss, long i, AcDbObjectId& id)
 // Calls visit(id) for the first nLength members, in order, skipping a member
 // whose id cannot be had.
 template <typename Visit>
-void WalkMembers(const ads_name ss, long nLength, Visit visit)
-{
+void WalkMembers(const ads_name ss, long nLength, Visit visit) {
     for (long i = 0; i < nLength; ++i) {
         AcDbObjectId id;
         if (MemberId(ss, i, id))
@@ -74,8 +67,7 @@ void WalkMembers(const ads_name ss, long nLength, Visit visit)
 // The same for the members that open for read: visit(id, pEntity), each
 // closed again after.
 template <typename Visit>
-void WalkMemberEntities(const ads_name ss, long nLength, Visit visit)
-{
+void WalkMemberEntities(const ads_name ss, long nLength, Visit visit) {
     WalkMembers(ss, nLength, [&](const AcDbObjectId& id) {
         AcDbEntity* pEntity = NULL;
         if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
@@ -85,10 +77,9 @@ void WalkMemberEntities(const ads_name ss, long nLength, Visit visit)
     });
 }
 
-} // namespace
+}  // namespace
 
-int AcadUtils::SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObjectIdArray& ids)
-{
+int AcadUtils::SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObjectIdArray& ids) {
     ads_name ss;
     if (GetSelection(strPrompt, ss) != RTNORM) {
         m_strError = L"No entities selected";
@@ -113,8 +104,7 @@ int AcadUtils::SelectEntities(const CString& strPrompt, BOOL bHighlight, AcDbObj
 }
 
 int AcadUtils::SelectEntitiesOfClass(const CString& strPrompt, BOOL bHighlight,
-                                     const CStringArray& classNames, AcDbObjectIdArray& ids)
-{
+                                     const CStringArray& classNames, AcDbObjectIdArray& ids) {
     ads_name ss;
     if (GetSelection(strPrompt, ss) != RTNORM) {
         m_strError = L"No entities selected";
@@ -140,8 +130,7 @@ int AcadUtils::SelectEntitiesOfClass(const CString& strPrompt, BOOL bHighlight,
     return 1;
 }
 
-int AcadUtils::SelectAll(AcDbObjectIdArray& ids)
-{
+int AcadUtils::SelectAll(AcDbObjectIdArray& ids) {
     ads_name ss;
     if (acedSSGet(L"A", NULL, NULL, NULL, ss) != RTNORM) {
         m_strError = L"Drawing empty";
@@ -153,13 +142,12 @@ int AcadUtils::SelectAll(AcDbObjectIdArray& ids)
     return 1;
 }
 
-int AcadUtils::SelectPoints(AcGePoint3dArray& points)
-{
+int AcadUtils::SelectPoints(AcGePoint3dArray& points) {
     PromptPair prompts(L"Select points: ");
     wchar_t szPointType[] = L"POINT";
     resbuf filter;
     filter.rbnext = NULL;
-    filter.restype = 0; // group code 0: the entity type
+    filter.restype = 0;  // group code 0: the entity type
     filter.resval.rstring = szPointType;
 
     ads_name ss;

@@ -7,16 +7,12 @@
 
 namespace {
 
-AcDbDatabase* WorkingDatabase()
-{
-    return acdbHostApplicationServices()->workingDatabase();
-}
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // Looks a layer up by name; the table is opened for write, as the creating
 // path opens it, and closed again before the caller goes on. A table that
 // does not open is reported as such, not as a missing layer.
-Acad::ErrorStatus LookUpLayer(const CString& strName, AcDbObjectId& id, bool& bTableOpened)
-{
+Acad::ErrorStatus LookUpLayer(const CString& strName, AcDbObjectId& id, bool& bTableOpened) {
     bTableOpened = false;
     AcDbDatabase* pDb = WorkingDatabase();
     if (pDb == NULL)
@@ -33,11 +29,11 @@ Acad::ErrorStatus LookUpLayer(const CString& strName, AcDbObjectId& id, bool& bT
 
 // Adds a new layer record; a record that the table refuses belongs to no
 // database and is deleted here rather than left behind.
-Acad::ErrorStatus AddLayerRecord(AcDbLayerTableRecord* pRecord, AcDbObjectId& id)
-{
+Acad::ErrorStatus AddLayerRecord(AcDbLayerTableRecord* pRecord, AcDbObjectId& id) {
     AcDbDatabase* pDb = WorkingDatabase();
     AcDbLayerTable* pTable = NULL;
-    Acad::ErrorStatus es = pDb != NULL ? pDb->getLayerTable(pTable, AcDb::kForWrite) : Acad::eNoDatabase;
+    Acad::ErrorStatus es =
+        pDb != NULL ? pDb->getLayerTable(pTable, AcDb::kForWrite) : Acad::eNoDatabase;
     if (es != Acad::eOk) {
         delete pRecord;
         return es;
@@ -51,10 +47,9 @@ Acad::ErrorStatus AddLayerRecord(AcDbLayerTableRecord* pRecord, AcDbObjectId& id
     return es;
 }
 
-} // namespace
+}  // namespace
 
-Acad::ErrorStatus AcadUtils::GetLayer(const CString& strName, BOOL bCreate, AcDbObjectId& id)
-{
+Acad::ErrorStatus AcadUtils::GetLayer(const CString& strName, BOOL bCreate, AcDbObjectId& id) {
     bool bTableOpened = false;
     Acad::ErrorStatus es = LookUpLayer(strName, id, bTableOpened);
     if (es == Acad::eOk)
@@ -68,15 +63,13 @@ Acad::ErrorStatus AcadUtils::GetLayer(const CString& strName, BOOL bCreate, AcDb
     return AddLayerRecord(pRecord, id);
 }
 
-AcDbObjectId AcadUtils::GetLayer(const CString& strName, BOOL bCreate)
-{
+AcDbObjectId AcadUtils::GetLayer(const CString& strName, BOOL bCreate) {
     AcDbObjectId id;
     GetLayer(strName, bCreate, id);
     return id;
 }
 
-Acad::ErrorStatus AcadUtils::GetLayerColorIndex(const CString& strName, int& nColorIndex)
-{
+Acad::ErrorStatus AcadUtils::GetLayerColorIndex(const CString& strName, int& nColorIndex) {
     AcDbDatabase* pDb = WorkingDatabase();
     if (pDb == NULL)
         return Acad::eNoDatabase;
@@ -94,16 +87,14 @@ Acad::ErrorStatus AcadUtils::GetLayerColorIndex(const CString& strName, int& nCo
     return es;
 }
 
-int AcadUtils::GetLayerColorIndex(const CString& strName)
-{
+int AcadUtils::GetLayerColorIndex(const CString& strName) {
     // An unreadable layer reads as the foreground colour, as GetLayerRgb's white.
     int nColorIndex = 7;
     GetLayerColorIndex(strName, nColorIndex);
     return nColorIndex;
 }
 
-Acad::ErrorStatus AcadUtils::GetLayerRgb(const CString& strName, PackedRgb& rgb)
-{
+Acad::ErrorStatus AcadUtils::GetLayerRgb(const CString& strName, PackedRgb& rgb) {
     int nColorIndex = 0;
     Acad::ErrorStatus es = GetLayerColorIndex(strName, nColorIndex);
     if (es == Acad::eOk)
@@ -111,15 +102,13 @@ Acad::ErrorStatus AcadUtils::GetLayerRgb(const CString& strName, PackedRgb& rgb)
     return es;
 }
 
-PackedRgb AcadUtils::GetLayerRgb(const CString& strName)
-{
+PackedRgb AcadUtils::GetLayerRgb(const CString& strName) {
     PackedRgb rgb = 0xFFFFFF;
     GetLayerRgb(strName, rgb);
     return rgb;
 }
 
-Acad::ErrorStatus AcadUtils::GetBlockName(const AcDbObjectId& blockId, CString& strName)
-{
+Acad::ErrorStatus AcadUtils::GetBlockName(const AcDbObjectId& blockId, CString& strName) {
     AcDbBlockTableRecord* pRecord = NULL;
     Acad::ErrorStatus es = acdbOpenObject(pRecord, blockId, AcDb::kForRead, false);
     if (es != Acad::eOk)
@@ -135,16 +124,14 @@ Acad::ErrorStatus AcadUtils::GetBlockName(const AcDbObjectId& blockId, CString& 
     return es;
 }
 
-CString AcadUtils::GetBlockName(const AcDbObjectId& blockId)
-{
+CString AcadUtils::GetBlockName(const AcDbObjectId& blockId) {
     CString strName;
     GetBlockName(blockId, strName);
     return strName;
 }
 
 Acad::ErrorStatus AcadUtils::CreateLayer(const CString& strName, AcDbObjectId& id, PackedRgb rgb,
-                                         BOOL bFrozen, BOOL bLocked, BOOL bOff)
-{
+                                         BOOL bFrozen, BOOL bLocked, BOOL bOff) {
     // An existing layer is taken as it stands, colour and flags untouched.
     bool bTableOpened = false;
     Acad::ErrorStatus es = LookUpLayer(strName, id, bTableOpened);
@@ -161,15 +148,13 @@ Acad::ErrorStatus AcadUtils::CreateLayer(const CString& strName, AcDbObjectId& i
     return AddLayerRecord(pRecord, id);
 }
 
-Acad::ErrorStatus AcadUtils::CreateLayer(const CString& strName, PackedRgb rgb,
-                                         BOOL bFrozen, BOOL bLocked, BOOL bOff)
-{
+Acad::ErrorStatus AcadUtils::CreateLayer(const CString& strName, PackedRgb rgb, BOOL bFrozen,
+                                         BOOL bLocked, BOOL bOff) {
     AcDbObjectId id;
     return CreateLayer(strName, id, rgb, bFrozen, bLocked, bOff);
 }
 
-Acad::ErrorStatus AcadUtils::SetEntityLayer(AcDbEntity* pEntity, const CString& strLayer)
-{
+Acad::ErrorStatus AcadUtils::SetEntityLayer(AcDbEntity* pEntity, const CString& strLayer) {
     if (pEntity == NULL)
         return Acad::eNullEntityPointer;
     if (strLayer == L"")
@@ -182,8 +167,7 @@ Acad::ErrorStatus AcadUtils::SetEntityLayer(AcDbEntity* pEntity, const CString& 
 }
 
 Acad::ErrorStatus AcadUtils::SetEntityLayerAndRgb(AcDbEntity* pEntity, const CString& strLayer,
-                                                  const PackedRgb& rgb)
-{
+                                                  const PackedRgb& rgb) {
     Acad::ErrorStatus es = SetEntityLayer(pEntity, strLayer);
     if (es != Acad::eOk)
         return es;
@@ -191,8 +175,7 @@ Acad::ErrorStatus AcadUtils::SetEntityLayerAndRgb(AcDbEntity* pEntity, const CSt
 }
 
 Acad::ErrorStatus AcadUtils::SetEntityLayerAndColor(AcDbEntity* pEntity, const CString& strLayer,
-                                                    const AcCmColor& color)
-{
+                                                    const AcCmColor& color) {
     Acad::ErrorStatus es = SetEntityLayer(pEntity, strLayer);
     if (es != Acad::eOk)
         return es;
@@ -200,8 +183,7 @@ Acad::ErrorStatus AcadUtils::SetEntityLayerAndColor(AcDbEntity* pEntity, const C
 }
 
 Acad::ErrorStatus AcadUtils::AppendEntity(AcDbEntity* pEntity, AcDbObjectId& id,
-                                          AcDbBlockTableRecord* pOwner)
-{
+                                          AcDbBlockTableRecord* pOwner) {
     if (pEntity == NULL)
         return Acad::eNullEntityPointer;
     if (pOwner != NULL)
@@ -224,16 +206,14 @@ Acad::ErrorStatus AcadUtils::AppendEntity(AcDbEntity* pEntity, AcDbObjectId& id,
     return es;
 }
 
-Acad::ErrorStatus AcadUtils::AppendEntity(AcDbEntity* pEntity, AcDbBlockTableRecord* pOwner)
-{
+Acad::ErrorStatus AcadUtils::AppendEntity(AcDbEntity* pEntity, AcDbBlockTableRecord* pOwner) {
     AcDbObjectId id;
     return AppendEntity(pEntity, id, pOwner);
 }
 
 Acad::ErrorStatus AcadUtils::AddEntityWithRgb(AcDbEntity* pEntity, const CString& strLayer,
                                               const PackedRgb& rgb, AcDbObjectId& id,
-                                              AcDbBlockTableRecord* pOwner)
-{
+                                              AcDbBlockTableRecord* pOwner) {
     Acad::ErrorStatus es = SetEntityLayerAndRgb(pEntity, strLayer, rgb);
     if (es != Acad::eOk)
         return es;
@@ -241,23 +221,20 @@ Acad::ErrorStatus AcadUtils::AddEntityWithRgb(AcDbEntity* pEntity, const CString
 }
 
 Acad::ErrorStatus AcadUtils::AddEntityWithRgb(AcDbEntity* pEntity, const CString& strLayer,
-                                              const PackedRgb& rgb, AcDbBlockTableRecord* pOwner)
-{
+                                              const PackedRgb& rgb, AcDbBlockTableRecord* pOwner) {
     AcDbObjectId id;
     return AddEntityWithRgb(pEntity, strLayer, rgb, id, pOwner);
 }
 
 Acad::ErrorStatus AcadUtils::AddEntity(AcDbEntity* pEntity, const CString& strLayer,
-                                       const AcCmColor& color, AcDbBlockTableRecord* pOwner)
-{
+                                       const AcCmColor& color, AcDbBlockTableRecord* pOwner) {
     AcDbObjectId id;
     return AddEntity(pEntity, strLayer, color, id, pOwner);
 }
 
 Acad::ErrorStatus AcadUtils::AddEntity(AcDbEntity* pEntity, const CString& strLayer,
                                        const AcCmColor& color, AcDbObjectId& id,
-                                       AcDbBlockTableRecord* pOwner)
-{
+                                       AcDbBlockTableRecord* pOwner) {
     Acad::ErrorStatus es = SetEntityLayerAndColor(pEntity, strLayer, color);
     if (es != Acad::eOk)
         return es;

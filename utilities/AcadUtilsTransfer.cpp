@@ -10,29 +10,22 @@
 
 #include "AcadErrors.h"
 
-namespace
-{
+namespace {
 
-int ZoomExtents()
-{
-    return acedCommand(RTSTR, L"_zoom", RTSTR, L"_extents", RTNONE);
-}
+int ZoomExtents() { return acedCommand(RTSTR, L"_zoom", RTSTR, L"_extents", RTNONE); }
 
-int DxfIn(const CString& strPath)
-{
+int DxfIn(const CString& strPath) {
     return acedCommand(RTSTR, L"_dxfin", RTSTR, static_cast<const wchar_t*>(strPath), RTNONE);
 }
 
-void CloseEntities(AcDbVoidPtrArray& entities)
-{
+void CloseEntities(AcDbVoidPtrArray& entities) {
     for (int i = 0; i < entities.length(); i++)
         static_cast<AcDbEntity*>(entities[i])->close();
 }
 
-} // namespace
+}  // namespace
 
-int AcadUtils::ImportDxf(const CString& strFileName, int nZoom)
-{
+int AcadUtils::ImportDxf(const CString& strFileName, int nZoom) {
     if (DxfIn(strFileName) != RTNORM)
         return 0;
     if (nZoom != 0)
@@ -40,8 +33,7 @@ int AcadUtils::ImportDxf(const CString& strFileName, int nZoom)
     return 1;
 }
 
-int AcadUtils::ImportDxfFiles(const CString& strBasePath, int& nCount)
-{
+int AcadUtils::ImportDxfFiles(const CString& strBasePath, int& nCount) {
     nCount = 0;
     // The checked split: a part cut short would name another folder, whose
     // matching files would then be imported and deleted.
@@ -80,8 +72,7 @@ int AcadUtils::ImportDxfFiles(const CString& strBasePath, int& nCount)
     return nResult;
 }
 
-int AcadUtils::ImportSat(const CString& strFileName, const AcGeMatrix3d& xform, int nZoom)
-{
+int AcadUtils::ImportSat(const CString& strFileName, const AcGeMatrix3d& xform, int nZoom) {
     AcDbVoidPtrArray entities;
     Acad::ErrorStatus es = AcDbBody::acisIn(strFileName, entities);
     if (es != Acad::eOk) {
@@ -105,8 +96,7 @@ int AcadUtils::ImportSat(const CString& strFileName, const AcGeMatrix3d& xform, 
     return 1;
 }
 
-int AcadUtils::ExportSat(const AcDbObjectIdArray& ids, const CString& strFileName)
-{
+int AcadUtils::ExportSat(const AcDbObjectIdArray& ids, const CString& strFileName) {
     // A file without one of the objects would be a loss reported as success,
     // so an object that cannot be opened fails the export before it starts.
     AcDbVoidPtrArray entities;

@@ -13,10 +13,12 @@
 
 namespace {
 
-const char* const kFiles[] = {"ezdxf__cube777.sat", "inventorloader__Dice.sat", "meshkit__threeholecube.sat",
-                              "adapy__bsplinesurfacewithknots.sat"};
+const char* const kFiles[] = {"ezdxf__cube777.sat", "inventorloader__Dice.sat",
+                              "meshkit__threeholecube.sat", "adapy__bsplinesurfacewithknots.sat"};
 
-std::string CorpusFile(const char* name) { return std::string(TRIVANE_CORPUS_DIR) + "/acis/" + name; }
+std::string CorpusFile(const char* name) {
+    return std::string(TRIVANE_CORPUS_DIR) + "/acis/" + name;
+}
 
 void BM_ReadCorpusBody(benchmark::State& state) {
     const char* name = kFiles[state.range(0)];
@@ -25,7 +27,9 @@ void BM_ReadCorpusBody(benchmark::State& state) {
     ss << f.rdbuf();
     const std::string text = ss.str();
     if (text.empty()) {
-        state.SkipWithError(("corpus absent: " + CorpusFile(name) + " (configure with -DTRIVANE_CORPUS_DIR=FOLDER)").c_str());
+        state.SkipWithError(
+            ("corpus absent: " + CorpusFile(name) + " (configure with -DTRIVANE_CORPUS_DIR=FOLDER)")
+                .c_str());
         return;
     }
     state.SetLabel(name);
@@ -48,7 +52,8 @@ acistest::Polyhedron TorusMesh(int n) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const double u = 2 * M_PI * i / n, v = 2 * M_PI * j / n;
-            p.points.push_back({(10 + 3 * std::cos(v)) * std::cos(u), (10 + 3 * std::cos(v)) * std::sin(u), 3 * std::sin(v)});
+            p.points.push_back({(10 + 3 * std::cos(v)) * std::cos(u),
+                                (10 + 3 * std::cos(v)) * std::sin(u), 3 * std::sin(v)});
         }
     auto id = [n](int i, int j) { return ((i + n) % n) * n + (j + n) % n; };
     for (int i = 0; i < n; ++i)
@@ -67,16 +72,22 @@ void BM_ReadPolyhedralBody(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<acis::BodyShape> bodies;
         std::string error;
-        if (!acis::ReadAcisShapes(text.data(), text.size(), bodies, error) || bodies[0].kind != acis::BodyKind::Solid) {
+        if (!acis::ReadAcisShapes(text.data(), text.size(), bodies, error) ||
+            bodies[0].kind != acis::BodyKind::Solid) {
             state.SkipWithError(error.c_str());
             break;
         }
         benchmark::DoNotOptimize(bodies);
     }
     state.counters["us_per_triangle"] =
-        benchmark::Counter(triangles * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(triangles * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
     state.counters["sat_bytes_per_triangle"] = static_cast<double>(text.size()) / triangles;
 }
-BENCHMARK(BM_ReadPolyhedralBody)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadPolyhedralBody)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -17,97 +17,118 @@ namespace {
 const char* const kFiles[] = {"ezdxf__3_us_main.dxf", "assimp__wuson.dxf",
                               "gdsestimating__api-cw750-details.dxf"};
 
-std::string CorpusFile(const char* name) { return std::string(TRIVANE_CORPUS_DIR) + "/dxf/" + name; }
+std::string CorpusFile(const char* name) {
+    return std::string(TRIVANE_CORPUS_DIR) + "/dxf/" + name;
+}
 
 std::string Slurp(const char* name) {
-  std::ifstream f(CorpusFile(name), std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+    std::ifstream f(CorpusFile(name), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
 }
 
 // The corpus file of this run, named in its label; empty, and the run
 // skipped, when the file is absent.
 std::string CorpusText(benchmark::State& state) {
-  std::string text = Slurp(kFiles[state.range(0)]);
-  if (text.empty())
-    state.SkipWithError(("corpus absent: " + CorpusFile(kFiles[state.range(0)]) +
-                         " (configure with -DTRIVANE_CORPUS_DIR=FOLDER)").c_str());
-  else
-    state.SetLabel(kFiles[state.range(0)]);
-  return text;
+    std::string text = Slurp(kFiles[state.range(0)]);
+    if (text.empty())
+        state.SkipWithError(("corpus absent: " + CorpusFile(kFiles[state.range(0)]) +
+                             " (configure with -DTRIVANE_CORPUS_DIR=FOLDER)")
+                                .c_str());
+    else
+        state.SetLabel(kFiles[state.range(0)]);
+    return text;
 }
 
 // One import into a fresh database; the reset is not timed.
 void ImportFresh(benchmark::State& state, const std::string& text) {
-  state.PauseTiming();
-  acdbHostResetDatabase();
-  state.ResumeTiming();
-  dxf::ImportReport report;
-  Acad::ErrorStatus es = dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), text, report);
-  if (es != Acad::eOk) state.SkipWithError("import refused");
+    state.PauseTiming();
+    acdbHostResetDatabase();
+    state.ResumeTiming();
+    dxf::ImportReport report;
+    Acad::ErrorStatus es =
+        dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), text, report);
+    if (es != Acad::eOk)
+        state.SkipWithError("import refused");
 }
 
 void BM_Parse(benchmark::State& state) {
-  const std::string text = CorpusText(state);
-  if (text.empty()) return;
-  for (auto _ : state) {
-    dxf::Drawing d;
-    dxf::Flattened flat;
-    dxf::Error err;
-    bool ok = dxf::Read(text, d, flat, err);
-    benchmark::DoNotOptimize(ok);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
+    const std::string text = CorpusText(state);
+    if (text.empty())
+        return;
+    for (auto _ : state) {
+        dxf::Drawing d;
+        dxf::Flattened flat;
+        dxf::Error err;
+        bool ok = dxf::Read(text, d, flat, err);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
 BENCHMARK(BM_Parse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_Import(benchmark::State& state) {
-  const std::string text = CorpusText(state);
-  if (text.empty()) return;
-  for (auto _ : state) ImportFresh(state, text);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
+    const std::string text = CorpusText(state);
+    if (text.empty())
+        return;
+    for (auto _ : state)
+        ImportFresh(state, text);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
 BENCHMARK(BM_Import)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // One polyface mesh of n vertices and n triangles: the build should grow
 // linearly with n.
 std::string Polyface(int n) {
-  std::string s = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n66\n1\n70\n64\n71\n" + std::to_string(n) +
-                  "\n72\n" + std::to_string(n) + "\n";
-  for (int i = 0; i < n; ++i)
-    s += "0\nVERTEX\n10\n" + std::to_string(i % 181) + "\n20\n" + std::to_string(i / 181) + "\n70\n192\n";
-  for (int i = 0; i < n; ++i)
-    s += "0\nVERTEX\n70\n128\n71\n" + std::to_string(i + 1) + "\n72\n" + std::to_string((i + 1) % n + 1) +
-         "\n73\n" + std::to_string((i + 2) % n + 1) + "\n";
-  return s + "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+    std::string s = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n66\n1\n70\n64\n71\n" +
+                    std::to_string(n) + "\n72\n" + std::to_string(n) + "\n";
+    for (int i = 0; i < n; ++i)
+        s += "0\nVERTEX\n10\n" + std::to_string(i % 181) + "\n20\n" + std::to_string(i / 181) +
+             "\n70\n192\n";
+    for (int i = 0; i < n; ++i)
+        s += "0\nVERTEX\n70\n128\n71\n" + std::to_string(i + 1) + "\n72\n" +
+             std::to_string((i + 1) % n + 1) + "\n73\n" + std::to_string((i + 2) % n + 1) + "\n";
+    return s + "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
 }
 
 void BM_ImportPolyface(benchmark::State& state) {
-  const std::string text = Polyface(static_cast<int>(state.range(0)));
-  for (auto _ : state) ImportFresh(state, text);
-  state.SetComplexityN(state.range(0));
+    const std::string text = Polyface(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ImportFresh(state, text);
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ImportPolyface)->Arg(1024)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ImportPolyface)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // n distinct layers, each in the table and with one point of its own: the
 // import should grow linearly with n (20,000 layers well under a second).
 std::string ManyLayers(int n) {
-  std::string layers, points;
-  for (int i = 0; i < n; ++i) {
-    const std::string name = "Layer" + std::to_string(i);
-    layers += "0\nLAYER\n2\n" + name + "\n62\n" + std::to_string(1 + i % 255) + "\n";
-    points += "0\nPOINT\n8\n" + name + "\n10\n" + std::to_string(i) + "\n20\n0\n";
-  }
-  return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" + layers + "0\nENDTAB\n0\nENDSEC\n" +
-         "0\nSECTION\n2\nENTITIES\n" + points + "0\nENDSEC\n0\nEOF\n";
+    std::string layers, points;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "Layer" + std::to_string(i);
+        layers += "0\nLAYER\n2\n" + name + "\n62\n" + std::to_string(1 + i % 255) + "\n";
+        points += "0\nPOINT\n8\n" + name + "\n10\n" + std::to_string(i) + "\n20\n0\n";
+    }
+    return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" + layers + "0\nENDTAB\n0\nENDSEC\n" +
+           "0\nSECTION\n2\nENTITIES\n" + points + "0\nENDSEC\n0\nEOF\n";
 }
 
 void BM_ImportLayers(benchmark::State& state) {
-  const std::string text = ManyLayers(static_cast<int>(state.range(0)));
-  for (auto _ : state) ImportFresh(state, text);
-  state.SetComplexityN(state.range(0));
+    const std::string text = ManyLayers(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ImportFresh(state, text);
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ImportLayers)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ImportLayers)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

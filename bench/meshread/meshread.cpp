@@ -12,12 +12,10 @@
 #include "AcadOnConvert.h"
 #include "HeapCounter.h"
 
-namespace
-{
+namespace {
 
 // Builds each drawing once; the host keeps them in its working database.
-AcDbObjectId AddPolyFace(int nCount)
-{
+AcDbObjectId AddPolyFace(int nCount) {
     static std::map<int, AcDbObjectId> s_made;
     auto it = s_made.find(nCount);
     if (it != s_made.end())
@@ -28,16 +26,14 @@ AcDbObjectId AddPolyFace(int nCount)
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh();
     AcDbObjectId id;
     AcadUtils::AppendEntity(pMesh, id);
-    for (int k = 0; k < nCount; k++)
-    {
+    for (int k = 0; k < nCount; k++) {
         AcDbPolyFaceMeshVertex* pVertex =
             new AcDbPolyFaceMeshVertex(AcGePoint3d(k % 128, k / 128, std::sin(k * 0.01)));
         pMesh->appendVertex(pVertex);
         pVertex->close();
     }
     const int nSpan = nCount - 129;
-    for (int j = 0; j < nCount; j++)
-    {
+    for (int j = 0; j < nCount; j++) {
         const int a = j % nSpan;
         AcDbFaceRecord* pRecord = new AcDbFaceRecord((Adesk::Int16)(a + 1), (Adesk::Int16)(a + 2),
                                                      (Adesk::Int16)(a + 129), 0);
@@ -49,8 +45,7 @@ AcDbObjectId AddPolyFace(int nCount)
     return id;
 }
 
-AcDbObjectId AddPolygonMesh(int n)
-{
+AcDbObjectId AddPolygonMesh(int n) {
     static std::map<int, AcDbObjectId> s_made;
     auto it = s_made.find(n);
     if (it != s_made.end())
@@ -59,8 +54,8 @@ AcDbObjectId AddPolygonMesh(int n)
     for (int r = 0; r < n; r++)
         for (int c = 0; c < n; c++)
             points.append(AcGePoint3d(c, r, std::sin(r * 0.05) * std::cos(c * 0.05)));
-    AcDbPolygonMesh* pMesh =
-        new AcDbPolygonMesh(AcDb::kSimpleMesh, (Adesk::Int16)n, (Adesk::Int16)n, points, Adesk::kFalse, Adesk::kFalse);
+    AcDbPolygonMesh* pMesh = new AcDbPolygonMesh(
+        AcDb::kSimpleMesh, (Adesk::Int16)n, (Adesk::Int16)n, points, Adesk::kFalse, Adesk::kFalse);
     AcDbObjectId id;
     AcadUtils::AppendEntity(pMesh, id);
     pMesh->close();
@@ -69,15 +64,12 @@ AcDbObjectId AddPolygonMesh(int n)
 }
 
 template <class T>
-void ReadMesh(benchmark::State& state, const AcDbObjectId& id, int (*reader)(const T*, ON_Mesh&))
-{
+void ReadMesh(benchmark::State& state, const AcDbObjectId& id, int (*reader)(const T*, ON_Mesh&)) {
     size_t nPeak = 0;
     int nFaces = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         T* pEntity = nullptr;
-        if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk)
-        {
+        if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk) {
             state.SkipWithError("cannot open the mesh");
             return;
         }
@@ -85,8 +77,7 @@ void ReadMesh(benchmark::State& state, const AcDbObjectId& id, int (*reader)(con
         heapcount::ResetPeak();
         {
             ON_Mesh mesh;
-            if (reader(pEntity, mesh) != 1)
-            {
+            if (reader(pEntity, mesh) != 1) {
                 pEntity->close();
                 state.SkipWithError("the reader failed");
                 return;
@@ -103,26 +94,38 @@ void ReadMesh(benchmark::State& state, const AcDbObjectId& id, int (*reader)(con
     state.counters["faces"] = nFaces;
     state.counters["peak_bytes_per_face"] = nFaces > 0 ? (double)nPeak / nFaces : 0.0;
     state.counters["ns_per_face"] =
-        benchmark::Counter((double)nFaces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter((double)nFaces, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
-void BM_PolyFaceMesh(benchmark::State& state)
-{
-    ReadMesh<AcDbPolyFaceMesh>(state, AddPolyFace((int)state.range(0)), AcadOnConvert::AcDbPolyFaceMeshToMesh);
+void BM_PolyFaceMesh(benchmark::State& state) {
+    ReadMesh<AcDbPolyFaceMesh>(state, AddPolyFace((int)state.range(0)),
+                               AcadOnConvert::AcDbPolyFaceMeshToMesh);
 }
 
-void BM_PolygonMesh(benchmark::State& state)
-{
-    ReadMesh<AcDbPolygonMesh>(state, AddPolygonMesh((int)state.range(0)), AcadOnConvert::AcDbPolygonMeshToMesh);
+void BM_PolygonMesh(benchmark::State& state) {
+    ReadMesh<AcDbPolygonMesh>(state, AddPolygonMesh((int)state.range(0)),
+                              AcadOnConvert::AcDbPolygonMeshToMesh);
 }
 
-BENCHMARK(BM_PolyFaceMesh)->Arg(4096)->Arg(8192)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_PolygonMesh)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PolyFaceMesh)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Arg(16384)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PolygonMesh)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     AcHost::instance().reset();
     acdbHostResetDatabase();
     benchmark::Initialize(&argc, argv);

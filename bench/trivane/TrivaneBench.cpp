@@ -39,21 +39,28 @@ namespace {
 
 // Of every ten objects: seven 3D faces, two polyface cubes, one 4 x 4 polygon mesh.
 enum Kind { Face, Cube, Grid };
-Kind KindOf(int i)
-{
+Kind KindOf(int i) {
     const int k = i % 10;
     return k < 7 ? Face : (k < 9 ? Cube : Grid);
 }
 
 // What the command's list holds for one object of a kind: the mesh object
 // and its vertex, face and colour arrays (a grid's corners are shared).
-size_t MeshBytesOf(Kind kind)
-{
+size_t MeshBytesOf(Kind kind) {
     size_t vertices = 0, faces = 0;
     switch (kind) {
-    case Face: vertices = 4; faces = 1; break;
-    case Cube: vertices = 8; faces = 6; break;
-    case Grid: vertices = 16; faces = 9; break;
+        case Face:
+            vertices = 4;
+            faces = 1;
+            break;
+        case Cube:
+            vertices = 8;
+            faces = 6;
+            break;
+        case Grid:
+            vertices = 16;
+            faces = 9;
+            break;
     }
     return sizeof(ON_Mesh) + vertices * sizeof(ON_3fPoint) + faces * sizeof(ON_MeshFace) +
            sizeof(ON_Color);
@@ -61,8 +68,7 @@ size_t MeshBytesOf(Kind kind)
 
 // A fresh drawing of `objects` faces and meshes laid out on a grid; returns
 // the bytes of the meshes that the export of all of them makes.
-size_t BuildDrawing(int objects)
-{
+size_t BuildDrawing(int objects) {
     using namespace trivane_test;
     AcHost::instance().reset();
     AcDbBlockTableRecord* space = OpenModelSpace();
@@ -75,16 +81,16 @@ size_t BuildDrawing(int objects)
         const Kind kind = KindOf(i);
         meshBytes += MeshBytesOf(kind);
         switch (kind) {
-        case Face:
-            AddFace(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0), AcGePoint3d(x + 1, y + 1, 0.5),
-                    AcGePoint3d(x, y + 1, 0), space);
-            break;
-        case Cube:
-            AddPolyFaceCube(AcGePoint3d(x, y, 0), 1.0, space);
-            break;
-        case Grid:
-            AddPolygonGrid(AcGePoint3d(x, y, 0), 4, 4, space);
-            break;
+            case Face:
+                AddFace(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0),
+                        AcGePoint3d(x + 1, y + 1, 0.5), AcGePoint3d(x, y + 1, 0), space);
+                break;
+            case Cube:
+                AddPolyFaceCube(AcGePoint3d(x, y, 0), 1.0, space);
+                break;
+            case Grid:
+                AddPolygonGrid(AcGePoint3d(x, y, 0), 4, 4, space);
+                break;
         }
     }
     space->close();
@@ -98,8 +104,7 @@ struct Session {
     std::unique_ptr<testsupport::ScopedRegistry> registry;
     bool loaded = false;
 
-    Session()
-    {
+    Session() {
         if (!folder)
             return;
         fs::create_directories(dir / "temp");
@@ -110,23 +115,20 @@ struct Session {
     ~Session() { AcHost::instance().unloadAllModules(); }
 };
 
-Session& TheSession()
-{
+Session& TheSession() {
     static Session session;
     return session;
 }
 
 // The process's CPU time: unlike wall time, it does not count waiting for
 // the disk or for a busy machine.
-double CpuSeconds()
-{
+double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_TrivaneCommand(benchmark::State& state)
-{
+void BM_TrivaneCommand(benchmark::State& state) {
     Session& session = TheSession();
     if (!session.loaded) {
         state.SkipWithError("the module did not load");
@@ -176,8 +178,7 @@ BENCHMARK(BM_TrivaneCommand)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(bench
 // heap_growth_mb (the heap live after the drop, over what was live before
 // the first drawing) should stay where the first repetition left it: a
 // dropped drawing gives back its objects and its id stubs.
-void BM_DrawingBuildAndDrop(benchmark::State& state)
-{
+void BM_DrawingBuildAndDrop(benchmark::State& state) {
     static size_t s_baseline = 0;
     static bool s_measured = false;
     if (!s_measured) {
@@ -190,11 +191,16 @@ void BM_DrawingBuildAndDrop(benchmark::State& state)
         AcHost::instance().reset();
     }
     state.counters["heap_growth_mb"] =
-        (static_cast<double>(heapcount::Live()) - static_cast<double>(s_baseline)) / (1024.0 * 1024.0);
+        (static_cast<double>(heapcount::Live()) - static_cast<double>(s_baseline)) /
+        (1024.0 * 1024.0);
     state.counters["stub_slots"] = static_cast<double>(acdbHostStubSlots());
 }
 
-BENCHMARK(BM_DrawingBuildAndDrop)->Arg(100000)->Iterations(1)->Repetitions(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingBuildAndDrop)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ok = acis::ReadAcisShapes(reinterpret_cast<const char*>(data), size, bodies, error);
     if (ok == error.empty() && ok == !bodies.empty()) {
         for (const acis::BodyShape& b : bodies)
-            if (b.shape.IsNull()) std::abort();
+            if (b.shape.IsNull())
+                std::abort();
         return 0;
     }
     std::abort();

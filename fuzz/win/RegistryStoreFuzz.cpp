@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::string& StorePath()
-{
+const std::string& StorePath() {
     static const std::string path = [] {
         char tmpl[] = "/tmp/regfuzz-XXXXXX";
         const char* dir = mkdtemp(tmpl);
@@ -27,16 +26,15 @@ const std::string& StorePath()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = StorePath();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ZYVORA\\Trivane for AutoCAD", 0, KEY_READ, &key) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ZYVORA\\Trivane for AutoCAD", 0, KEY_READ,
+                      &key) == ERROR_SUCCESS) {
         for (const wchar_t* name : {L"Type", L"Resolution", L""}) {
             BYTE buf[64];
             DWORD type = 0, cb = sizeof buf;
@@ -46,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size && (data[0] & 1)) {
         DWORD disposition = 0;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            &disposition) == ERROR_SUCCESS) {
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, &disposition) == ERROR_SUCCESS) {
             const DWORD v = size;
             RegSetValueExW(key, L"V", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
             RegCloseKey(key);

@@ -45,7 +45,8 @@ double WorstVertexOffSurface(const TopoDS_Shape& shape) {
         for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More(); v.Next()) {
             gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
             GeomAPI_ProjectPointOnSurf proj(p, s);
-            if (proj.NbPoints() > 0) worst = std::max(worst, proj.LowerDistance());
+            if (proj.NbPoints() > 0)
+                worst = std::max(worst, proj.LowerDistance());
         }
     }
     return worst;
@@ -54,10 +55,10 @@ double WorstVertexOffSurface(const TopoDS_Shape& shape) {
 struct CorpusCase {
     const char* file;
     acis::BodyKind kind;
-    int faces;          // -1: not checked
-    double volume;      // 0: area checked instead
+    int faces;      // -1: not checked
+    double volume;  // 0: area checked instead
     double area;
-    double tolerance;   // relative
+    double tolerance;  // relative
 };
 
 }  // namespace
@@ -96,15 +97,16 @@ TEST_P(AcisCorpus, ReadsIntoAValidShape) {
         EXPECT_LE(m.volume, (x1 - x0) * (y1 - y0) * (z1 - z0) * (1 + 1e-9));
     }
     EXPECT_LT(WorstVertexOffSurface(bodies[0].shape), 1e-5);
-    std::printf("%s: %d faces %d edges %d vertices, volume %.9g, area %.9g\n", c.file, m.faces, m.edges,
-                m.vertices, m.volume, m.area);
+    std::printf("%s: %d faces %d edges %d vertices, volume %.9g, area %.9g\n", c.file, m.faces,
+                m.edges, m.vertices, m.volume, m.area);
 }
 
 // The cube of side 1 less three bored holes of radius r along the axes:
 // three cylinders, less the pairwise Steinmetz overlaps, plus the triple one.
 constexpr double kHoleR = 0.1;
 const double kThreeHoleCube =
-    1.0 - (3 * M_PI * kHoleR * kHoleR - 3 * (16.0 / 3) * std::pow(kHoleR, 3) + 8 * (2 - std::sqrt(2.0)) * std::pow(kHoleR, 3));
+    1.0 - (3 * M_PI * kHoleR * kHoleR - 3 * (16.0 / 3) * std::pow(kHoleR, 3) +
+           8 * (2 - std::sqrt(2.0)) * std::pow(kHoleR, 3));
 
 // The B-spline sheet's file gives a pcurve per coedge, in the surface's own
 // parameters (u 0..1224.74, v 3..4): those are the ones the face carries.
@@ -119,8 +121,9 @@ TEST(AcisCorpusPcurves, FilePcurvesAreKept) {
     for (TopExp_Explorer f(bodies[0].shape, TopAbs_FACE); f.More(); f.Next())
         for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
             Standard_Real a, b;
-            Handle(Geom2d_BSplineCurve) pc = Handle(Geom2d_BSplineCurve)::DownCast(
-                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), TopoDS::Face(f.Current()), a, b));
+            Handle(Geom2d_BSplineCurve) pc =
+                Handle(Geom2d_BSplineCurve)::DownCast(BRep_Tool::CurveOnSurface(
+                    TopoDS::Edge(e.Current()), TopoDS::Face(f.Current()), a, b));
             ASSERT_FALSE(pc.IsNull());
             EXPECT_EQ(pc->Degree(), 1);
             starts.push_back(pc->Pole(1));
@@ -130,21 +133,25 @@ TEST(AcisCorpusPcurves, FilePcurvesAreKept) {
     ASSERT_EQ(starts.size(), 4u);
     for (const gp_Pnt2d& e : expected) {
         bool found = false;
-        for (const gp_Pnt2d& p : starts) found = found || p.Distance(e) < 1e-6;
+        for (const gp_Pnt2d& p : starts)
+            found = found || p.Distance(e) < 1e-6;
         EXPECT_TRUE(found) << e.X() << " " << e.Y();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AcisCorpus,
-    ::testing::Values(CorpusCase{"ezdxf__cube777.sat", acis::BodyKind::Solid, 6, 777.0 * 777 * 777, 0, 1e-9},
-                      CorpusCase{"inventorloader__Dice.sat", acis::BodyKind::Solid, 47, 0, 0, 0},
-                      CorpusCase{"meshkit__threeholecube.sat", acis::BodyKind::Solid, 12, kThreeHoleCube, 0, 1e-6},
-                      CorpusCase{"adapy__bsplinesurfacewithknots.sat", acis::BodyKind::Sheet, 1, 0, 0, 0}),
+    ::testing::Values(
+        CorpusCase{"ezdxf__cube777.sat", acis::BodyKind::Solid, 6, 777.0 * 777 * 777, 0, 1e-9},
+        CorpusCase{"inventorloader__Dice.sat", acis::BodyKind::Solid, 47, 0, 0, 0},
+        CorpusCase{"meshkit__threeholecube.sat", acis::BodyKind::Solid, 12, kThreeHoleCube, 0,
+                   1e-6},
+        CorpusCase{"adapy__bsplinesurfacewithknots.sat", acis::BodyKind::Sheet, 1, 0, 0, 0}),
     [](const auto& info) {
         std::string n = info.param.file;
         n = n.substr(0, n.find('.'));
         for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });

@@ -16,7 +16,8 @@ namespace acistest {
 
 Polyhedron Cube(double s) {
     Polyhedron p;
-    for (int i = 0; i < 8; ++i) p.points.push_back({(i & 1) * s, ((i >> 1) & 1) * s, ((i >> 2) & 1) * s});
+    for (int i = 0; i < 8; ++i)
+        p.points.push_back({(i & 1) * s, ((i >> 1) & 1) * s, ((i >> 2) & 1) * s});
     p.faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     return p;
 }
@@ -67,10 +68,13 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
     int body = w.Add(), lump = w.Add(), shell = w.Add();
     int tr = form.transform.empty() ? -1 : w.Add();
     // Edges by vertex pair.
-    std::map<std::pair<int, int>, int> edgeOf;      // (lo, hi) -> edge index
+    std::map<std::pair<int, int>, int> edgeOf;  // (lo, hi) -> edge index
     std::vector<std::pair<int, int>> edgeEnds;
     std::vector<std::vector<int>> edgeCoedges;
-    struct Co { int face, edge; bool reversed; };
+    struct Co {
+        int face, edge;
+        bool reversed;
+    };
     std::vector<Co> coedges;
     std::vector<std::vector<int>> faceCoedges(p.faces.size());
     for (std::size_t f = 0; f < p.faces.size(); ++f) {
@@ -105,10 +109,11 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
 
     w.recs[body] = "body" + w.Head() + Ptr(lump) + " $-1" + Ptr(tr) + " #";
     w.recs[lump] = "lump" + w.Head() + " $-1" + Ptr(shell) + Ptr(body) + " #";
-    w.recs[shell] = "shell" + w.Head() + " $-1 $-1" + Ptr(face0) + (form.version >= 200 ? " $-1" : "") +
-                    Ptr(lump) + " #";
+    w.recs[shell] = "shell" + w.Head() + " $-1 $-1" + Ptr(face0) +
+                    (form.version >= 200 ? " $-1" : "") + Ptr(lump) + " #";
     if (tr >= 0)
-        w.recs[tr] = "transform" + w.Attr() + " " + form.transform + " no_rotate no_reflect no_shear #";
+        w.recs[tr] =
+            "transform" + w.Attr() + " " + form.transform + " no_rotate no_reflect no_shear #";
     for (int f = 0; f < nf; ++f) {
         const auto& poly = p.faces[f];
         const auto& a = p.points[poly[0]];
@@ -116,17 +121,21 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
         const auto& c = p.points[poly[2]];
         double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                       u[0] * v[1] - u[1] * v[0]};
         double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
         std::string sides = form.doubleSided ? (form.version < 200 ? " 1 0" : " double out")
                                              : (form.version < 200 ? " 0" : " single");
-        w.recs[face0 + f] = "face" + w.Head() + Ptr(f + 1 < nf ? face0 + f + 1 : -1) + Ptr(loop0 + f) +
-                            Ptr(shell) + " $-1" + Ptr(plane0 + f) + " " + fwd + sides + " #";
-        w.recs[loop0 + f] = "loop" + w.Head() + " $-1" + Ptr(co0 + faceCoedges[f][0]) + Ptr(face0 + f) + " #";
-        w.recs[plane0 + f] = "plane-surface" + w.Head() + " " + Num(a[0]) + " " + Num(a[1]) + " " + Num(a[2]) +
-                             " " + Num(n[0] / len) + " " + Num(n[1] / len) + " " + Num(n[2] / len) + " " +
-                             Num(u[0] / ul) + " " + Num(u[1] / ul) + " " + Num(u[2] / ul) +
+        w.recs[face0 + f] = "face" + w.Head() + Ptr(f + 1 < nf ? face0 + f + 1 : -1) +
+                            Ptr(loop0 + f) + Ptr(shell) + " $-1" + Ptr(plane0 + f) + " " + fwd +
+                            sides + " #";
+        w.recs[loop0 + f] =
+            "loop" + w.Head() + " $-1" + Ptr(co0 + faceCoedges[f][0]) + Ptr(face0 + f) + " #";
+        w.recs[plane0 + f] = "plane-surface" + w.Head() + " " + Num(a[0]) + " " + Num(a[1]) + " " +
+                             Num(a[2]) + " " + Num(n[0] / len) + " " + Num(n[1] / len) + " " +
+                             Num(n[2] / len) + " " + Num(u[0] / ul) + " " + Num(u[1] / ul) + " " +
+                             Num(u[2] / ul) +
                              (form.version < 200 ? " 0 0 0 0 0 #" : " forward_v I I I I #");
         const auto& fc = faceCoedges[f];
         for (std::size_t k = 0; k < fc.size(); ++k) {
@@ -134,10 +143,11 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
             int next = fc[(k + 1) % fc.size()], prev = fc[(k + fc.size() - 1) % fc.size()];
             int partner = -1;
             for (int o : edgeCoedges[co.edge])
-                if (o != fc[k]) partner = co0 + o;
-            w.recs[co0 + fc[k]] = "coedge" + w.Head() + Ptr(co0 + next) + Ptr(co0 + prev) + Ptr(partner) +
-                                  Ptr(edge0 + co.edge) + " " + (co.reversed ? rev : fwd) + Ptr(loop0 + f) +
-                                  " $-1 #";
+                if (o != fc[k])
+                    partner = co0 + o;
+            w.recs[co0 + fc[k]] = "coedge" + w.Head() + Ptr(co0 + next) + Ptr(co0 + prev) +
+                                  Ptr(partner) + Ptr(edge0 + co.edge) + " " +
+                                  (co.reversed ? rev : fwd) + Ptr(loop0 + f) + " $-1 #";
         }
     }
     for (std::size_t e = 0; e < edgeEnds.size(); ++e) {
@@ -150,21 +160,25 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
         std::string params2 = form.version >= 500 ? " " + Num(len) : "";
         std::string conv = form.version >= 500 ? (v700 ? " @7 unknown" : " 7 unknown") : "";
         w.recs[edge0 + e] = "edge" + w.Head() + Ptr(vert0 + a) + params + Ptr(vert0 + b) + params2 +
-                            Ptr(co0 + edgeCoedges[e][0]) + Ptr(curve0 + static_cast<int>(e)) + " " + fwd + conv +
-                            " #";
-        w.recs[curve0 + e] = "straight-curve" + w.Head() + " " + Num(pa[0]) + " " + Num(pa[1]) + " " +
-                             Num(pa[2]) + " " + Num(d[0] / len) + " " + Num(d[1] / len) + " " + Num(d[2] / len) +
-                             (form.version < 200 ? " 0 0 #" : " I I #");
+                            Ptr(co0 + edgeCoedges[e][0]) + Ptr(curve0 + static_cast<int>(e)) + " " +
+                            fwd + conv + " #";
+        w.recs[curve0 + e] = "straight-curve" + w.Head() + " " + Num(pa[0]) + " " + Num(pa[1]) +
+                             " " + Num(pa[2]) + " " + Num(d[0] / len) + " " + Num(d[1] / len) +
+                             " " + Num(d[2] / len) + (form.version < 200 ? " 0 0 #" : " I I #");
     }
     std::vector<int> vertexEdge(p.points.size(), -1);
     for (std::size_t e = 0; e < edgeEnds.size(); ++e) {
-        if (vertexEdge[edgeEnds[e].first] < 0) vertexEdge[edgeEnds[e].first] = static_cast<int>(e);
-        if (vertexEdge[edgeEnds[e].second] < 0) vertexEdge[edgeEnds[e].second] = static_cast<int>(e);
+        if (vertexEdge[edgeEnds[e].first] < 0)
+            vertexEdge[edgeEnds[e].first] = static_cast<int>(e);
+        if (vertexEdge[edgeEnds[e].second] < 0)
+            vertexEdge[edgeEnds[e].second] = static_cast<int>(e);
     }
     for (std::size_t i = 0; i < p.points.size(); ++i) {
-        w.recs[vert0 + i] = "vertex" + w.Head() + Ptr(edge0 + vertexEdge[i]) + Ptr(point0 + static_cast<int>(i)) + " #";
+        w.recs[vert0 + i] = "vertex" + w.Head() + Ptr(edge0 + vertexEdge[i]) +
+                            Ptr(point0 + static_cast<int>(i)) + " #";
         const auto& q = p.points[i];
-        w.recs[point0 + i] = "point" + w.Head() + " " + Num(q[0]) + " " + Num(q[1]) + " " + Num(q[2]) + " #";
+        w.recs[point0 + i] =
+            "point" + w.Head() + " " + Num(q[0]) + " " + Num(q[1]) + " " + Num(q[2]) + " #";
     }
 
     std::ostringstream out;
@@ -173,19 +187,24 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
         const char* at = form.oldStrings ? "" : "@";
         out << at << "9 test poly " << at << "8 ACIS 7.0 " << at << "24 Sat Dec 12 12:00:00 2026\n";
         out << Num(form.mmPerUnit) << " 9.9999999999999995e-07 1e-10\n";
-        if (form.idLine) out << "T @5 ABCDE\n";
+        if (form.idLine)
+            out << "T @5 ABCDE\n";
     }
     for (std::size_t i = 0; i < w.recs.size(); ++i) {
-        if (form.recordNumbers) out << "-" << i << " ";
+        if (form.recordNumbers)
+            out << "-" << i << " ";
         out << w.recs[i] << "\n";
     }
-    if (form.endMarker) out << "End-of-ACIS-data\n";
+    if (form.endMarker)
+        out << "End-of-ACIS-data\n";
     return out.str();
 }
 
 namespace {
 
-void Put(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+void Put(std::string& out, const void* p, std::size_t n) {
+    out.append(static_cast<const char*>(p), n);
+}
 void Tag(std::string& out, unsigned char t) { out.push_back(static_cast<char>(t)); }
 void I32(std::string& out, std::int32_t v) { Put(out, &v, 4); }
 void F64(std::string& out, double v) { Put(out, &v, 8); }
@@ -210,7 +229,8 @@ void TypeName(std::string& out, std::string_view name) {
         Tag(out, dash == std::string_view::npos ? 0x0D : 0x0E);
         Tag(out, static_cast<unsigned char>(part.size()));
         out.append(part.data(), part.size());
-        if (dash == std::string_view::npos) break;
+        if (dash == std::string_view::npos)
+            break;
         name = name.substr(dash + 1);
     }
 }
@@ -220,7 +240,8 @@ void TypeName(std::string& out, std::string_view name) {
 std::string SatToSab(const std::string& sat) {
     acis::Document doc;
     std::string error;
-    if (!acis::ReadSat(sat.data(), sat.size(), doc, error)) return std::string();
+    if (!acis::ReadSat(sat.data(), sat.size(), doc, error))
+        return std::string();
     std::string out = "ACIS BinaryFile";
     I32(out, doc.header.version);
     I32(out, 0);
@@ -247,8 +268,10 @@ std::string SatToSab(const std::string& sat) {
             }
             std::string text;
             for (std::uint32_t i = head; i < n; ++i) {
-                if (!text.empty()) text += ' ';
-                text += acis::TokenIsNumber(t[i]) ? Num(acis::TokenNumber(t[i])) : std::string(doc.Str(t[i]));
+                if (!text.empty())
+                    text += ' ';
+                text += acis::TokenIsNumber(t[i]) ? Num(acis::TokenNumber(t[i]))
+                                                  : std::string(doc.Str(t[i]));
             }
             Tag(out, 0x12);
             I32(out, static_cast<std::int32_t>(text.size()));
@@ -259,34 +282,57 @@ std::string SatToSab(const std::string& sat) {
         for (std::uint32_t i = 0; i < n; ++i) {
             const acis::Token& k = t[i];
             // SAB's extra numbers: before a coedge's pcurve, in a vertex after its edge.
-            if ((r.kind == acis::Kind::Coedge && i + 1 == n) || (r.kind == acis::Kind::Vertex && i + 1 == n)) {
+            if ((r.kind == acis::Kind::Coedge && i + 1 == n) ||
+                (r.kind == acis::Kind::Vertex && i + 1 == n)) {
                 Tag(out, 0x04);
                 I32(out, r.kind == acis::Kind::Vertex ? 1 : 0);
             }
             if (r.kind == acis::Kind::Point && i + 3 == n && acis::TokenIsNumber(k)) {
                 Tag(out, 0x13);
-                for (int j = 0; j < 3; ++j) F64(out, acis::TokenNumber(t[i + j]));
+                for (int j = 0; j < 3; ++j)
+                    F64(out, acis::TokenNumber(t[i + j]));
                 break;
             }
             switch (k.kind) {
-            case acis::Tok::Pointer: Tag(out, 0x0C); I32(out, static_cast<std::int32_t>(k.i)); break;
-            case acis::Tok::Int: Tag(out, 0x04); I32(out, static_cast<std::int32_t>(k.i)); break;
-            case acis::Tok::Real: Tag(out, 0x06); F64(out, k.d); break;
-            case acis::Tok::String: Str(out, doc.Str(k)); break;
-            case acis::Tok::SubStart: Tag(out, 0x0F); break;
-            case acis::Tok::SubEnd: Tag(out, 0x10); break;
-            case acis::Tok::True: Tag(out, 0x0A); break;
-            case acis::Tok::False: Tag(out, 0x0B); break;
-            case acis::Tok::Word: {
-                std::string_view w = doc.Str(k);
-                if (w == "forward" || w == "single" || w == "forward_v" || w == "I" || w == "out")
-                    Tag(out, 0x0B);
-                else if (w == "reversed" || w == "double" || w == "reverse_v" || w == "F" || w == "in" || w == "T")
+                case acis::Tok::Pointer:
+                    Tag(out, 0x0C);
+                    I32(out, static_cast<std::int32_t>(k.i));
+                    break;
+                case acis::Tok::Int:
+                    Tag(out, 0x04);
+                    I32(out, static_cast<std::int32_t>(k.i));
+                    break;
+                case acis::Tok::Real:
+                    Tag(out, 0x06);
+                    F64(out, k.d);
+                    break;
+                case acis::Tok::String:
+                    Str(out, doc.Str(k));
+                    break;
+                case acis::Tok::SubStart:
+                    Tag(out, 0x0F);
+                    break;
+                case acis::Tok::SubEnd:
+                    Tag(out, 0x10);
+                    break;
+                case acis::Tok::True:
                     Tag(out, 0x0A);
-                else
-                    Str(out, w);
-                break;
-            }
+                    break;
+                case acis::Tok::False:
+                    Tag(out, 0x0B);
+                    break;
+                case acis::Tok::Word: {
+                    std::string_view w = doc.Str(k);
+                    if (w == "forward" || w == "single" || w == "forward_v" || w == "I" ||
+                        w == "out")
+                        Tag(out, 0x0B);
+                    else if (w == "reversed" || w == "double" || w == "reverse_v" || w == "F" ||
+                             w == "in" || w == "T")
+                        Tag(out, 0x0A);
+                    else
+                        Str(out, w);
+                    break;
+                }
             }
         }
         Tag(out, 0x11);

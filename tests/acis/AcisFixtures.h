@@ -15,20 +15,20 @@ struct Polyhedron {
     std::vector<std::vector<int>> faces;  // outward by the right-hand rule
 };
 
-Polyhedron Cube(double size);      // 8 vertices, 6 quads, corner at the origin
-Polyhedron Tetrahedron();          // unit right-angled tetrahedron, volume 1/6
-Polyhedron SquareSheet(double size);    // one planar face, open
+Polyhedron Cube(double size);         // 8 vertices, 6 quads, corner at the origin
+Polyhedron Tetrahedron();             // unit right-angled tetrahedron, volume 1/6
+Polyhedron SquareSheet(double size);  // one planar face, open
 
 // How the SAT text is written.
 struct SatForm {
     int version = 700;
-    bool recordNumbers = false;   // "-n" before each record
-    bool endMarker = true;        // End-of-ACIS-data
-    bool idLine = false;          // the "T @77 ..." line of later versions
-    bool oldStrings = false;      // header strings without '@'
+    bool recordNumbers = false;  // "-n" before each record
+    bool endMarker = true;       // End-of-ACIS-data
+    bool idLine = false;         // the "T @77 ..." line of later versions
+    bool oldStrings = false;     // header strings without '@'
     double mmPerUnit = 1.0;
-    bool doubleSided = false;     // faces "double out" (regions)
-    std::string transform;        // 13 numbers, or empty for none
+    bool doubleSided = false;  // faces "double out" (regions)
+    std::string transform;     // 13 numbers, or empty for none
 };
 
 // A polyhedral body: one planar face per polygon, edges and vertices shared.

@@ -46,9 +46,12 @@ std::string Frustum(double r0, double r1, double h) {
            "loop $-1 -1 $-1 $12 $13 $3 #\n"
            "loop $-1 -1 $-1 $-1 $14 $4 #\n"
            "loop $-1 -1 $-1 $-1 $15 $5 #\n"
-           "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " + n(r0) + " 0 0 1 I I " + n(s) + " " + n(c) + " " + n(r0) +
+           "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " +
+           n(r0) + " 0 0 1 I I " + n(s) + " " + n(c) + " " + n(r0) +
            " forward I I I I #\n"
-           "plane-surface $-1 -1 $-1 0 0 " + n(h) + " 0 0 1 1 0 0 forward_v I I I I #\n"
+           "plane-surface $-1 -1 $-1 0 0 " +
+           n(h) +
+           " 0 0 1 1 0 0 forward_v I I I I #\n"
            "plane-surface $-1 -1 $-1 0 0 0 0 0 -1 1 0 0 forward_v I I I I #\n"
            "loop $-1 -1 $-1 $-1 $16 $3 #\n"
            "coedge $-1 -1 $-1 $13 $13 $14 $17 reversed $6 $-1 #\n"
@@ -59,10 +62,18 @@ std::string Frustum(double r0, double r1, double h) {
            "edge $-1 -1 $-1 $20 0 $20 6.2831853071795862 $15 $22 forward @7 unknown #\n"
            "vertex $-1 -1 $-1 $17 $23 #\n"
            "vertex $-1 -1 $-1 $18 $24 #\n"
-           "ellipse-curve $-1 -1 $-1 0 0 " + n(h) + " 0 0 1 " + n(r1) + " 0 0 1 I I #\n"
-           "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 " + n(r0) + " 0 0 1 I I #\n"
-           "point $-1 -1 $-1 " + n(r1) + " 0 " + n(h) + " #\n"
-           "point $-1 -1 $-1 " + n(r0) + " 0 0 #\n"
+           "ellipse-curve $-1 -1 $-1 0 0 " +
+           n(h) + " 0 0 1 " + n(r1) +
+           " 0 0 1 I I #\n"
+           "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 " +
+           n(r0) +
+           " 0 0 1 I I #\n"
+           "point $-1 -1 $-1 " +
+           n(r1) + " 0 " + n(h) +
+           " #\n"
+           "point $-1 -1 $-1 " +
+           n(r0) +
+           " 0 0 #\n"
            "End-of-ACIS-data\n";
 }
 
@@ -79,9 +90,12 @@ std::string SplineSheet(double w) {
            "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\n"
            "face $-1 -1 $-1 $-1 $4 $2 $-1 $5 forward single #\n"
            "loop $-1 -1 $-1 $-1 $6 $3 #\n"
-           "spline-surface $-1 -1 $-1 forward { exactsur full " + kind +
+           "spline-surface $-1 -1 $-1 forward { exactsur full " +
+           kind +
            " 1 1 open open none none 2 2 0 1 1 1 0 1 1 1\n"
-           " 0 0 0" + W + " 1 0 0" + W + " 0 1 0" + W + " 1 1 0" + W + "\n 0 0 0 0 } I I I I #\n"
+           " 0 0 0" +
+           W + " 1 0 0" + W + " 0 1 0" + W + " 1 1 0" + W +
+           "\n 0 0 0 0 } I I I I #\n"
            // coedges 6..9 around (0,0) (1,0) (1,1) (0,1)
            "coedge $-1 -1 $-1 $7 $9 $-1 $10 forward $4 $-1 #\n"
            "coedge $-1 -1 $-1 $8 $6 $-1 $11 forward $4 $-1 #\n"
@@ -96,10 +110,12 @@ std::string SplineSheet(double w) {
            "vertex $-1 -1 $-1 $11 $24 #\n"
            "vertex $-1 -1 $-1 $12 $25 #\n"
            "straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I #\n"
-           "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 1 0 0 1 1 0 0 } I I #\n"
+           "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 1 0 0 1 1 0 0 "
+           "} I I #\n"
            "straight-curve $-1 -1 $-1 0 1 0 1 0 0 I I #\n"
            // Written backwards: the edge runs from (0,1) down to (0,0).
-           "intcurve-curve $-1 -1 $-1 reversed { exactcur full nubs 1 open 2 0 1 1 1 0 0 0 0 1 0 0 } I I #\n"
+           "intcurve-curve $-1 -1 $-1 reversed { exactcur full nubs 1 open 2 0 1 1 1 0 0 0 0 1 0 0 "
+           "} I I #\n"
            "point $-1 -1 $-1 0 0 0 #\n"
            "point $-1 -1 $-1 1 0 0 #\n"
            "point $-1 -1 $-1 1 1 0 #\n"
@@ -137,11 +153,14 @@ struct GeomCase {
 TEST(AcisGeometry, EachKindReadsToItsAnalyticSize) {
     const double pi = M_PI;
     const GeomCase cases[] = {
-        {"whole sphere", WholeFace("sphere-surface $-1 -1 $-1 1 2 3 5 1 0 0 0 0 1 forward_v I I I I #"),
+        {"whole sphere",
+         WholeFace("sphere-surface $-1 -1 $-1 1 2 3 5 1 0 0 0 0 1 forward_v I I I I #"),
          acis::BodyKind::Solid, 1, 4.0 / 3 * pi * 125, 0},
-        {"whole torus", WholeFace("torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I #"),
+        {"whole torus",
+         WholeFace("torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I #"),
          acis::BodyKind::Solid, 1, 2 * pi * pi * 10 * 4, 0},
-        {"tilted torus", WholeFace("torus-surface $-1 -1 $-1 5 5 5 1 1 0 7 3 0 0 1 forward_v I I I I #"),
+        {"tilted torus",
+         WholeFace("torus-surface $-1 -1 $-1 5 5 5 1 1 0 7 3 0 0 1 forward_v I I I I #"),
          acis::BodyKind::Solid, 1, 2 * pi * pi * 7 * 9, 0},
         {"cylinder", Frustum(2, 2, 5), acis::BodyKind::Solid, 3, pi * 4 * 5, 0},
         {"cone frustum", Frustum(2, 1, 5), acis::BodyKind::Solid, 3, pi * 5 / 3 * (4 + 2 + 1), 0},
@@ -172,7 +191,8 @@ TEST(AcisGeometry, EachKindReadsToItsAnalyticSize) {
 TEST(AcisGeometry, ReversedFacesTurnTheSolidInsideOut) {
     // The same sphere with its face reversed bounds the space outside: a
     // negative volume, never a silent positive one.
-    std::string text = WholeFace("sphere-surface $-1 -1 $-1 0 0 0 2 1 0 0 0 0 1 forward_v I I I I #");
+    std::string text =
+        WholeFace("sphere-surface $-1 -1 $-1 0 0 0 2 1 0 0 0 0 1 forward_v I I I I #");
     text.replace(text.find("forward single"), 7, "reversed");
     std::vector<acis::BodyShape> bodies;
     std::string error;
@@ -185,35 +205,44 @@ TEST(AcisGeometry, BadGeometryIsRefused) {
         const char* name;
         std::string text;
     } cases[] = {
-        {"zero sphere radius", WholeFace("sphere-surface $-1 -1 $-1 0 0 0 0 1 0 0 0 0 1 forward_v I I I I #")},
-        {"zero torus axis", WholeFace("torus-surface $-1 -1 $-1 0 0 0 0 0 0 10 2 1 0 0 forward_v I I I I #")},
-        {"unbounded plane", WholeFace("plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I #")},
-        {"zero cone axis", [] {
+        {"zero sphere radius",
+         WholeFace("sphere-surface $-1 -1 $-1 0 0 0 0 1 0 0 0 0 1 forward_v I I I I #")},
+        {"zero torus axis",
+         WholeFace("torus-surface $-1 -1 $-1 0 0 0 0 0 0 10 2 1 0 0 forward_v I I I I #")},
+        {"unbounded plane",
+         WholeFace("plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I #")},
+        {"zero cone axis",
+         [] {
              std::string t = Frustum(2, 2, 5);
              t.replace(t.find("0 0 0 0 0 1 2"), 13, "0 0 0 0 0 0 2");
              return t;
          }()},
-        {"decreasing knots", [] {
+        {"decreasing knots",
+         [] {
              std::string t = SplineSheet(1.0);
              t.replace(t.find("2 2 0 1 1 1 0 1 1 1"), 19, "2 2 1 1 0 1 0 1 1 1");
              return t;
          }()},
-        {"too few poles", [] {
+        {"too few poles",
+         [] {
              std::string t = SplineSheet(1.0);
              t.replace(t.find(" 1 1 0\n 0 0 0 0 }"), 17, "\n }");
              return t;
          }()},
-        {"zero weight", [] {
+        {"zero weight",
+         [] {
              std::string t = SplineSheet(2.0);
              t.replace(t.find(" 2.000000"), 9, " 0.000000");
              return t;
          }()},
-        {"reference to no definition", [] {
+        {"reference to no definition",
+         [] {
              std::string t = SplineSheetByReference();
              t.replace(t.find("{ ref 2 }"), 9, "{ ref 7 }");
              return t;
          }()},
-        {"absurd degree", [] {
+        {"absurd degree",
+         [] {
              std::string t = SplineSheet(1.0);
              t.replace(t.find("nubs 1 1 open"), 13, "nubs 99 1 open");
              return t;

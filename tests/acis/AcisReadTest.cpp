@@ -45,7 +45,8 @@ struct FormCase {
     SatForm form;
 };
 
-SatForm Form(int version, bool numbers = false, bool end = true, bool idLine = false, bool oldStrings = false) {
+SatForm Form(int version, bool numbers = false, bool end = true, bool idLine = false,
+             bool oldStrings = false) {
     SatForm f;
     f.version = version;
     f.recordNumbers = numbers;
@@ -129,7 +130,8 @@ TEST(AcisRead, EachBodyBecomesSolidRegionOrBody) {
         const AcRxClass* cls;
     } cases[] = {
         {"closed cube", PolyhedronSat(Cube(2)), acis::BodyKind::Solid, AcDb3dSolid::desc()},
-        {"square sheet", PolyhedronSat(SquareSheet(2), region), acis::BodyKind::Region, AcDbRegion::desc()},
+        {"square sheet", PolyhedronSat(SquareSheet(2), region), acis::BodyKind::Region,
+         AcDbRegion::desc()},
         {"open box", PolyhedronSat(open), acis::BodyKind::Sheet, AcDbBody::desc()},
     };
     for (const Case& c : cases) {
@@ -180,7 +182,8 @@ TEST(AcisRead, BadInputIsRefusedWithAReason) {
         std::string s = good;
         std::size_t at = s.find(from);
         EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
+        if (at != std::string::npos)
+            s.replace(at, from.size(), to);
         return s;
     };
     const std::string header = "700 0 1 0\n@4 test @4 ACIS @3 now\n1 1e-6 1e-10\n";
@@ -201,13 +204,15 @@ TEST(AcisRead, BadInputIsRefusedWithAReason) {
         {"zero plane normal", replaced(" 0 0 -1 ", " 0 0 0 ")},
         {"no body", header + "point $-1 -1 $-1 0 0 0 #\n"},
         {"record numbers out of order", header + "-3 body $-1 -1 $-1 $-1 $-1 $-1 #\n"},
-        {"bad units", "700 0 1 0\n@4 test @4 ACIS @3 now\n-1 1e-6 1e-10\nbody $-1 -1 $-1 $-1 $-1 $-1 #\n"},
+        {"bad units",
+         "700 0 1 0\n@4 test @4 ACIS @3 now\n-1 1e-6 1e-10\nbody $-1 -1 $-1 $-1 $-1 $-1 #\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why = ReadError(c.text);
         AcDbVoidPtrArray ents;
-        EXPECT_EQ(acis::ReadAcisEntities(c.text.data(), c.text.size(), ents), Acad::eCannotRestoreFromAcisFile);
+        EXPECT_EQ(acis::ReadAcisEntities(c.text.data(), c.text.size(), ents),
+                  Acad::eCannotRestoreFromAcisFile);
         EXPECT_EQ(ents.length(), 0);
     }
 }
@@ -219,7 +224,8 @@ TEST(AcisRead, ChainsThatNeverCloseAreRefused) {
     ASSERT_NE(at, std::string::npos);
     std::size_t line = text.rfind('\n', at) + 1;
     int faceRec = 0;
-    for (std::size_t i = 0; i < line; ++i) faceRec += text[i] == '\n';
+    for (std::size_t i = 0; i < line; ++i)
+        faceRec += text[i] == '\n';
     faceRec -= 3;  // header lines
     std::string selfLoop = text;
     std::size_t p = at + std::string("face $-1 -1 $-1 ").size();
@@ -237,7 +243,8 @@ TEST(AcisRead, SabReadsLikeSat) {
         std::string sat;
     } cases[] = {
         {"cube 700", PolyhedronSat(Cube(4))},
-        {"cube 21800 with a transform", [&] {
+        {"cube 21800 with a transform",
+         [&] {
              SatForm f = moved;
              f.version = 21800;
              return PolyhedronSat(Cube(4), f);
@@ -272,7 +279,8 @@ TEST(AcisRead, BadSabIsRefused) {
     };
     // Skip the header's three strings and three numbers to the first record.
     std::size_t first = records;
-    for (int k = 0; k < 3; ++k) first += 2 + static_cast<unsigned char>(good[first + 1]);
+    for (int k = 0; k < 3; ++k)
+        first += 2 + static_cast<unsigned char>(good[first + 1]);
     first += 3 * 9;
     struct Case {
         const char* name;
@@ -282,11 +290,15 @@ TEST(AcisRead, BadSabIsRefused) {
         {"truncated header", good.substr(0, records + 3)},
         {"truncated record", good.substr(0, good.size() / 2)},
         {"unknown tag", withAt(first, std::string("\x0d\x04body\x42", 7))},
-        {"absurd string length", withAt(first, std::string("\x0d\x04body\x09\xff\xff\xff\x7f", 11))},
-        {"absurd literal length", withAt(first, std::string("\x0d\x04body\x12\xff\xff\xff\xff", 11))},
-        {"pointer below -1", withAt(first, std::string("\x0d\x04body\x0c\xfe\xff\xff\xff\x11", 12))},
+        {"absurd string length",
+         withAt(first, std::string("\x0d\x04body\x09\xff\xff\xff\x7f", 11))},
+        {"absurd literal length",
+         withAt(first, std::string("\x0d\x04body\x12\xff\xff\xff\xff", 11))},
+        {"pointer below -1",
+         withAt(first, std::string("\x0d\x04body\x0c\xfe\xff\xff\xff\x11", 12))},
         {"subtype end without start", withAt(first, std::string("\x0d\x04body\x10\x11", 8))},
-        {"not a number", withAt(first, std::string("\x0d\x05point\x06\x00\x00\x00\x00\x00\x00\xf8\x7f\x11", 18))},
+        {"not a number",
+         withAt(first, std::string("\x0d\x05point\x06\x00\x00\x00\x00\x00\x00\xf8\x7f\x11", 18))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,8 +332,12 @@ TEST(AcisRead, BodiesWrittenByEzdxfRead) {
         "from ezdxf.render import forms\n"
         "m = forms.torus(major_count=12, minor_count=8, major_radius=10, minor_radius=3)\n"
         "b = api.body_from_mesh(m)\n"
-        "open('" + sat + "', 'w').write('\\n'.join(api.export_sat([b])) + '\\n')\n"
-        "open('" + sab + "', 'wb').write(api.export_sab([b]))\n"
+        "open('" +
+        sat +
+        "', 'w').write('\\n'.join(api.export_sat([b])) + '\\n')\n"
+        "open('" +
+        sab +
+        "', 'wb').write(api.export_sab([b]))\n"
         "print(repr(m.diagnose().volume()))\n";
     const std::string py = dir + "ezdxf_torus.py";
     {

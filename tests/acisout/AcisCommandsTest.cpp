@@ -156,7 +156,8 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
 
 // A file the user may not read is not reported as missing.
 TEST_F(AcisCommands, UnreadableFileSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
     const std::string locked = tempDir() + "/locked", inside = locked + "/a.sat",
                       closed = tempDir() + "/closed.sat";
     fs::create_directory(locked);

@@ -33,19 +33,23 @@ namespace fs = std::filesystem;
 namespace {
 
 const void* BodyOf(const AcDbEntity* e) {
-    if (auto* s = AcDb3dSolid::cast(e)) return s->body();
-    if (auto* b = AcDbBody::cast(e)) return b->body();
-    if (auto* r = AcDbRegion::cast(e)) return r->body();
+    if (auto* s = AcDb3dSolid::cast(e))
+        return s->body();
+    if (auto* b = AcDbBody::cast(e))
+        return b->body();
+    if (auto* r = AcDbRegion::cast(e))
+        return r->body();
     return nullptr;
 }
 
 std::string Describe(const bodyprobe::Measure& m) {
     return std::to_string(m.faces) + " faces, " + std::to_string(m.edges) + " edges, " +
-           std::to_string(m.vertices) + " vertices, volume " + std::to_string(m.volume) + ", area " +
-           std::to_string(m.area);
+           std::to_string(m.vertices) + " vertices, volume " + std::to_string(m.volume) +
+           ", area " + std::to_string(m.area);
 }
 
-void ExpectSameMeasure(const bodyprobe::Measure& a, const bodyprobe::Measure& b, const std::string& what) {
+void ExpectSameMeasure(const bodyprobe::Measure& a, const bodyprobe::Measure& b,
+                       const std::string& what) {
     EXPECT_TRUE(b.valid) << what << ": read back invalid";
     EXPECT_EQ(a.solids, b.solids) << what;
     EXPECT_EQ(a.faces, b.faces) << what << ": " << Describe(a) << " / " << Describe(b);
@@ -76,7 +80,8 @@ protected:
         bodyprobe::Measure after;
         EXPECT_TRUE(bodyprobe::Probe(BodyOf(again), after)) << what;
         ExpectSameMeasure(before, after, what);
-        for (int i = 0; i < back.length(); ++i) delete static_cast<AcDbEntity*>(back[i]);
+        for (int i = 0; i < back.length(); ++i)
+            delete static_cast<AcDbEntity*>(back[i]);
     }
 
     static std::vector<AcDbObjectId> ModelSpace() { return testsupport::ModelSpaceIds(db()); }
@@ -86,7 +91,8 @@ protected:
         int n = 0;
         for (const AcDbObjectId& id : ModelSpace()) {
             AcDbEntity* e = nullptr;
-            if (acdbOpenAcDbEntity(e, id, AcDb::kForRead) != Acad::eOk) continue;
+            if (acdbOpenAcDbEntity(e, id, AcDb::kForRead) != Acad::eOk)
+                continue;
             if (BodyOf(e)) {
                 RoundTrip(e, what + " #" + std::to_string(n));
                 ++n;
@@ -133,7 +139,8 @@ TEST_F(AcisRoundTrip, HostPrimitives) {
     BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(arc).Edge(),
                                  BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(0, 0, 0)).Edge());
     AcDbModelerBody holder;
-    holder.shape = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(1, 2, 6)).Shape();
+    holder.shape =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(1, 2, 6)).Shape();
     ASSERT_EQ(Acad::eOk, prism.setBody(&holder));
     AcGeMatrix3d m = AcGeMatrix3d::rotation(0.4, AcGeVector3d(1, -2, 0.5).normal());
     m.entry[0][0] = -m.entry[0][0];
@@ -222,12 +229,14 @@ TEST_P(AcisRoundTripSat, EveryBodyOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, AcisRoundTripSat,
                          ::testing::Values("ezdxf__cube777.sat", "inventorloader__Dice.sat",
-                                           "meshkit__threeholecube.sat", "adapy__bsplinesurfacewithknots.sat"),
+                                           "meshkit__threeholecube.sat",
+                                           "adapy__bsplinesurfacewithknots.sat"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
                              n = n.substr(0, n.find('.'));
                              for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              return n;
                          });
 
@@ -257,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, AcisRoundTripDxf,
                          [](const ::testing::TestParamInfo<DrawingCase>& info) {
                              std::string n = fs::path(info.param.file).stem().string();
                              for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              return n;
                          });
 

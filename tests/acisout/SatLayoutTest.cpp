@@ -62,29 +62,40 @@ TEST_F(SatLayout, WrittenRecordsFollowTheReadersTables) {
             for (std::uint32_t f = 0; f < table->count; ++f)
                 if (table->fields[f].kind == acis::F::Ptr && v.at[f] >= 0) {
                     const std::int64_t p = acis::PtrField(doc, v, static_cast<int>(f));
-                    EXPECT_LT(p, static_cast<std::int64_t>(doc.records.size())) << c.what << ": " << name;
+                    EXPECT_LT(p, static_cast<std::int64_t>(doc.records.size()))
+                        << c.what << ": " << name;
                 }
             switch (r.kind) {
-            case Kind::Face:
-                EXPECT_EQ(Kind::Shell, kindAt(acis::PtrField(doc, v, acis::face::kShell))) << c.what;
-                EXPECT_NE(Kind::Other, kindAt(acis::PtrField(doc, v, acis::face::kSurface))) << c.what;
-                break;
-            case Kind::Coedge:
-                EXPECT_EQ(Kind::Edge, kindAt(acis::PtrField(doc, v, acis::coedge::kEdge))) << c.what;
-                EXPECT_EQ(Kind::Loop, kindAt(acis::PtrField(doc, v, acis::coedge::kLoop))) << c.what;
-                EXPECT_EQ(Kind::Coedge, kindAt(acis::PtrField(doc, v, acis::coedge::kPartner))) << c.what;
-                break;
-            case Kind::Edge:
-                EXPECT_EQ(Kind::Vertex, kindAt(acis::PtrField(doc, v, acis::edge::kStart))) << c.what;
-                EXPECT_EQ(Kind::Vertex, kindAt(acis::PtrField(doc, v, acis::edge::kEnd))) << c.what;
-                EXPECT_EQ(Kind::Coedge, kindAt(acis::PtrField(doc, v, acis::edge::kCoedge))) << c.what;
-                break;
-            case Kind::Vertex:
-                EXPECT_EQ(Kind::Edge, kindAt(acis::PtrField(doc, v, acis::vertex::kEdge))) << c.what;
-                EXPECT_EQ(Kind::Point, kindAt(acis::PtrField(doc, v, acis::vertex::kPoint))) << c.what;
-                break;
-            default:
-                break;
+                case Kind::Face:
+                    EXPECT_EQ(Kind::Shell, kindAt(acis::PtrField(doc, v, acis::face::kShell)))
+                        << c.what;
+                    EXPECT_NE(Kind::Other, kindAt(acis::PtrField(doc, v, acis::face::kSurface)))
+                        << c.what;
+                    break;
+                case Kind::Coedge:
+                    EXPECT_EQ(Kind::Edge, kindAt(acis::PtrField(doc, v, acis::coedge::kEdge)))
+                        << c.what;
+                    EXPECT_EQ(Kind::Loop, kindAt(acis::PtrField(doc, v, acis::coedge::kLoop)))
+                        << c.what;
+                    EXPECT_EQ(Kind::Coedge, kindAt(acis::PtrField(doc, v, acis::coedge::kPartner)))
+                        << c.what;
+                    break;
+                case Kind::Edge:
+                    EXPECT_EQ(Kind::Vertex, kindAt(acis::PtrField(doc, v, acis::edge::kStart)))
+                        << c.what;
+                    EXPECT_EQ(Kind::Vertex, kindAt(acis::PtrField(doc, v, acis::edge::kEnd)))
+                        << c.what;
+                    EXPECT_EQ(Kind::Coedge, kindAt(acis::PtrField(doc, v, acis::edge::kCoedge)))
+                        << c.what;
+                    break;
+                case Kind::Vertex:
+                    EXPECT_EQ(Kind::Edge, kindAt(acis::PtrField(doc, v, acis::vertex::kEdge)))
+                        << c.what;
+                    EXPECT_EQ(Kind::Point, kindAt(acis::PtrField(doc, v, acis::vertex::kPoint)))
+                        << c.what;
+                    break;
+                default:
+                    break;
             }
         }
     }

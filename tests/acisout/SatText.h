@@ -28,7 +28,8 @@ inline std::vector<std::string> RecordNames(const std::string& sat) {
     std::size_t at = 0;
     while (at < rest.size()) {
         std::size_t end = rest.find(" #", at);
-        std::string record = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string record =
+            rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
         std::istringstream r(record);
         std::string name;
         r >> name;

@@ -5,8 +5,7 @@
 
 namespace trivane_test {
 
-AcDbBlockTableRecord* OpenModelSpace()
-{
+AcDbBlockTableRecord* OpenModelSpace() {
     AcDbBlockTable* table = nullptr;
     if (acdbHostApplicationServices()->workingDatabase()->getBlockTable(table, AcDb::kForRead) !=
         Acad::eOk)
@@ -18,8 +17,7 @@ AcDbBlockTableRecord* OpenModelSpace()
     return modelSpace;
 }
 
-AcDbObjectId AddEntity(AcDbEntity* entity, AcDbBlockTableRecord* owner)
-{
+AcDbObjectId AddEntity(AcDbEntity* entity, AcDbBlockTableRecord* owner) {
     AcDbObjectId id;
     AcDbBlockTableRecord* space = owner != nullptr ? owner : OpenModelSpace();
     if (space != nullptr && space->appendAcDbEntity(id, entity) == Acad::eOk)
@@ -32,13 +30,11 @@ AcDbObjectId AddEntity(AcDbEntity* entity, AcDbBlockTableRecord* owner)
 }
 
 AcDbObjectId AddFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
-                     const AcGePoint3d& p3, AcDbBlockTableRecord* owner)
-{
+                     const AcGePoint3d& p3, AcDbBlockTableRecord* owner) {
     return AddEntity(new AcDbFace(p0, p1, p2, p3), owner);
 }
 
-AcDbObjectId AddPolyFaceCube(const AcGePoint3d& o, double s, AcDbBlockTableRecord* owner)
-{
+AcDbObjectId AddPolyFaceCube(const AcGePoint3d& o, double s, AcDbBlockTableRecord* owner) {
     AcDbPolyFaceMesh* mesh = new AcDbPolyFaceMesh();
     AcDbObjectId id = AddEntity(mesh, owner);
     if (acdbOpenObject(mesh, id, AcDb::kForWrite) != Acad::eOk)
@@ -64,20 +60,18 @@ AcDbObjectId AddPolyFaceCube(const AcGePoint3d& o, double s, AcDbBlockTableRecor
     return id;
 }
 
-AcDbObjectId AddPolygonGrid(const AcGePoint3d& o, int m, int n, AcDbBlockTableRecord* owner)
-{
+AcDbObjectId AddPolygonGrid(const AcGePoint3d& o, int m, int n, AcDbBlockTableRecord* owner) {
     AcGePoint3dArray points;
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j)
             points.append(AcGePoint3d(o.x + j, o.y + i, o.z + 0.25 * ((i + j) % 2)));
-    return AddEntity(new AcDbPolygonMesh(AcDb::kSimpleMesh, static_cast<Adesk::Int16>(m),
-                                         static_cast<Adesk::Int16>(n), points, Adesk::kFalse,
-                                         Adesk::kFalse),
-                     owner);
+    return AddEntity(
+        new AcDbPolygonMesh(AcDb::kSimpleMesh, static_cast<Adesk::Int16>(m),
+                            static_cast<Adesk::Int16>(n), points, Adesk::kFalse, Adesk::kFalse),
+        owner);
 }
 
-AcDbObjectId AddLine(const AcGePoint3d& from, const AcGePoint3d& to, AcDbBlockTableRecord* owner)
-{
+AcDbObjectId AddLine(const AcGePoint3d& from, const AcGePoint3d& to, AcDbBlockTableRecord* owner) {
     return AddEntity(new AcDbLine(from, to), owner);
 }
 

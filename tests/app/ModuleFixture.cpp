@@ -16,8 +16,7 @@ namespace {
 const wchar_t* const OptionsKey = L"Software\\ZYVORA\\Trivane for AutoCAD";
 }
 
-void ModuleTest::SetUp()
-{
+void ModuleTest::SetUp() {
     m_folder = std::make_unique<testsupport::TempFolder>("trivane-app");
     ASSERT_TRUE(*m_folder) << "cannot make a test folder";
     m_dir = m_folder->Path();
@@ -32,8 +31,7 @@ void ModuleTest::SetUp()
     LoadModule(TRIVANE_MODULE_PATH);
 }
 
-void ModuleTest::TearDown()
-{
+void ModuleTest::TearDown() {
     UnloadModule();
     AcHost& host = AcHost::instance();
     std::wstring faults;
@@ -48,8 +46,7 @@ void ModuleTest::TearDown()
     m_folder.reset();
 }
 
-void ModuleTest::LoadModule(const fs::path& modulePath, testsupport::CallSite at)
-{
+void ModuleTest::LoadModule(const fs::path& modulePath, testsupport::CallSite at) {
     TRACE_CALL_SITE(at);
     UnloadModule();
     ASSERT_TRUE(AcHost::instance().loadModule(modulePath.wstring()))
@@ -57,16 +54,15 @@ void ModuleTest::LoadModule(const fs::path& modulePath, testsupport::CallSite at
     m_module = modulePath;
 }
 
-void ModuleTest::UnloadModule()
-{
+void ModuleTest::UnloadModule() {
     if (!m_module.empty()) {
         EXPECT_TRUE(AcHost::instance().unloadModule(m_module.wstring()));
         m_module.clear();
     }
 }
 
-int ModuleTest::Run(const std::wstring& command, const std::vector<std::wstring>& answers, testsupport::CallSite at)
-{
+int ModuleTest::Run(const std::wstring& command, const std::vector<std::wstring>& answers,
+                    testsupport::CallSite at) {
     TRACE_CALL_SITE(at);
     AcHost& host = AcHost::instance();
     host.queueInput(answers);
@@ -77,8 +73,7 @@ int ModuleTest::Run(const std::wstring& command, const std::vector<std::wstring>
     return status;
 }
 
-std::vector<AcHost::UiEvent> ModuleTest::UiEvents(AcHost::UiKind kind) const
-{
+std::vector<AcHost::UiEvent> ModuleTest::UiEvents(AcHost::UiKind kind) const {
     std::vector<AcHost::UiEvent> events;
     for (const AcHost::UiEvent& e : AcHost::instance().uiLog())
         if (e.kind == kind)
@@ -86,15 +81,13 @@ std::vector<AcHost::UiEvent> ModuleTest::UiEvents(AcHost::UiKind kind) const
     return events;
 }
 
-int ModuleTest::StoredOption(const wchar_t* name, int absent) const
-{
+int ModuleTest::StoredOption(const wchar_t* name, int absent) const {
     ZYVRegistry registry;
     registry.SetKey(OptionsKey, 1);
     return registry.ReadInt(name, absent);
 }
 
-void ModuleTest::StoreOption(const wchar_t* name, int value) const
-{
+void ModuleTest::StoreOption(const wchar_t* name, int value) const {
     ZYVRegistry registry;
     registry.SetKey(OptionsKey, 1);
     registry.WriteInt(name, value);

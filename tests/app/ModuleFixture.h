@@ -42,9 +42,9 @@ protected:
     int StoredOption(const wchar_t* name, int absent = -999) const;
     void StoreOption(const wchar_t* name, int value) const;
 
-    std::filesystem::path m_dir;       // private to the test
-    std::filesystem::path m_module;    // the module that is loaded, if any
-    std::filesystem::path m_cwd;       // the folder the test started in
+    std::filesystem::path m_dir;     // private to the test
+    std::filesystem::path m_module;  // the module that is loaded, if any
+    std::filesystem::path m_cwd;     // the folder the test started in
 
 private:
     // Made in SetUp, undone after TearDown in the reverse order.
@@ -55,6 +55,8 @@ private:
 
 // What an independent reader (admesh) says of an STL file.
 using StlReport = testsupport::AdmeshReport;
-inline StlReport ReadWithAdmesh(const std::filesystem::path& stl) { return testsupport::ReadWithAdmesh(stl.string()); }
+inline StlReport ReadWithAdmesh(const std::filesystem::path& stl) {
+    return testsupport::ReadWithAdmesh(stl.string());
+}
 
 }  // namespace trivane_test

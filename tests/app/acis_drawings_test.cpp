@@ -43,7 +43,8 @@ protected:
         }
         for (const AcDbObjectId& id : ids) {
             AcDbEntity* e = nullptr;
-            if (acdbOpenAcDbEntity(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+            if (acdbOpenAcDbEntity(e, id, AcDb::kForWrite) != Acad::eOk)
+                continue;
             if (AcDb3dSolid::cast(e)) {
                 AcDbExtents ext;
                 EXPECT_EQ(Acad::eOk, e->getGeomExtents(ext));
@@ -62,7 +63,8 @@ protected:
 
     StlReport Export(const std::string& name, const wchar_t* resolution) {
         const fs::path stl = m_dir / name;
-        Run(L"Trivane", {L"ALL", L"", FromUtf8(stl.string()), L"Binary", L"Resolution", resolution, L"OK"});
+        Run(L"Trivane",
+            {L"ALL", L"", FromUtf8(stl.string()), L"Binary", L"Resolution", resolution, L"OK"});
         return ReadWithAdmesh(stl);
     }
 };
@@ -85,7 +87,8 @@ TEST_P(AcisExport, OneClosedMeshPerSolidWhereTheDrawingHasIt) {
         // Corners on the surfaces: the mesh's box is the solids' box, up to
         // the chords' sag at the coarse end.
         double size = 0;
-        for (int i = 0; i < 3; ++i) size = std::max(size, hi[i] - lo[i]);
+        for (int i = 0; i < 3; ++i)
+            size = std::max(size, hi[i] - lo[i]);
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(lo[i], r->min[i], 0.02 * size + 1e-4) << i;
             EXPECT_NEAR(hi[i], r->max[i], 0.02 * size + 1e-4) << i;
@@ -101,7 +104,8 @@ TEST_P(AcisExport, OneClosedMeshPerSolidWhereTheDrawingHasIt) {
 // by the host's own SAT writer.
 TEST_F(AcisExport, TheExampleDrawing) {
     Run(L"_dxfin", {FromUtf8(TRIVANE_EXAMPLES_DIR "/solids.dxf")});
-    EXPECT_NE(std::wstring::npos, Transcript().find(L"DXF import: 7 entities added to model space, 0 skipped."))
+    EXPECT_NE(std::wstring::npos,
+              Transcript().find(L"DXF import: 7 entities added to model space, 0 skipped."))
         << ToUtf8(Transcript());
     double lo[3], hi[3];
     ASSERT_EQ(7, KeepSolids(lo, hi));
@@ -124,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, AcisExport,
                          [](const ::testing::TestParamInfo<Source>& info) {
                              std::string n = fs::path(info.param.file).filename().string();
                              for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              return n;
                          });
 

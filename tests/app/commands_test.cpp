@@ -15,8 +15,7 @@ struct TitleCase {
     const wchar_t* title;
 };
 
-TEST_F(Commands, AboutIsTitledWithTheHostRelease)
-{
+TEST_F(Commands, AboutIsTitledWithTheHostRelease) {
     const TitleCase cases[] = {
         {L"A.108.0 (UNICODE)", L"Trivane for AutoCAD 2007 version 1.0"},
         {L"B.18.0 (UNICODE)", L"Trivane for AutoCAD 2008 version 1.0"},
@@ -38,8 +37,7 @@ TEST_F(Commands, AboutIsTitledWithTheHostRelease)
     }
 }
 
-TEST_F(Commands, HelpWithoutItsFileSaysSoUnderTheProductTitle)
-{
+TEST_F(Commands, HelpWithoutItsFileSaysSoUnderTheProductTitle) {
     AcHost::instance().setVerNum(L"B.18.0 (UNICODE)");
     Run(L"TrivaneHelp");
     const auto boxes = UiEvents(AcHost::UiKind::Message);
@@ -49,8 +47,7 @@ TEST_F(Commands, HelpWithoutItsFileSaysSoUnderTheProductTitle)
     EXPECT_TRUE(UiEvents(AcHost::UiKind::ShellOpen).empty());
 }
 
-TEST_F(Commands, HelpOpensTheFileBesideTheModule)
-{
+TEST_F(Commands, HelpOpensTheFileBesideTheModule) {
     const fs::path tools = m_dir / "Tools";
     fs::create_directories(tools);
     fs::copy_file(TRIVANE_MODULE_PATH, tools / "Trivane_VC80.arx");

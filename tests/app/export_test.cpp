@@ -20,8 +20,7 @@ using namespace trivane_test;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
-{
+std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -29,26 +28,23 @@ std::string ReadAll(const fs::path& path)
 class Export : public ModuleTest {
 protected:
     // ALL, Enter, the file name, then the options dialog's actions.
-    void ExportAll(const fs::path& stl, const std::vector<std::wstring>& more = {L"Binary", L"OK"})
-    {
+    void ExportAll(const fs::path& stl,
+                   const std::vector<std::wstring>& more = {L"Binary", L"OK"}) {
         std::vector<std::wstring> answers = {L"ALL", L"", FromUtf8(stl.string())};
         answers.insert(answers.end(), more.begin(), more.end());
         Run(L"Trivane", answers);
     }
 
-    void MakeBox(const wchar_t* corner1, const wchar_t* corner2)
-    {
+    void MakeBox(const wchar_t* corner1, const wchar_t* corner2) {
         Run(L"_BOX", {corner1, corner2});
     }
 
-    bool Said(const std::wstring& text) const
-    {
+    bool Said(const std::wstring& text) const {
         return Transcript().find(text) != std::wstring::npos;
     }
 };
 
-TEST_F(Export, FacesMeshesAndASolidBecomeOneFileWithOneMeshEach)
-{
+TEST_F(Export, FacesMeshesAndASolidBecomeOneFileWithOneMeshEach) {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0), AcGePoint3d(4, 4, 0), AcGePoint3d(0, 4, 0));
     AddPolyFaceCube(AcGePoint3d(10, 0, 0), 2);
     AddPolygonGrid(AcGePoint3d(20, 0, 0), 3, 4);
@@ -69,8 +65,7 @@ TEST_F(Export, FacesMeshesAndASolidBecomeOneFileWithOneMeshEach)
     }
 }
 
-TEST_F(Export, ASolidBelowTheOriginComesBackWhereItWasAndClosed)
-{
+TEST_F(Export, ASolidBelowTheOriginComesBackWhereItWasAndClosed) {
     MakeBox(L"-5,-6,-7", L"1,2,3");
     const fs::path stl = m_dir / "box.stl";
     ExportAll(stl, {L"ASCII", L"OK"});
@@ -92,8 +87,7 @@ TEST_F(Export, ASolidBelowTheOriginComesBackWhereItWasAndClosed)
     EXPECT_TRUE(Said(L"1 found")) << ToUtf8(Transcript());
 }
 
-TEST_F(Export, EscapeAtTheSelectionShowsNoDialog)
-{
+TEST_F(Export, EscapeAtTheSelectionShowsNoDialog) {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
     Run(L"Trivane", {L"^C"});
     EXPECT_TRUE(Said(L"Failure [No entities selected]\n")) << ToUtf8(Transcript());
@@ -101,8 +95,7 @@ TEST_F(Export, EscapeAtTheSelectionShowsNoDialog)
     EXPECT_TRUE(UiEvents(AcHost::UiKind::Dialog).empty());
 }
 
-TEST_F(Export, CancelInEitherDialogEndsWithoutAFile)
-{
+TEST_F(Export, CancelInEitherDialogEndsWithoutAFile) {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
     const fs::path stl = m_dir / "never.stl";
 
@@ -117,8 +110,7 @@ TEST_F(Export, CancelInEitherDialogEndsWithoutAFile)
     EXPECT_FALSE(fs::exists(stl));
 }
 
-TEST_F(Export, OnlyLinesSelectedWritesAnEmptyFile)
-{
+TEST_F(Export, OnlyLinesSelectedWritesAnEmptyFile) {
     AddLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0));
     AddLine(AcGePoint3d(0, 5, 0), AcGePoint3d(5, 0, 0));
     const fs::path stl = m_dir / "lines.stl";
@@ -132,8 +124,7 @@ class FacetResWitness : public AcDb3dSolid {
 public:
     explicit FacetResWitness(double& seen) : m_seen(seen) {}
     Acad::ErrorStatus stlOut(const ACHAR* fileName, Adesk::Boolean asciiFormat,
-                             double maxSurfaceDeviation) const override
-    {
+                             double maxSurfaceDeviation) const override {
         resbuf rb;
         rb.restype = RTREAL;
         m_seen = acedGetVar(L"FACETRES", &rb) == RTNORM ? rb.resval.rreal : -1.0;
@@ -144,8 +135,7 @@ private:
     double& m_seen;
 };
 
-double UserFacetRes()
-{
+double UserFacetRes() {
     resbuf rb;
     rb.restype = RTREAL;
     return acedGetVar(L"FACETRES", &rb) == RTNORM ? rb.resval.rreal : -1.0;
@@ -153,8 +143,7 @@ double UserFacetRes()
 
 // The slider runs the host's FACETRES from 0.01 to 10 in steps of 0.0999; the
 // user's own value is back once the solid is faceted.
-TEST_F(Export, SliderPositionSetsTheFacetResolution)
-{
+TEST_F(Export, SliderPositionSetsTheFacetResolution) {
     resbuf rb;
     rb.restype = RTREAL;
     rb.resval.rreal = 2.0;
@@ -174,14 +163,14 @@ TEST_F(Export, SliderPositionSetsTheFacetResolution)
         AcHost::instance().clearTranscript();
         const fs::path stl = m_dir / (ToUtf8(c.position) + ".stl");
         ExportAll(stl, {L"Binary", L"Resolution", c.position, L"OK"});
-        EXPECT_TRUE(Said(L"Successfully exported 1 meshes to a STL file\n")) << ToUtf8(Transcript());
+        EXPECT_TRUE(Said(L"Successfully exported 1 meshes to a STL file\n"))
+            << ToUtf8(Transcript());
         EXPECT_NEAR(c.facetRes, seen, 1e-12) << ToUtf8(c.position);
         EXPECT_EQ(2.0, UserFacetRes()) << ToUtf8(c.position);
     }
 }
 
-TEST_F(Export, ANameWithoutExtensionGetsStl)
-{
+TEST_F(Export, ANameWithoutExtensionGetsStl) {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
     ExportAll(m_dir / "noext");
     EXPECT_TRUE(fs::exists(m_dir / "noext.stl"));
@@ -192,28 +181,23 @@ TEST_F(Export, ANameWithoutExtensionGetsStl)
 class ChangeDuringOptions : public winplat::UiSink {
 public:
     explicit ChangeDuringOptions(std::function<void()> change)
-        : m_inner(winplat::GetUiSink()), m_change(std::move(change))
-    {
+        : m_inner(winplat::GetUiSink()), m_change(std::move(change)) {
         winplat::SetUiSink(this);
     }
     ~ChangeDuringOptions() override { winplat::SetUiSink(m_inner); }
 
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
-                       UINT type) override
-    {
+                       UINT type) override {
         return m_inner->ShowMessageBox(owner, text, caption, type);
     }
-    void RunModalDialog(winplat::DialogDriver& dialog) override
-    {
+    void RunModalDialog(winplat::DialogDriver& dialog) override {
         m_change();
         m_inner->RunModalDialog(dialog);
     }
-    bool ShowFileDialog(const winplat::FileDialogRequest& request, std::wstring& chosen) override
-    {
+    bool ShowFileDialog(const winplat::FileDialogRequest& request, std::wstring& chosen) override {
         return m_inner->ShowFileDialog(request, chosen);
     }
-    void NotifyShellOpen(const std::wstring& verb, const std::wstring& path) override
-    {
+    void NotifyShellOpen(const std::wstring& verb, const std::wstring& path) override {
         m_inner->NotifyShellOpen(verb, path);
     }
 
@@ -224,8 +208,7 @@ private:
 
 // A file the writer cannot make: its own text under the product title, the
 // command line silent, nothing left behind.
-TEST_F(Export, WriterFailuresShowTheWritersTextAndLoseNothing)
-{
+TEST_F(Export, WriterFailuresShowTheWritersTextAndLoseNothing) {
     AcHost::instance().setVerNum(L"B.18.0 (UNICODE)");
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
     const fs::path folder = m_dir / "sub";
@@ -237,7 +220,8 @@ TEST_F(Export, WriterFailuresShowTheWritersTextAndLoseNothing)
     };
     const Case cases[] = {
         {"folder removed", [&] { fs::remove_all(folder); }},
-        {"folder replaced by a file", [&] {
+        {"folder replaced by a file",
+         [&] {
              fs::remove_all(folder);
              std::ofstream(folder) << "not a folder";
          }},
@@ -263,8 +247,7 @@ TEST_F(Export, WriterFailuresShowTheWritersTextAndLoseNothing)
     EXPECT_EQ(ReadAll(folder), "not a folder");
 }
 
-TEST_F(Export, AFailedExportLeavesAnEarlierFileAsItWas)
-{
+TEST_F(Export, AFailedExportLeavesAnEarlierFileAsItWas) {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
     const fs::path stl = m_dir / "kept.stl";
     ExportAll(stl);
@@ -280,8 +263,7 @@ TEST_F(Export, AFailedExportLeavesAnEarlierFileAsItWas)
 
 // The Save As dialog gives every name the extension "stl", so the device is
 // reached through a link that the user picked.
-TEST_F(Export, WritingToDevFullFailsAndLeavesTheDevice)
-{
+TEST_F(Export, WritingToDevFullFailsAndLeavesTheDevice) {
     AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
     const fs::path link = m_dir / "full.stl";
     fs::create_symlink("/dev/full", link);
@@ -298,14 +280,14 @@ TEST_F(Export, WritingToDevFullFailsAndLeavesTheDevice)
 
 // The host will not erase an object on a locked layer; the copy of a solid
 // that the export makes must not stay behind in the drawing all the same.
-TEST_F(Export, ASolidBelowTheOriginOnALockedLayerLeavesNoCopyBehind)
-{
+TEST_F(Export, ASolidBelowTheOriginOnALockedLayerLeavesNoCopyBehind) {
     Run(L"_-LAYER", {L"_Make", L"Frozen parts", L""});
     MakeBox(L"-4,-4,-4", L"4,4,4");
     {
         AcDbLayerTable* layers = nullptr;
-        ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, AcDb::kForRead),
-                  Acad::eOk);
+        ASSERT_EQ(
+            acdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, AcDb::kForRead),
+            Acad::eOk);
         AcDbLayerTableRecord* layer = nullptr;
         ASSERT_EQ(layers->getAt(L"Frozen parts", layer, AcDb::kForWrite), Acad::eOk);
         layers->close();

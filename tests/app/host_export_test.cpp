@@ -23,14 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
-{
+std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const fs::path& path, const std::string& text)
-{
+void WriteAll(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -42,8 +40,7 @@ struct Facets {
     double max[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
 };
 
-Facets ReadBinaryStl(const fs::path& path)
-{
+Facets ReadBinaryStl(const fs::path& path) {
     Facets f;
     const std::string bytes = ReadAll(path);
     if (bytes.size() < 84)
@@ -66,26 +63,24 @@ Facets ReadBinaryStl(const fs::path& path)
 }
 
 // A POLYLINE polyface mesh: its vertices, then one face record.
-std::string PolyFace(const std::vector<std::string>& vertices, const std::string& face)
-{
-    std::string s = "0\nPOLYLINE\n8\n0\n66\n1\n70\n64\n71\n" + std::to_string(vertices.size()) + "\n72\n1\n";
+std::string PolyFace(const std::vector<std::string>& vertices, const std::string& face) {
+    std::string s =
+        "0\nPOLYLINE\n8\n0\n66\n1\n70\n64\n71\n" + std::to_string(vertices.size()) + "\n72\n1\n";
     for (const std::string& v : vertices)
         s += "0\nVERTEX\n8\n0\n" + v + "70\n192\n";
     return s + "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n70\n128\n" + face + "0\nSEQEND\n8\n0\n";
 }
 
-std::string Entities(const std::string& body)
-{
+std::string Entities(const std::string& body) {
     return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
 }
 
-const std::string kSquare[] = {"10\n0\n20\n0\n30\n0\n", "10\n1\n20\n0\n30\n0\n", "10\n1\n20\n1\n30\n0\n",
-                               "10\n0\n20\n1\n30\n0\n"};
+const std::string kSquare[] = {"10\n0\n20\n0\n30\n0\n", "10\n1\n20\n0\n30\n0\n",
+                               "10\n1\n20\n1\n30\n0\n", "10\n0\n20\n1\n30\n0\n"};
 
 class HostExport : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         fs::create_directory(m_dir / "temp");
@@ -93,9 +88,8 @@ protected:
 
     // The command line that runs the host in the test's folder with `input`
     // as its standard input and the given TEMP ("unset" for none).
-    std::string Command(const std::string& input, const std::string& temp, const std::string& drawing = "",
-                        const std::string& out = "")
-    {
+    std::string Command(const std::string& input, const std::string& temp,
+                        const std::string& drawing = "", const std::string& out = "") {
         const fs::path in = m_dir / ("stdin" + std::to_string(m_runs++) + ".txt");
         WriteAll(in, input);
         std::string env = "TRIVANE_REGISTRY='" + (m_dir / "registry").string() + "' ";
@@ -111,8 +105,8 @@ protected:
         return command;
     }
 
-    std::string Run(const std::string& input, const std::string& temp, const std::string& drawing = "")
-    {
+    std::string Run(const std::string& input, const std::string& temp,
+                    const std::string& drawing = "") {
         FILE* pipe = popen(Command(input, temp, drawing).c_str(), "r");
         if (pipe == nullptr)
             return "";
@@ -135,18 +129,20 @@ const char kOld[] = "the old file, to be kept";
 // A solid that cannot be tessellated for want of a TEMP folder that takes a
 // file: the command says which object failed and why, ends with the failure,
 // and the file that the user chose to replace is untouched.
-TEST_F(HostExport, ASolidThatCannotBeFacetedFailsTheExportAndKeepsTheOldFile)
-{
+TEST_F(HostExport, ASolidThatCannotBeFacetedFailsTheExportAndKeepsTheOldFile) {
     WriteAll(m_dir / "afile", "x");
-    const std::string temps[] = {"/no/such/dir", (m_dir / "afile").string(), "/dev/null", "rel/missing"};
+    const std::string temps[] = {"/no/such/dir", (m_dir / "afile").string(), "/dev/null",
+                                 "rel/missing"};
     for (const std::string& temp : temps) {
         SCOPED_TRACE(temp);
         WriteAll(m_dir / "o.stl", kOld);
         const std::string out =
             Run("_BOX\n1,1,1\n5,5,5\nTrivane\nALL\n\no.stl\nYes\nBinary\nOK\n", temp);
         EXPECT_NE(out.find("Not exported: AcDb3dSolid "), std::string::npos) << out;
-        EXPECT_NE(out.find("[Unable to write temporary file]\nFailure [Unable to write temporary file]\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            out.find(
+                "[Unable to write temporary file]\nFailure [Unable to write temporary file]\n"),
+            std::string::npos)
             << out;
         EXPECT_EQ(out.find("Successfully"), std::string::npos) << out;
         EXPECT_EQ(kOld, ReadAll(m_dir / "o.stl"));
@@ -156,27 +152,28 @@ TEST_F(HostExport, ASolidThatCannotBeFacetedFailsTheExportAndKeepsTheOldFile)
 // Meshes that the readers refuse (a vertex beyond float range, a face record
 // with a hole before its last corner) are named with their handles; alone
 // they fail the export, beside a good object they leave it to succeed.
-TEST_F(HostExport, MeshesThatDoNotConvertAreNamedAndAloneFailTheExport)
-{
+TEST_F(HostExport, MeshesThatDoNotConvertAreNamedAndAloneFailTheExport) {
     std::vector<std::string> huge(kSquare, kSquare + 4);
     huge[2] = "10\n1e308\n20\n1\n30\n0\n";
     const std::string bad = PolyFace(huge, "71\n1\n72\n2\n73\n3\n74\n4\n") +
                             PolyFace({kSquare, kSquare + 4}, "71\n1\n72\n0\n73\n2\n74\n3\n");
-    const std::string face = "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n"
-                             "13\n1\n23\n1\n33\n0\n";
+    const std::string face =
+        "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n"
+        "13\n1\n23\n1\n33\n0\n";
     struct Case {
         const char* name;
         std::string body;
         bool written;
     };
-    const Case cases[] = {{"bad meshes alone", bad, false}, {"bad meshes and a face", bad + face, true}};
+    const Case cases[] = {{"bad meshes alone", bad, false},
+                          {"bad meshes and a face", bad + face, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path drawing = m_dir / "meshes.dxf";
         WriteAll(drawing, Entities(c.body));
         WriteAll(m_dir / "o.stl", kOld);
-        const std::string out =
-            Run("Trivane\nALL\n\no.stl\nYes\nBinary\nOK\n", (m_dir / "temp").string(), drawing.string());
+        const std::string out = Run("Trivane\nALL\n\no.stl\nYes\nBinary\nOK\n",
+                                    (m_dir / "temp").string(), drawing.string());
         // Two polyface meshes, each with its own handle.
         const auto first = out.find("Not exported: AcDbPolyFaceMesh ");
         ASSERT_NE(first, std::string::npos) << out;
@@ -185,7 +182,8 @@ TEST_F(HostExport, MeshesThatDoNotConvertAreNamedAndAloneFailTheExport)
         EXPECT_NE(out.substr(first, out.find(' ', first + 31) - first),
                   out.substr(second, out.find(' ', second + 31) - second));
         if (c.written) {
-            EXPECT_NE(out.find("Successfully exported 1 meshes to a STL file"), std::string::npos) << out;
+            EXPECT_NE(out.find("Successfully exported 1 meshes to a STL file"), std::string::npos)
+                << out;
             EXPECT_EQ(1u, ReadBinaryStl(m_dir / "o.stl").count);  // the face is a triangle
         } else {
             EXPECT_NE(out.find("Failure ["), std::string::npos) << out;
@@ -197,11 +195,12 @@ TEST_F(HostExport, MeshesThatDoNotConvertAreNamedAndAloneFailTheExport)
 
 // A drawing whose name is not UTF-8 (Latin-1) opens, and the name typed for
 // the STL file, also Latin-1, is the name written.
-TEST_F(HostExport, NamesThatAreNotUtf8AreTheNamesUsed)
-{
+TEST_F(HostExport, NamesThatAreNotUtf8AreTheNamesUsed) {
     const fs::path drawing = m_dir / "caf\xE9.dxf";
-    WriteAll(drawing, Entities("0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n"
-                               "13\n1\n23\n1\n33\n0\n"));
+    WriteAll(
+        drawing,
+        Entities("0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n"
+                 "13\n1\n23\n1\n33\n0\n"));
     const std::string out = Run("Trivane\nALL\n\nsortie\xE9\nBinary\nOK\n_dxfin\ncaf\xE9.dxf\n",
                                 (m_dir / "temp").string(), drawing.string());
     EXPECT_NE(out.find("Successfully exported 1 meshes"), std::string::npos) << out;
@@ -212,8 +211,7 @@ TEST_F(HostExport, NamesThatAreNotUtf8AreTheNamesUsed)
 }
 
 // Only lines: nothing of an exported kind was selected, so nothing failed.
-TEST_F(HostExport, ASelectionWithNothingToExportStillSucceeds)
-{
+TEST_F(HostExport, ASelectionWithNothingToExportStillSucceeds) {
     const fs::path drawing = m_dir / "lines.dxf";
     WriteAll(drawing, Entities("0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n"));
     const std::string out =
@@ -225,14 +223,14 @@ TEST_F(HostExport, ASelectionWithNothingToExportStillSucceeds)
 
 // Two hosts exporting at once through one TEMP folder: each file holds its
 // own solids only, and the folder is left empty.
-TEST_F(HostExport, ConcurrentExportsInOneTempFolderKeepTheirOwnGeometry)
-{
+TEST_F(HostExport, ConcurrentExportsInOneTempFolderKeepTheirOwnGeometry) {
     // Many small boxes against a few fine spheres: the boxes' files come and
     // go all the while the spheres are written and read back.
     const int kBoxes = 40, kSpheres = 8;
     std::string boxes, spheres;
     for (int i = 0; i < kBoxes; ++i)
-        boxes += "_BOX\n" + std::to_string(10 * i) + ",0,0\n" + std::to_string(10 * i + 4) + ",4,4\n";
+        boxes +=
+            "_BOX\n" + std::to_string(10 * i) + ",0,0\n" + std::to_string(10 * i + 4) + ",4,4\n";
     for (int i = 0; i < kSpheres; ++i)
         spheres += "_SPHERE\n" + std::to_string(1000 + 10 * i) + ",0,0\n3\n";
     const std::string temp = (m_dir / "temp").string();
@@ -240,15 +238,18 @@ TEST_F(HostExport, ConcurrentExportsInOneTempFolderKeepTheirOwnGeometry)
         SCOPED_TRACE(round);
         const std::string a = Command(boxes + "Trivane\nALL\n\na.stl\nBinary\nOK\n", temp, "",
                                       (m_dir / "a.out").string());
-        const std::string b = Command(spheres + "Trivane\nALL\n\nb.stl\nBinary\nResolution\n100\nOK\n", temp,
-                                      "", (m_dir / "b.out").string());
+        const std::string b =
+            Command(spheres + "Trivane\nALL\n\nb.stl\nBinary\nResolution\n100\nOK\n", temp, "",
+                    (m_dir / "b.out").string());
         fs::remove(m_dir / "a.stl");
         fs::remove(m_dir / "b.stl");
         const std::string both = "(" + a + ") & (" + b + ") & wait";
         ASSERT_EQ(0, std::system(both.c_str()));
         const std::string outA = ReadAll(m_dir / "a.out"), outB = ReadAll(m_dir / "b.out");
-        EXPECT_NE(outA.find("Successfully exported " + std::to_string(kBoxes) + " meshes"), std::string::npos);
-        EXPECT_NE(outB.find("Successfully exported " + std::to_string(kSpheres) + " meshes"), std::string::npos);
+        EXPECT_NE(outA.find("Successfully exported " + std::to_string(kBoxes) + " meshes"),
+                  std::string::npos);
+        EXPECT_NE(outB.find("Successfully exported " + std::to_string(kSpheres) + " meshes"),
+                  std::string::npos);
 
         const Facets fa = ReadBinaryStl(m_dir / "a.stl");
         ASSERT_TRUE(fa.read);

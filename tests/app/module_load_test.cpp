@@ -20,15 +20,14 @@ namespace {
 struct Registered {
     std::wstring group, global, local;
     int flags;
-    bool operator<(const Registered& o) const
-    {
-        return std::tie(group, global, local, flags) < std::tie(o.group, o.global, o.local, o.flags);
+    bool operator<(const Registered& o) const {
+        return std::tie(group, global, local, flags) <
+               std::tie(o.group, o.global, o.local, o.flags);
     }
     bool operator==(const Registered& o) const { return !(*this < o) && !(o < *this); }
 };
 
-std::set<Registered> CommandsOfGroup(const std::wstring& group)
-{
+std::set<Registered> CommandsOfGroup(const std::wstring& group) {
     std::set<Registered> found;
     AcEdCommandIterator* it = acedRegCmds->iterator();
     for (; !it->done(); it->next()) {
@@ -44,8 +43,7 @@ std::set<Registered> CommandsOfGroup(const std::wstring& group)
 
 class ModuleLoad : public ModuleTest {};
 
-TEST_F(ModuleLoad, RegistersItsThreeCommandsAsTransparentInItsGroup)
-{
+TEST_F(ModuleLoad, RegistersItsThreeCommandsAsTransparentInItsGroup) {
     const std::set<Registered> expected = {
         {L"ZYV_Trivane", L"_Trivane", L"Trivane", ACRX_CMD_TRANSPARENT},
         {L"ZYV_Trivane", L"_TrivaneHelp", L"TrivaneHelp", ACRX_CMD_TRANSPARENT},
@@ -56,8 +54,7 @@ TEST_F(ModuleLoad, RegistersItsThreeCommandsAsTransparentInItsGroup)
     EXPECT_TRUE(AcHost::instance().isModuleMDIAware(m_module.wstring()));
 }
 
-TEST_F(ModuleLoad, UnloadRemovesTheCommands)
-{
+TEST_F(ModuleLoad, UnloadRemovesTheCommands) {
     UnloadModule();
     EXPECT_TRUE(CommandsOfGroup(L"ZYV_Trivane").empty());
     EXPECT_EQ(acedRegCmds->lookupGlobalCmd(L"_TrivaneAbout"), nullptr);
@@ -65,8 +62,7 @@ TEST_F(ModuleLoad, UnloadRemovesTheCommands)
     EXPECT_NE(Transcript().find(L"Unknown command"), std::wstring::npos);
 }
 
-TEST_F(ModuleLoad, SaysApiVersion17AndIgnoresMessagesAboveTheLast)
-{
+TEST_F(ModuleLoad, SaysApiVersion17AndIgnoresMessagesAboveTheLast) {
     void* handle = dlopen(m_module.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr);
     auto version = reinterpret_cast<int (*)()>(dlsym(handle, "acrxGetApiVersion"));
@@ -86,8 +82,7 @@ TEST_F(ModuleLoad, SaysApiVersion17AndIgnoresMessagesAboveTheLast)
     dlclose(handle);
 }
 
-TEST_F(ModuleLoad, ProductTitleIsEmptyUntilTheFirstCommand)
-{
+TEST_F(ModuleLoad, ProductTitleIsEmptyUntilTheFirstCommand) {
     void* handle = dlopen(m_module.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr);
     auto* title = static_cast<const wchar_t*>(dlsym(handle, "ProductTitle"));
@@ -100,8 +95,7 @@ TEST_F(ModuleLoad, ProductTitleIsEmptyUntilTheFirstCommand)
 }
 
 // The menu comes from the module's own folder, wherever the host runs.
-TEST_F(ModuleLoad, LoadsTheMenuBesideTheModuleAndInsertsItsPopup)
-{
+TEST_F(ModuleLoad, LoadsTheMenuBesideTheModuleAndInsertsItsPopup) {
     const fs::path tools = m_dir / "Tools";
     fs::create_directories(tools);
     fs::copy_file(TRIVANE_MODULE_PATH, tools / "Trivane_VC80.arx");
@@ -120,13 +114,13 @@ TEST_F(ModuleLoad, LoadsTheMenuBesideTheModuleAndInsertsItsPopup)
     AcHost& host = AcHost::instance();
     const auto groups = host.menuGroups();
     ASSERT_NE(std::find(groups.begin(), groups.end(), L"Trivane"), groups.end());
-    EXPECT_TRUE(fs::equivalent(fs::path(host.menuGroupFile(L"Trivane")), tools / "TrivaneMenu.mnu"));
+    EXPECT_TRUE(
+        fs::equivalent(fs::path(host.menuGroupFile(L"Trivane")), tools / "TrivaneMenu.mnu"));
     const auto bar = host.menuBar();
     EXPECT_NE(std::find(bar.begin(), bar.end(), L"Trivane.pop1"), bar.end());
 }
 
-TEST_F(ModuleLoad, WithoutItsMenuTheModuleStillRegistersItsCommands)
-{
+TEST_F(ModuleLoad, WithoutItsMenuTheModuleStillRegistersItsCommands) {
     const fs::path bare = m_dir / "Bare";
     fs::create_directories(bare);
     fs::copy_file(TRIVANE_MODULE_PATH, bare / "Trivane_VC80.arx");

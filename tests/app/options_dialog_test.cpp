@@ -11,24 +11,22 @@ namespace {
 
 class OptionsDialog : public ModuleTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModuleTest::SetUp();
-        AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0));
+        AddFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0),
+                AcGePoint3d(0, 1, 0));
         m_stl = m_dir / "out.stl";
     }
 
     // Runs the export up to the options dialog, then the given dialog actions.
-    void Export(const std::vector<std::wstring>& dialogActions)
-    {
+    void Export(const std::vector<std::wstring>& dialogActions) {
         std::vector<std::wstring> answers = {L"ALL", L"", FromUtf8(m_stl.string())};
         answers.insert(answers.end(), dialogActions.begin(), dialogActions.end());
         Run(L"Trivane", answers);
     }
 
     // The dialog as it was first shown.
-    std::wstring FirstPicture() const
-    {
+    std::wstring FirstPicture() const {
         const auto dialogs = UiEvents(AcHost::UiKind::Dialog);
         return dialogs.empty() ? std::wstring() : dialogs.front().text;
     }
@@ -36,8 +34,7 @@ protected:
     fs::path m_stl;
 };
 
-TEST_F(OptionsDialog, FirstUseShowsBinaryAndTheMiddleAndOkStoresThem)
-{
+TEST_F(OptionsDialog, FirstUseShowsBinaryAndTheMiddleAndOkStoresThem) {
     Export({L"OK"});
     const auto dialogs = UiEvents(AcHost::UiKind::Dialog);
     ASSERT_EQ(dialogs.size(), 1u);
@@ -49,8 +46,7 @@ TEST_F(OptionsDialog, FirstUseShowsBinaryAndTheMiddleAndOkStoresThem)
     EXPECT_EQ(StoredOption(L"Resolution"), 50);
 }
 
-TEST_F(OptionsDialog, OkStoresTheChoiceAndTheNextExportOpensWithIt)
-{
+TEST_F(OptionsDialog, OkStoresTheChoiceAndTheNextExportOpensWithIt) {
     Export({L"ASCII", L"Resolution", L"20", L"OK"});
     EXPECT_EQ(StoredOption(L"Type"), 0);
     EXPECT_EQ(StoredOption(L"Resolution"), 20);
@@ -61,8 +57,7 @@ TEST_F(OptionsDialog, OkStoresTheChoiceAndTheNextExportOpensWithIt)
     EXPECT_NE(FirstPicture().find(L"] 20 (0-100)"), std::wstring::npos);
 }
 
-TEST_F(OptionsDialog, CancelStoresNothingAndEndsTheCommand)
-{
+TEST_F(OptionsDialog, CancelStoresNothingAndEndsTheCommand) {
     StoreOption(L"Type", 0);
     StoreOption(L"Resolution", 30);
     Export({L"Binary", L"Resolution", L"80", L"Cancel"});
@@ -72,8 +67,7 @@ TEST_F(OptionsDialog, CancelStoresNothingAndEndsTheCommand)
     EXPECT_FALSE(fs::exists(m_stl));
 }
 
-TEST_F(OptionsDialog, TypeOutOfRangeSelectsNeitherAndOkStoresMinusOne)
-{
+TEST_F(OptionsDialog, TypeOutOfRangeSelectsNeitherAndOkStoresMinusOne) {
     StoreOption(L"Type", 5);
     Export({L"OK"});
     EXPECT_NE(FirstPicture().find(L"( ) ASCII"), std::wstring::npos) << ToUtf8(FirstPicture());
@@ -86,8 +80,7 @@ TEST_F(OptionsDialog, TypeOutOfRangeSelectsNeitherAndOkStoresMinusOne)
     EXPECT_FALSE(fs::exists(m_stl));
 }
 
-TEST_F(OptionsDialog, ResolutionOutOfRangeShowsTheNearerEndAndOkStoresIt)
-{
+TEST_F(OptionsDialog, ResolutionOutOfRangeShowsTheNearerEndAndOkStoresIt) {
     StoreOption(L"Resolution", 250);
     Export({L"OK"});
     EXPECT_NE(FirstPicture().find(L"] 100 (0-100)"), std::wstring::npos) << ToUtf8(FirstPicture());

@@ -13,8 +13,7 @@
 class ArxTest : public ::testing::Test {
 protected:
     void SetUp() override { AcHost::instance().reset(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         AcHost::instance().unloadAllModules();
         AcHost::instance().reset();
         m_folder.reset();
@@ -22,8 +21,7 @@ protected:
     }
 
     // A file in a folder of the test's own, removed after the test.
-    std::string writeTestFile(const std::string& name, const std::string& content)
-    {
+    std::string writeTestFile(const std::string& name, const std::string& content) {
         if (!m_folder) {
             m_folder = std::make_unique<testsupport::TempFolder>("arx-test");
             if (!*m_folder)
@@ -39,8 +37,7 @@ protected:
 
     AcHost& host() { return AcHost::instance(); }
     const std::wstring& transcript() { return AcHost::instance().transcript(); }
-    bool transcriptHas(const std::wstring& text)
-    {
+    bool transcriptHas(const std::wstring& text) {
         return transcript().find(text) != std::wstring::npos;
     }
 };

@@ -25,16 +25,14 @@ class ArxHost : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder) << "cannot make a test folder"; }
 
-    std::string file(const std::string& name, const std::string& content)
-    {
+    std::string file(const std::string& name, const std::string& content) {
         std::string path = m_dir + "/" + name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
 
     // Runs the program in the test's folder with stdinText as its standard input.
-    HostRun runHost(const std::string& args, const std::string& stdinText = "")
-    {
+    HostRun runHost(const std::string& args, const std::string& stdinText = "") {
         std::string input = file("stdin.txt", stdinText);
         std::string command = "cd '" + m_dir + "' && '" + std::string(ARXHOST_EXE) + "' " + args +
                               " < '" + input + "' 2>/dev/null";
@@ -55,15 +53,13 @@ protected:
     std::string m_dir = m_folder.Path();
 };
 
-bool has(const HostRun& run, const std::string& text)
-{
+bool has(const HostRun& run, const std::string& text) {
     return run.out.find(text) != std::string::npos;
 }
 
 const std::string kModule = std::string("-l '") + ARX_TESTAPP + "'";
 
-TEST_F(ArxHost, RunsAScriptAgainstTheLoadedModule)
-{
+TEST_F(ArxHost, RunsAScriptAgainstTheLoadedModule) {
     std::string script = file("test.scr", "; say hello\nHello\nAsk\nforty two\nnosuch\n");
     HostRun run = runHost(kModule + " -s '" + script + "'");
     EXPECT_EQ(0, run.status);
@@ -75,18 +71,17 @@ TEST_F(ArxHost, RunsAScriptAgainstTheLoadedModule)
     EXPECT_TRUE(has(run, "[testapp] kUnloadAppMsg\n[testapp] DllMain detach\n")) << run.out;
 }
 
-TEST_F(ArxHost, APipeIsReadAsAScriptAndItsEndCancelsAPrompt)
-{
+TEST_F(ArxHost, APipeIsReadAsAScriptAndItsEndCancelsAPrompt) {
     HostRun run = runHost(kModule, "Ask\n");
     EXPECT_EQ(0, run.status);
     EXPECT_TRUE(has(run, "Answer: *Cancel*\nAsk got -5002 []\n")) << run.out;
 }
 
-TEST_F(ArxHost, OpensTheDrawingThroughDxfIn)
-{
-    std::string good = file("good.dxf",
-        "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
-           "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n");
+TEST_F(ArxHost, OpensTheDrawingThroughDxfIn) {
+    std::string good =
+        file("good.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+             "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n");
     std::string bad = file("bad.dxf", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\nabc\n");
 
     HostRun run = runHost(kModule + " '" + good + "'");
@@ -102,15 +97,14 @@ TEST_F(ArxHost, OpensTheDrawingThroughDxfIn)
     EXPECT_TRUE(has(run, "DXF import: 1 entity added to model space")) << run.out;
 }
 
-TEST_F(ArxHost, FailuresToStartGiveANonZeroStatus)
-{
+TEST_F(ArxHost, FailuresToStartGiveANonZeroStatus) {
     EXPECT_EQ(1, runHost("-l /nonexistent/module.arx").status);
     EXPECT_EQ(1, runHost(std::string("-l '") + ARX_TESTAPP16 + "'").status);
     EXPECT_EQ(1, runHost(kModule + " -s /nonexistent/script.scr").status);
     // A folder is no script: refused, and said so.
     const std::string err = m_dir + "/stderr.txt";
-    const std::string command = "'" + std::string(ARXHOST_EXE) + "' " + kModule + " -s '" + m_dir + "' 2>'" +
-                                err + "' </dev/null >/dev/null";
+    const std::string command = "'" + std::string(ARXHOST_EXE) + "' " + kModule + " -s '" + m_dir +
+                                "' 2>'" + err + "' </dev/null >/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     std::ifstream message(err);

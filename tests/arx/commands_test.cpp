@@ -13,25 +13,23 @@ void otherCommand() {}
 
 class CommandTest : public ArxTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ArxTest::SetUp();
         g_calls = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         acedRegCmds->removeGroup(L"TEST_STACK");
         acedRegCmds->removeGroup(L"TEST_OTHER");
         ArxTest::TearDown();
     }
 };
 
-TEST_F(CommandTest, AddLookupAndRemove)
-{
+TEST_F(CommandTest, AddLookupAndRemove) {
     AcEdCommandStack* stack = acedRegCmds;
     AcEdCommand* added = nullptr;
-    ASSERT_EQ(Acad::eOk, stack->addCommand(L"TEST_STACK", L"_Count", L"Zaehlen", ACRX_CMD_TRANSPARENT,
-                                           countingCommand, nullptr, -1, nullptr, &added));
+    ASSERT_EQ(Acad::eOk,
+              stack->addCommand(L"TEST_STACK", L"_Count", L"Zaehlen", ACRX_CMD_TRANSPARENT,
+                                countingCommand, nullptr, -1, nullptr, &added));
     ASSERT_NE(nullptr, added);
     EXPECT_EQ(added, stack->lookupGlobalCmd(L"_COUNT"));
     EXPECT_EQ(added, stack->lookupLocalCmd(L"zaehlen"));
@@ -55,8 +53,7 @@ TEST_F(CommandTest, AddLookupAndRemove)
     EXPECT_EQ(Acad::eKeyNotFound, stack->removeGroup(L"TEST_STACK"));
 }
 
-TEST_F(CommandTest, IteratorVisitsEveryCommand)
-{
+TEST_F(CommandTest, IteratorVisitsEveryCommand) {
     acedRegCmds->addCommand(L"TEST_STACK", L"_A", L"A", 0, otherCommand);
     acedRegCmds->addCommand(L"TEST_STACK", L"_B", L"B", 0, otherCommand);
     std::unique_ptr<AcEdCommandIterator> it(acedRegCmds->iterator());
@@ -67,31 +64,29 @@ TEST_F(CommandTest, IteratorVisitsEveryCommand)
     EXPECT_EQ(2, mine);
 }
 
-TEST_F(CommandTest, TypedNamesFindGlobalAndLocalNames)
-{
-    acedRegCmds->addCommand(L"TEST_STACK", L"_Count", L"Count", ACRX_CMD_TRANSPARENT, countingCommand);
+TEST_F(CommandTest, TypedNamesFindGlobalAndLocalNames) {
+    acedRegCmds->addCommand(L"TEST_STACK", L"_Count", L"Count", ACRX_CMD_TRANSPARENT,
+                            countingCommand);
     for (const wchar_t* typed : {L"Count", L"COUNT", L"count", L"_Count", L"'Count", L"  count  "})
         EXPECT_EQ(RTNORM, host().runCommand(typed)) << typed;
     EXPECT_EQ(6, g_calls);
 }
 
-TEST_F(CommandTest, UnknownCommandIsReportedAsTheHostDoes)
-{
+TEST_F(CommandTest, UnknownCommandIsReportedAsTheHostDoes) {
     EXPECT_EQ(RTERROR, host().runCommand(L"xyz"));
     EXPECT_EQ(L"Unknown command \"XYZ\".  Press F1 for help.\n", transcript());
 }
 
 // A modal command that asks, so that commands can be typed at its prompt.
-void askingCommand()
-{
+void askingCommand() {
     std::wstring answer;
     AcHost::instance().readAnswer(L"Answer: ", answer);
     AcHost::instance().print(L"answered [" + answer + L"]\n");
 }
 
-TEST_F(CommandTest, OnlyTransparentCommandsRunInsideAnother)
-{
-    acedRegCmds->addCommand(L"TEST_STACK", L"_Count", L"Count", ACRX_CMD_TRANSPARENT, countingCommand);
+TEST_F(CommandTest, OnlyTransparentCommandsRunInsideAnother) {
+    acedRegCmds->addCommand(L"TEST_STACK", L"_Count", L"Count", ACRX_CMD_TRANSPARENT,
+                            countingCommand);
     acedRegCmds->addCommand(L"TEST_STACK", L"_Ask", L"Ask", ACRX_CMD_MODAL, askingCommand);
     host().queueInput({L"'Count", L"'Ask", L"done"});
     EXPECT_EQ(RTNORM, host().runCommand(L"Ask"));
@@ -100,12 +95,14 @@ TEST_F(CommandTest, OnlyTransparentCommandsRunInsideAnother)
     EXPECT_TRUE(transcriptHas(L"answered [done]\n"));
 }
 
-TEST_F(CommandTest, HooksRunAroundTopLevelCommandsOnly)
-{
+TEST_F(CommandTest, HooksRunAroundTopLevelCommandsOnly) {
     std::vector<std::wstring> events;
-    int start = host().addCommandStartHook([&](const std::wstring& c) { events.push_back(L"start " + c); });
-    int end = host().addCommandEndHook([&](const std::wstring& c) { events.push_back(L"end " + c); });
-    acedRegCmds->addCommand(L"TEST_STACK", L"_Count", L"Count", ACRX_CMD_TRANSPARENT, countingCommand);
+    int start =
+        host().addCommandStartHook([&](const std::wstring& c) { events.push_back(L"start " + c); });
+    int end =
+        host().addCommandEndHook([&](const std::wstring& c) { events.push_back(L"end " + c); });
+    acedRegCmds->addCommand(L"TEST_STACK", L"_Count", L"Count", ACRX_CMD_TRANSPARENT,
+                            countingCommand);
     acedRegCmds->addCommand(L"TEST_STACK", L"_Ask", L"Ask", ACRX_CMD_MODAL, askingCommand);
     host().queueInput({L"'Count", L"x"});
     host().runCommand(L"Ask");
@@ -115,8 +112,7 @@ TEST_F(CommandTest, HooksRunAroundTopLevelCommandsOnly)
     EXPECT_EQ((std::vector<std::wstring>{L"start _Ask", L"end _Ask"}), events);
 }
 
-TEST_F(CommandTest, AcedCommandFeedsTheAnswersToTheHostCommand)
-{
+TEST_F(CommandTest, AcedCommandFeedsTheAnswersToTheHostCommand) {
     std::vector<std::wstring> seen;
     host().registerHostCommand(L"_probe", [&] {
         std::wstring answer;
@@ -142,8 +138,7 @@ TEST_F(CommandTest, AcedCommandFeedsTheAnswersToTheHostCommand)
     EXPECT_FALSE(host().hasHostCommand(L"_PROBE"));
 }
 
-TEST_F(CommandTest, FaultsAreRecordedAndShown)
-{
+TEST_F(CommandTest, FaultsAreRecordedAndShown) {
     int hook = host().addCommandEndHook([](const std::wstring& c) {
         if (c == L"_Count")
             AcHost::instance().reportFault(L"1 object left open");
@@ -158,8 +153,7 @@ TEST_F(CommandTest, FaultsAreRecordedAndShown)
     EXPECT_TRUE(host().faults().empty());
 }
 
-TEST_F(CommandTest, CmdActiveTellsWhetherACommandRuns)
-{
+TEST_F(CommandTest, CmdActiveTellsWhetherACommandRuns) {
     static int active = -1;
     acedRegCmds->addCommand(L"TEST_STACK", L"_Probe", L"Probe", 0, [] {
         resbuf rb{};
@@ -177,8 +171,7 @@ TEST_F(CommandTest, CmdActiveTellsWhetherACommandRuns)
 
 namespace {
 
-TEST_F(CommandTest, CommandsSentByProgramsAreEchoedWhileCmdEchoIsOn)
-{
+TEST_F(CommandTest, CommandsSentByProgramsAreEchoedWhileCmdEchoIsOn) {
     acedCommand(RTSTR, L"_zoom", RTSTR, L"_e", RTNONE);
     EXPECT_EQ(0u, transcript().find(L"Command: _zoom\nSpecify corner of window"));
 

@@ -9,12 +9,11 @@ class CSwitchApp : public AcRxArxApp {
 public:
     int last = -1;
     int calls = 0;
-#define RECORD(code, name)                                   \
-    AcRx::AppRetCode name(void*) override                    \
-    {                                                        \
-        last = code;                                         \
-        ++calls;                                             \
-        return AcRx::kRetOK;                                 \
+#define RECORD(code, name)                  \
+    AcRx::AppRetCode name(void*) override { \
+        last = code;                        \
+        ++calls;                            \
+        return AcRx::kRetOK;                \
     }
     RECORD(0, On_kNullMsg)
     RECORD(1, On_kInitAppMsg)
@@ -36,8 +35,7 @@ public:
     void RegisterServerComponents() override {}
 };
 
-TEST(MessageSwitch, EachCodeReachesItsOwnHandler)
-{
+TEST(MessageSwitch, EachCodeReachesItsOwnHandler) {
     CSwitchApp app;
     for (int code = 0; code <= 15; ++code) {
         EXPECT_EQ(AcRx::kRetOK, app.acrxEntryPoint(static_cast<AcRx::AppMsgCode>(code), nullptr));
@@ -46,8 +44,7 @@ TEST(MessageSwitch, EachCodeReachesItsOwnHandler)
     EXPECT_EQ(16, app.calls);
 }
 
-TEST(MessageSwitch, CodesAbove15ReachNoHandler)
-{
+TEST(MessageSwitch, CodesAbove15ReachNoHandler) {
     CSwitchApp app;
     for (int code : {16, 17, 100, 100000}) {
         EXPECT_EQ(AcRx::kRetOK, app.acrxEntryPoint(static_cast<AcRx::AppMsgCode>(code), nullptr));
@@ -60,8 +57,7 @@ public:
     void RegisterServerComponents() override {}
 };
 
-TEST(MessageSwitch, FrameworkHandlersAnswerOkAndTheFlagsStartTrue)
-{
+TEST(MessageSwitch, FrameworkHandlersAnswerOkAndTheFlagsStartTrue) {
     CPlainApp app;
     EXPECT_EQ(nullptr, app.GetModuleInstance());
     for (int code = 3; code <= 15; ++code)

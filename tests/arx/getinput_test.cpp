@@ -42,8 +42,7 @@ const KwordCase kKwordCases[] = {
     {L"Oui Non _Yes No", L"_no", L"No"},
 };
 
-TEST_F(GetInputTest, KeywordMatchingTable)
-{
+TEST_F(GetInputTest, KeywordMatchingTable) {
     for (const KwordCase& c : kKwordCases) {
         host().reset();
         // A refused answer is followed by Enter, which the prompt allows.
@@ -63,20 +62,19 @@ TEST_F(GetInputTest, KeywordMatchingTable)
     }
 }
 
-TEST_F(GetInputTest, InvalidKeywordAsksAgain)
-{
+TEST_F(GetInputTest, InvalidKeywordAsksAgain) {
     host().queueInput({L"maybe", L"n"});
     acedInitGet(0, L"Yes No");
     ACHAR result[20];
     EXPECT_EQ(RTNORM, acedGetKword(L"Continue? [Yes/No] <Yes>: ", result));
     EXPECT_STREQ(L"No", result);
-    EXPECT_EQ(L"Continue? [Yes/No] <Yes>: maybe\nInvalid option keyword.\n"
-              L"Continue? [Yes/No] <Yes>: n\n",
-              transcript());
+    EXPECT_EQ(
+        L"Continue? [Yes/No] <Yes>: maybe\nInvalid option keyword.\n"
+        L"Continue? [Yes/No] <Yes>: n\n",
+        transcript());
 }
 
-TEST_F(GetInputTest, EnterAndCancelAtAKeywordPrompt)
-{
+TEST_F(GetInputTest, EnterAndCancelAtAKeywordPrompt) {
     struct Case {
         int bits;
         std::vector<std::wstring> input;
@@ -96,8 +94,7 @@ TEST_F(GetInputTest, EnterAndCancelAtAKeywordPrompt)
     }
 }
 
-TEST_F(GetInputTest, InitGetAppliesToTheNextCallOnly)
-{
+TEST_F(GetInputTest, InitGetAppliesToTheNextCallOnly) {
     host().queueInput({L"y", L"y", L""});
     acedInitGet(0, L"Yes No");
     ACHAR result[20];
@@ -105,8 +102,7 @@ TEST_F(GetInputTest, InitGetAppliesToTheNextCallOnly)
     EXPECT_EQ(RTNONE, acedGetKword(L"? ", result)) << "no keywords any more: y is refused";
 }
 
-TEST_F(GetInputTest, NumbersAndTheirInitGetBits)
-{
+TEST_F(GetInputTest, NumbersAndTheirInitGetBits) {
     host().queueInput({L"abc", L"2.5"});
     ads_real real = 0;
     EXPECT_EQ(RTNORM, acedGetReal(L"Value: ", &real));
@@ -117,8 +113,9 @@ TEST_F(GetInputTest, NumbersAndTheirInitGetBits)
     acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
     EXPECT_EQ(RTNORM, acedGetReal(L"Height: ", &real));
     EXPECT_DOUBLE_EQ(4.0, real);
-    EXPECT_TRUE(transcriptHas(L"Height: 0\nValue must be positive and nonzero.\nHeight: -3\n"
-                              L"Value must be positive and nonzero.\nHeight: 4\n"));
+    EXPECT_TRUE(
+        transcriptHas(L"Height: 0\nValue must be positive and nonzero.\nHeight: -3\n"
+                      L"Value must be positive and nonzero.\nHeight: 4\n"));
 
     int value = 0;
     host().queueInput({L"1.5", L"40000", L"-12"});
@@ -138,8 +135,7 @@ TEST_F(GetInputTest, NumbersAndTheirInitGetBits)
     EXPECT_EQ(-12, value) << "Enter leaves the result alone";
 }
 
-TEST_F(GetInputTest, PointsAndDistances)
-{
+TEST_F(GetInputTest, PointsAndDistances) {
     ads_point pt = {0, 0, 0};
     host().queueInput({L"1,2", L"1,2,3", L"oops", L"@1,1"});
     EXPECT_EQ(RTNORM, acedGetPoint(nullptr, L"Point: ", pt));
@@ -167,8 +163,7 @@ TEST_F(GetInputTest, PointsAndDistances)
     EXPECT_DOUBLE_EQ(12.5, dist);
 }
 
-TEST_F(GetInputTest, StringsEndAtABlankUnlessBlanksAreAllowed)
-{
+TEST_F(GetInputTest, StringsEndAtABlankUnlessBlanksAreAllowed) {
     ACHAR result[133];
     host().queueInput({L"two words", L"two words", L""});
     EXPECT_EQ(RTNORM, acedGetString(0, L"Name: ", result));

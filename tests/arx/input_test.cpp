@@ -8,15 +8,11 @@
 
 namespace {
 
-std::wstring widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
+std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 using InputTest = ArxTest;
 
-TEST_F(InputTest, AnswersAreNormalEnterOrCancel)
-{
+TEST_F(InputTest, AnswersAreNormalEnterOrCancel) {
     host().queueInput({L"text", L"", L"   ", L"^C"});
     std::wstring answer = L"old";
     EXPECT_EQ(AcHost::Answer::Normal, host().readAnswer(L"A: ", answer));
@@ -28,10 +24,10 @@ TEST_F(InputTest, AnswersAreNormalEnterOrCancel)
     EXPECT_EQ(L"A: text\nB: \nC:    \nD: ^C\n*Cancel*\nE: *Cancel*\n", transcript());
 }
 
-TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
-{
-    std::string path = writeTestFile(
-        "input_test.scr", "\xef\xbb\xbf" "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n");
+TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments) {
+    std::string path = writeTestFile("input_test.scr",
+                                     "\xef\xbb\xbf"
+                                     "first\r\n; a comment\n\n\xc3\xbc\xe2\x82\xac.stl\n");
     ASSERT_TRUE(host().setScript(widen(path)));
     host().queueInput(L"queued");
     std::wstring answer;
@@ -42,24 +38,20 @@ TEST_F(InputTest, ScriptLinesFollowQueuedAnswersAndSkipComments)
     EXPECT_FALSE(host().setScript(L"/nonexistent/dir/x.scr"));
 }
 
-void sayHello()
-{
-    AcHost::instance().print(L"hello\n");
-}
+void sayHello() { AcHost::instance().print(L"hello\n"); }
 
-TEST_F(InputTest, CommandLoopRunsEachCommandUntilTheInputEnds)
-{
+TEST_F(InputTest, CommandLoopRunsEachCommandUntilTheInputEnds) {
     acedRegCmds->addCommand(L"TEST_INPUT", L"_Hello", L"Hello", ACRX_CMD_TRANSPARENT, sayHello);
     host().queueInput({L"hello", L"", L"^C", L"nosuch", L"HELLO"});
     EXPECT_EQ(3, host().runInput());
-    EXPECT_EQ(L"Command: hello\nhello\nCommand: \nCommand: ^C\n*Cancel*\nCommand: nosuch\n"
-              L"Unknown command \"NOSUCH\".  Press F1 for help.\nCommand: HELLO\nhello\nCommand: \n",
-              transcript());
+    EXPECT_EQ(
+        L"Command: hello\nhello\nCommand: \nCommand: ^C\n*Cancel*\nCommand: nosuch\n"
+        L"Unknown command \"NOSUCH\".  Press F1 for help.\nCommand: HELLO\nhello\nCommand: \n",
+        transcript());
     acedRegCmds->removeGroup(L"TEST_INPUT");
 }
 
-TEST_F(InputTest, TransparentCommandAtAPromptThenThePromptAgain)
-{
+TEST_F(InputTest, TransparentCommandAtAPromptThenThePromptAgain) {
     acedRegCmds->addCommand(L"TEST_INPUT", L"_Hello", L"Hello", ACRX_CMD_TRANSPARENT, sayHello);
     host().registerHostCommand(L"_asker", [] {
         std::wstring answer;

@@ -9,8 +9,7 @@ namespace {
 
 class MenuTest : public ArxTest {
 protected:
-    std::wstring writeFile(const char* name, const char* text)
-    {
+    std::wstring writeFile(const char* name, const char* text) {
         std::string path = writeTestFile(name, text);
         return std::wstring(path.begin(), path.end());
     }
@@ -20,8 +19,7 @@ const char kMenu[] =
     "//\n//  a partial menu\n//\n***MENUGROUP=Trivane\n\n***POP1\n**TRIVANE\n"
     "ID_Trivane        [&Trivane]\nID_TrivaneExport  [&Export to STL...]^C^C_Trivane\n";
 
-TEST_F(MenuTest, LoadRecordsTheGroupAndInsertPlacesThePopup)
-{
+TEST_F(MenuTest, LoadRecordsTheGroupAndInsertPlacesThePopup) {
     std::wstring path = writeFile("menus_test_ok.mnu", kMenu);
     EXPECT_EQ(RTNORM, acedCommand(RTSTR, L"_menuload", RTSTR, path.c_str(), RTNONE));
     EXPECT_EQ((std::vector<std::wstring>{L"Trivane"}), host().menuGroups());
@@ -38,8 +36,7 @@ TEST_F(MenuTest, LoadRecordsTheGroupAndInsertPlacesThePopup)
     EXPECT_EQ(0, std::count(bar.begin(), bar.end(), L"Trivane.pop1"));
 }
 
-TEST_F(MenuTest, MenuCmdRefusesUnknownGroupsPopupsAndSyntax)
-{
+TEST_F(MenuTest, MenuCmdRefusesUnknownGroupsPopupsAndSyntax) {
     std::wstring path = writeFile("menus_test_refuse.mnu", kMenu);
     acedCommand(RTSTR, L"_menuload", RTSTR, path.c_str(), RTNONE);
     std::vector<std::wstring> before = host().menuBar();
@@ -49,8 +46,7 @@ TEST_F(MenuTest, MenuCmdRefusesUnknownGroupsPopupsAndSyntax)
     EXPECT_EQ(before, host().menuBar());
 }
 
-TEST_F(MenuTest, FailuresAreReportedAndLoadNothing)
-{
+TEST_F(MenuTest, FailuresAreReportedAndLoadNothing) {
     struct Case {
         const char* name;
         const char* text;  // null: no file
@@ -58,8 +54,12 @@ TEST_F(MenuTest, FailuresAreReportedAndLoadNothing)
     } cases[] = {
         {"menus_test_missing.mnu", nullptr, L"Unable to find the specified file"},
         {"menus_test_nogroup.mnu", "***POP1\n[&X]\n", L"Invalid customization file"},
-        {"menus_test_binary.mnu", "\x7f" "ELF\x02\x01garbage", L"Invalid customization file"},
-        {"menus_test_badsection.mnu", "***MENUGROUP=X\n***NOSUCHSECTION\n", L"Invalid customization file"},
+        {"menus_test_binary.mnu",
+         "\x7f"
+         "ELF\x02\x01garbage",
+         L"Invalid customization file"},
+        {"menus_test_badsection.mnu", "***MENUGROUP=X\n***NOSUCHSECTION\n",
+         L"Invalid customization file"},
     };
     for (const Case& c : cases) {
         host().reset();
@@ -71,15 +71,14 @@ TEST_F(MenuTest, FailuresAreReportedAndLoadNothing)
     }
 }
 
-TEST_F(MenuTest, MenuFileMayStartWithAByteOrderMark)
-{
-    std::wstring path = writeFile("menus_test_bom.mnu", "\xef\xbb\xbf***MENUGROUP=Trivane\n***POP1\n[&T]\n");
+TEST_F(MenuTest, MenuFileMayStartWithAByteOrderMark) {
+    std::wstring path =
+        writeFile("menus_test_bom.mnu", "\xef\xbb\xbf***MENUGROUP=Trivane\n***POP1\n[&T]\n");
     EXPECT_EQ(RTNORM, acedCommand(RTSTR, L"_menuload", RTSTR, path.c_str(), RTNONE));
     EXPECT_EQ((std::vector<std::wstring>{L"Trivane"}), host().menuGroups());
 }
 
-TEST_F(MenuTest, SameGroupLoadsOnce)
-{
+TEST_F(MenuTest, SameGroupLoadsOnce) {
     std::wstring path = writeFile("menus_test_twice.mnu", kMenu);
     EXPECT_EQ(RTNORM, acedCommand(RTSTR, L"_menuload", RTSTR, path.c_str(), RTNONE));
     EXPECT_NE(RTNORM, acedCommand(RTSTR, L"_menuload", RTSTR, path.c_str(), RTNONE));

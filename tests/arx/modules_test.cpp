@@ -14,13 +14,11 @@ const std::wstring kTestApp = L"" ARX_TESTAPP;
 const std::wstring kTestApp16 = L"" ARX_TESTAPP16;
 const std::wstring kTestAppRefuse = L"" ARX_TESTAPP_REFUSE;
 
-std::wstring besideTestApp(const std::wstring& name)
-{
+std::wstring besideTestApp(const std::wstring& name) {
     return kTestApp.substr(0, kTestApp.rfind(L'/') + 1) + name;
 }
 
-std::vector<std::wstring> appLines(const std::wstring& transcript)
-{
+std::vector<std::wstring> appLines(const std::wstring& transcript) {
     std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < transcript.size()) {
@@ -37,10 +35,10 @@ std::vector<std::wstring> appLines(const std::wstring& transcript)
 
 using ModuleTest = ArxTest;
 
-TEST_F(ModuleTest, LoaderAttachesBeforeInitAndDetachesAfterUnload)
-{
+TEST_F(ModuleTest, LoaderAttachesBeforeInitAndDetachesAfterUnload) {
     ASSERT_TRUE(host().loadModule(kTestApp));
-    EXPECT_EQ((std::vector<std::wstring>{L"DllMain attach", L"kInitAppMsg"}), appLines(transcript()));
+    EXPECT_EQ((std::vector<std::wstring>{L"DllMain attach", L"kInitAppMsg"}),
+              appLines(transcript()));
     EXPECT_NE(nullptr, host().moduleAppId(kTestApp));
     EXPECT_EQ(1u, host().loadedModules().size());
 
@@ -52,8 +50,7 @@ TEST_F(ModuleTest, LoaderAttachesBeforeInitAndDetachesAfterUnload)
     EXPECT_FALSE(host().unloadModule(kTestApp));
 }
 
-TEST_F(ModuleTest, FrameworkRegistersTheCommandTableAndRemovesItAtUnload)
-{
+TEST_F(ModuleTest, FrameworkRegistersTheCommandTableAndRemovesItAtUnload) {
     ASSERT_TRUE(host().loadModule(kTestApp));
     AcEdCommand* hello = acedRegCmds->lookupGlobalCmd(L"_Hello");
     ASSERT_NE(nullptr, hello);
@@ -72,8 +69,7 @@ TEST_F(ModuleTest, FrameworkRegistersTheCommandTableAndRemovesItAtUnload)
     EXPECT_TRUE(host().faults().empty());
 }
 
-TEST_F(ModuleTest, ModuleOfAnotherApiVersionIsRefusedUntouched)
-{
+TEST_F(ModuleTest, ModuleOfAnotherApiVersionIsRefusedUntouched) {
     EXPECT_FALSE(host().loadModule(kTestApp16));
     EXPECT_TRUE(appLines(transcript()).empty()) << "neither DllMain nor kInitAppMsg ran";
     EXPECT_TRUE(transcriptHas(L"API version 16"));
@@ -81,8 +77,7 @@ TEST_F(ModuleTest, ModuleOfAnotherApiVersionIsRefusedUntouched)
     EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(L"_Hello"));
 }
 
-TEST_F(ModuleTest, ApplicationThatRefusesInitIsUnloadedWithNothingLeft)
-{
+TEST_F(ModuleTest, ApplicationThatRefusesInitIsUnloadedWithNothingLeft) {
     EXPECT_FALSE(host().loadModule(kTestAppRefuse));
     EXPECT_EQ((std::vector<std::wstring>{L"DllMain attach", L"kInitAppMsg", L"kUnloadAppMsg",
                                          L"DllMain detach"}),
@@ -92,8 +87,7 @@ TEST_F(ModuleTest, ApplicationThatRefusesInitIsUnloadedWithNothingLeft)
     EXPECT_TRUE(host().faults().empty());
 }
 
-TEST_F(ModuleTest, MissingFileOtherLibrariesAndDoubleLoadAreRefused)
-{
+TEST_F(ModuleTest, MissingFileOtherLibrariesAndDoubleLoadAreRefused) {
     EXPECT_FALSE(host().loadModule(L"/nonexistent/nothing.arx"));
     EXPECT_TRUE(transcriptHas(L"AcRxDynamicLinker failed to load '/nonexistent/nothing.arx'"));
     EXPECT_FALSE(host().loadModule(besideTestApp(L"libplatform_opennurbs.so")));
@@ -104,15 +98,13 @@ TEST_F(ModuleTest, MissingFileOtherLibrariesAndDoubleLoadAreRefused)
     EXPECT_EQ(1u, host().loadedModules().size());
 }
 
-TEST_F(ModuleTest, ModuleFileNameComesFromItsInstanceHandle)
-{
+TEST_F(ModuleTest, ModuleFileNameComesFromItsInstanceHandle) {
     ASSERT_TRUE(host().loadModule(kTestApp));
     host().runCommand(L"WhereAmI");
     EXPECT_TRUE(transcriptHas(L"Module file: " + kTestApp + L"\n")) << transcript().c_str();
 }
 
-TEST_F(ModuleTest, LockedApplicationStaysLoaded)
-{
+TEST_F(ModuleTest, LockedApplicationStaysLoaded) {
     ASSERT_TRUE(host().loadModule(kTestApp));
     host().runCommand(L"Lock");
     EXPECT_TRUE(host().isModuleLocked(kTestApp));
@@ -123,8 +115,7 @@ TEST_F(ModuleTest, LockedApplicationStaysLoaded)
     EXPECT_TRUE(host().loadedModules().empty());
 }
 
-TEST_F(ModuleTest, ResourceHandlePushAndPopBalance)
-{
+TEST_F(ModuleTest, ResourceHandlePushAndPopBalance) {
     ASSERT_TRUE(host().loadModule(kTestApp));
     HINSTANCE hostResources = AfxGetResourceHandle();
     host().runCommand(L"Resources");

@@ -9,29 +9,25 @@ namespace {
 
 class SysVarTest : public ArxTest {
 protected:
-    double getReal(const wchar_t* name)
-    {
+    double getReal(const wchar_t* name) {
         resbuf rb{};
         EXPECT_EQ(RTNORM, acedGetVar(name, &rb));
         EXPECT_EQ(RTREAL, rb.restype);
         return rb.resval.rreal;
     }
-    int setReal(const wchar_t* name, double value)
-    {
+    int setReal(const wchar_t* name, double value) {
         resbuf rb{};
         rb.restype = RTREAL;
         rb.resval.rreal = value;
         return acedSetVar(name, &rb);
     }
-    int setShort(const wchar_t* name, short value)
-    {
+    int setShort(const wchar_t* name, short value) {
         resbuf rb{};
         rb.restype = RTSHORT;
         rb.resval.rint = value;
         return acedSetVar(name, &rb);
     }
-    std::wstring getString(const wchar_t* name)
-    {
+    std::wstring getString(const wchar_t* name) {
         resbuf* rb = acutNewRb(RTSTR);
         EXPECT_EQ(RTNORM, acedGetVar(name, rb));
         std::wstring value = rb->resval.rstring != nullptr ? rb->resval.rstring : L"<null>";
@@ -40,18 +36,16 @@ protected:
     }
 };
 
-TEST_F(SysVarTest, FacetResIsARealDefaultingToHalf)
-{
+TEST_F(SysVarTest, FacetResIsARealDefaultingToHalf) {
     EXPECT_DOUBLE_EQ(0.5, getReal(L"FACETRES"));
     EXPECT_DOUBLE_EQ(0.5, getReal(L"facetres"));  // names are case-insensitive
 }
 
-TEST_F(SysVarTest, FacetResTakesValuesFromOneHundredthToTen)
-{
+TEST_F(SysVarTest, FacetResTakesValuesFromOneHundredthToTen) {
     struct Case {
         double value;
         bool accepted;
-    } cases[] = {{0.01, true}, {10.0, true}, {5.005, true}, {0.0099, false},
+    } cases[] = {{0.01, true},   {10.0, true}, {5.005, true}, {0.0099, false},
                  {10.01, false}, {0.0, false}, {-1.0, false}};
     for (const Case& c : cases) {
         ASSERT_EQ(RTNORM, setReal(L"FACETRES", 2.0));
@@ -66,8 +60,7 @@ TEST_F(SysVarTest, FacetResTakesValuesFromOneHundredthToTen)
     }
 }
 
-TEST_F(SysVarTest, RealVariableAcceptsAnIntegerButShortVariableRefusesAReal)
-{
+TEST_F(SysVarTest, RealVariableAcceptsAnIntegerButShortVariableRefusesAReal) {
     EXPECT_EQ(RTNORM, setShort(L"FACETRES", 3));
     EXPECT_DOUBLE_EQ(3.0, getReal(L"FACETRES"));
 
@@ -79,16 +72,14 @@ TEST_F(SysVarTest, RealVariableAcceptsAnIntegerButShortVariableRefusesAReal)
     EXPECT_EQ(7, rb.resval.rint);
 }
 
-TEST_F(SysVarTest, ShortValuesKeepTheirSign)
-{
+TEST_F(SysVarTest, ShortValuesKeepTheirSign) {
     ASSERT_EQ(RTNORM, setShort(L"USERI2", -1));
     resbuf rb{};
     ASSERT_EQ(RTNORM, acedGetVar(L"USERI2", &rb));
     EXPECT_EQ(-1, static_cast<int>(rb.resval.rint));
 }
 
-TEST_F(SysVarTest, VerNumIsAReadOnlyStringWhoseFirstLetterNamesTheRelease)
-{
+TEST_F(SysVarTest, VerNumIsAReadOnlyStringWhoseFirstLetterNamesTheRelease) {
     EXPECT_EQ(L'C', getString(L"_VERNUM").at(0)) << "the host presents itself as AutoCAD 2009";
 
     resbuf rb{};
@@ -103,8 +94,7 @@ TEST_F(SysVarTest, VerNumIsAReadOnlyStringWhoseFirstLetterNamesTheRelease)
     EXPECT_EQ(L'C', getString(L"_VERNUM").at(0));
 }
 
-TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheBuffer)
-{
+TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheBuffer) {
     resbuf rb{};
     rb.restype = RTREAL;
     rb.resval.rreal = 42.0;
@@ -114,8 +104,7 @@ TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheBuffer)
     EXPECT_NE(RTNORM, acedSetVar(L"NOSUCHVAR", &rb));
 }
 
-TEST_F(SysVarTest, BufferTakesTheVariablesOwnType)
-{
+TEST_F(SysVarTest, BufferTakesTheVariablesOwnType) {
     resbuf* rb = acutNewRb(RTSHORT);
     ASSERT_EQ(RTNORM, acedGetVar(L"FACETRES", rb));
     EXPECT_EQ(RTREAL, rb->restype);
@@ -123,8 +112,7 @@ TEST_F(SysVarTest, BufferTakesTheVariablesOwnType)
     acutRelRb(rb);
 }
 
-TEST_F(SysVarTest, StringValueIsTheCallersCopy)
-{
+TEST_F(SysVarTest, StringValueIsTheCallersCopy) {
     resbuf rb{};
     rb.restype = RTSTR;
     rb.resval.rstring = const_cast<ACHAR*>(L"first");
@@ -138,11 +126,10 @@ TEST_F(SysVarTest, StringValueIsTheCallersCopy)
     acutRelRb(got);  // frees the string with the buffer
 }
 
-TEST_F(SysVarTest, BuildListMakesAChainThatRelRbReleasesWithItsStrings)
-{
+TEST_F(SysVarTest, BuildListMakesAChainThatRelRbReleasesWithItsStrings) {
     ads_point pt = {1, 2, 3};
-    resbuf* list = acutBuildList(RTSTR, L"text", RTREAL, 2.5, RTSHORT, 7, RT3DPOINT, pt, 8, L"LAYER1",
-                                 0);
+    resbuf* list =
+        acutBuildList(RTSTR, L"text", RTREAL, 2.5, RTSHORT, 7, RT3DPOINT, pt, 8, L"LAYER1", 0);
     ASSERT_NE(nullptr, list);
     struct Expect {
         short type;
@@ -162,8 +149,7 @@ TEST_F(SysVarTest, BuildListMakesAChainThatRelRbReleasesWithItsStrings)
     EXPECT_EQ(RTNORM, acutRelRb(list));
 }
 
-TEST(AcutBuildList, Dxf0StandsForGroupZero)
-{
+TEST(AcutBuildList, Dxf0StandsForGroupZero) {
     resbuf* filter = acutBuildList(RTDXF0, L"3DFACE,POLYLINE", 8, L"0", 0);
     ASSERT_NE(nullptr, filter);
     EXPECT_EQ(0, filter->restype);
@@ -175,8 +161,7 @@ TEST(AcutBuildList, Dxf0StandsForGroupZero)
     acutRelRb(filter);
 }
 
-TEST(AcutWcMatch, ManyStarsAgainstALongText)
-{
+TEST(AcutWcMatch, ManyStarsAgainstALongText) {
     std::wstring text(2000, L'A');
     std::wstring pattern;
     for (int i = 0; i < 30; ++i)
@@ -187,22 +172,18 @@ TEST(AcutWcMatch, ManyStarsAgainstALongText)
     EXPECT_EQ(RTNORM, acutWcMatch(text.c_str(), pattern.c_str()));
 }
 
-TEST(AcutWcMatch, MatchesTheHostsWildCards)
-{
+TEST(AcutWcMatch, MatchesTheHostsWildCards) {
     struct Case {
         const wchar_t* string;
         const wchar_t* pattern;
         bool match;
     } cases[] = {
-        {L"3DFACE", L"3DFACE", true},   {L"3DFACE", L"3dface", false},
-        {L"POLYLINE", L"POLY*", true},  {L"LINE", L"POLY*", false},
-        {L"LINE", L"?INE", true},       {L"LINE", L"POINT,LINE", true},
-        {L"A1", L"@#", true},           {L"AB", L"@#", false},
-        {L"LINE", L"~LINE", false},     {L"ARC", L"~LINE", true},
-        {L"B", L"[ABC]", true},         {L"D", L"[A-C]", false},
-        {L"D", L"[~A-C]", true},        {L"A,B", L"A`,B", true},
-        {L"", L"*", true},              {L"A-B", L"A.B", true},
-        {L"AXB", L"A.B", false},        {L"ABC", L"A*C*", true},
+        {L"3DFACE", L"3DFACE", true}, {L"3DFACE", L"3dface", false}, {L"POLYLINE", L"POLY*", true},
+        {L"LINE", L"POLY*", false},   {L"LINE", L"?INE", true},      {L"LINE", L"POINT,LINE", true},
+        {L"A1", L"@#", true},         {L"AB", L"@#", false},         {L"LINE", L"~LINE", false},
+        {L"ARC", L"~LINE", true},     {L"B", L"[ABC]", true},        {L"D", L"[A-C]", false},
+        {L"D", L"[~A-C]", true},      {L"A,B", L"A`,B", true},       {L"", L"*", true},
+        {L"A-B", L"A.B", true},       {L"AXB", L"A.B", false},       {L"ABC", L"A*C*", true},
         {L"ABC", L"*B", false},
     };
     for (const Case& c : cases)

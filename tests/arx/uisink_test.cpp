@@ -13,8 +13,7 @@ namespace {
 // label on the left, OK (default) and Cancel.
 class FakeDialog : public winplat::DialogDriver {
 public:
-    FakeDialog()
-    {
+    FakeDialog() {
         auto control = [](int id, const wchar_t* cls, const wchar_t* text, DWORD style, short x,
                           short y, short cx, short cy) {
             winplat::DialogControlState c{};
@@ -43,24 +42,21 @@ public:
     std::wstring Caption() const override { return L"Trivane for AutoCAD Options"; }
     std::vector<winplat::DialogControlState> Controls() const override { return m_controls; }
     int DefaultButtonId() const override { return IDOK; }
-    bool Click(int id) override
-    {
+    bool Click(int id) override {
         if (id != 200 && id != 201)
             return false;
         m_controls[0].checked = id == 200;
         m_controls[1].checked = id == 201;
         return true;
     }
-    bool SetTrackbarPos(int id, int pos) override
-    {
+    bool SetTrackbarPos(int id, int pos) override {
         if (id != 1022)
             return false;
         m_controls[2].pos = std::max(0, std::min(100, pos));
         return true;
     }
     bool SetText(int, const std::wstring&) override { return false; }
-    bool PressButton(int id) override
-    {
+    bool PressButton(int id) override {
         if (id != IDOK && id != IDCANCEL)
             return false;
         result = id;
@@ -78,24 +74,23 @@ private:
 
 class UiSinkTest : public ArxTest {
 protected:
-    winplat::UiSink& sink()
-    {
+    winplat::UiSink& sink() {
         winplat::UiSink* s = winplat::GetUiSink();
         EXPECT_NE(nullptr, s) << "the host installs its sink when it starts";
         return *s;
     }
 };
 
-TEST_F(UiSinkTest, DialogIsShownWithItsControlsAndTheActionsItTakes)
-{
+TEST_F(UiSinkTest, DialogIsShownWithItsControlsAndTheActionsItTakes) {
     FakeDialog dialog;
     host().queueInput({L""});
     sink().RunModalDialog(dialog);
     EXPECT_EQ(IDOK, dialog.result) << "Enter presses the default button";
-    EXPECT_TRUE(transcriptHas(L"Trivane for AutoCAD Options\n"
-                              L"  STL file type  ( ) ASCII  (*) Binary\n"
-                              L"  Resolution  [----|----] 50 (0-100)\n"
-                              L"  <OK>  <Cancel>\n"))
+    EXPECT_TRUE(
+        transcriptHas(L"Trivane for AutoCAD Options\n"
+                      L"  STL file type  ( ) ASCII  (*) Binary\n"
+                      L"  Resolution  [----|----] 50 (0-100)\n"
+                      L"  <OK>  <Cancel>\n"))
         << transcript().c_str();
     EXPECT_TRUE(transcriptHas(L"Enter an option [ASCII/Binary/Resolution/OK/Cancel] <OK>: "));
     ASSERT_EQ(1u, host().uiLog().size());
@@ -103,8 +98,7 @@ TEST_F(UiSinkTest, DialogIsShownWithItsControlsAndTheActionsItTakes)
     EXPECT_EQ(L"Trivane for AutoCAD Options", host().uiLog()[0].caption);
 }
 
-TEST_F(UiSinkTest, TypedActionsSelectSetAndPress)
-{
+TEST_F(UiSinkTest, TypedActionsSelectSetAndPress) {
     FakeDialog dialog;
     host().queueInput({L"ascii", L"Resolution", L"75", L"Maybe", L"OK"});
     sink().RunModalDialog(dialog);
@@ -116,12 +110,10 @@ TEST_F(UiSinkTest, TypedActionsSelectSetAndPress)
     EXPECT_TRUE(transcriptHas(L"[------|--] 75 (0-100)"));
 }
 
-TEST_F(UiSinkTest, CancelAndTheEndOfInputCancelTheDialog)
-{
-    for (std::vector<std::wstring> input : {std::vector<std::wstring>{L"Cancel"},
-                                            std::vector<std::wstring>{L"^C"},
-                                            std::vector<std::wstring>{L"Resolution", L"^C"},
-                                            std::vector<std::wstring>{}}) {
+TEST_F(UiSinkTest, CancelAndTheEndOfInputCancelTheDialog) {
+    for (std::vector<std::wstring> input :
+         {std::vector<std::wstring>{L"Cancel"}, std::vector<std::wstring>{L"^C"},
+          std::vector<std::wstring>{L"Resolution", L"^C"}, std::vector<std::wstring>{}}) {
         host().reset();
         FakeDialog dialog;
         host().queueInput(input);
@@ -131,9 +123,9 @@ TEST_F(UiSinkTest, CancelAndTheEndOfInputCancelTheDialog)
     }
 }
 
-TEST_F(UiSinkTest, MessageBoxesAreLoggedAndAnswered)
-{
-    EXPECT_EQ(IDOK, MessageBoxW(nullptr, L"Error displaying help.", L"Title", MB_OK | MB_ICONEXCLAMATION));
+TEST_F(UiSinkTest, MessageBoxesAreLoggedAndAnswered) {
+    EXPECT_EQ(IDOK, MessageBoxW(nullptr, L"Error displaying help.", L"Title",
+                                MB_OK | MB_ICONEXCLAMATION));
     ASSERT_EQ(1u, host().uiLog().size());
     EXPECT_EQ(AcHost::UiKind::Message, host().uiLog()[0].kind);
     EXPECT_EQ(L"Title", host().uiLog()[0].caption);
@@ -158,14 +150,14 @@ TEST_F(UiSinkTest, MessageBoxesAreLoggedAndAnswered)
     for (const Case& c : cases) {
         host().reset();
         host().queueInput(c.input);
-        EXPECT_EQ(c.answer, MessageBoxW(nullptr, L"x.stl already exists.\nDo you want to replace it?",
-                                        L"Save As", c.type))
+        EXPECT_EQ(c.answer,
+                  MessageBoxW(nullptr, L"x.stl already exists.\nDo you want to replace it?",
+                              L"Save As", c.type))
             << c.type << " " << c.input[0].c_str();
     }
 }
 
-TEST_F(UiSinkTest, FileDialogIsAFileNamePrompt)
-{
+TEST_F(UiSinkTest, FileDialogIsAFileNamePrompt) {
     winplat::FileDialogRequest request{};
     request.open = false;
     request.defaultExt = L"stl";
@@ -186,8 +178,7 @@ TEST_F(UiSinkTest, FileDialogIsAFileNamePrompt)
     EXPECT_EQ(AcHost::UiKind::FileDialog, host().uiLog().back().kind);
 }
 
-TEST_F(UiSinkTest, ShellOpensAreLogged)
-{
+TEST_F(UiSinkTest, ShellOpensAreLogged) {
     sink().NotifyShellOpen(L"open", L"/opt/Trivane.chm");
     ASSERT_EQ(1u, host().uiLog().size());
     EXPECT_EQ(AcHost::UiKind::ShellOpen, host().uiLog()[0].kind);

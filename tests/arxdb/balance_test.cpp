@@ -14,8 +14,7 @@ protected:
     AcDbObjectId face;
     AcDbEntity* pLeftOpen = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HostTest::SetUp();
         face = post(new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0)));
         host().registerHostCommand(L"LEAKY", [this] {
@@ -29,23 +28,22 @@ protected:
             return RTNORM;
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         host().unregisterHostCommand(L"LEAKY");
         host().unregisterHostCommand(L"TIDY");
         HostTest::TearDown();
     }
 };
 
-TEST_F(Balance, CommandThatLeavesAnObjectOpenIsReported)
-{
+TEST_F(Balance, CommandThatLeavesAnObjectOpenIsReported) {
     host().runCommand(L"LEAKY");
     ASSERT_EQ(1u, acdbHostBalanceFaults().size());
     const std::wstring& fault = acdbHostBalanceFaults()[0];
     EXPECT_NE(std::wstring::npos, fault.find(L"LEAKY")) << std::string(fault.begin(), fault.end());
     ACHAR handle[20];
     face.handle().getIntoAsciiBuffer(handle, 20);
-    EXPECT_NE(std::wstring::npos, fault.find(std::wstring(L"AcDbFace ") + handle + L" open for read"));
+    EXPECT_NE(std::wstring::npos,
+              fault.find(std::wstring(L"AcDbFace ") + handle + L" open for read"));
     EXPECT_TRUE(transcriptHas(fault));
     // The fixture's check would fail this test too.
     EXPECT_NONFATAL_FAILURE(expectBalanced(), "AcDbFace");
@@ -53,15 +51,13 @@ TEST_F(Balance, CommandThatLeavesAnObjectOpenIsReported)
     host().clearFaults();
 }
 
-TEST_F(Balance, TidyCommandIsNotReported)
-{
+TEST_F(Balance, TidyCommandIsNotReported) {
     host().runCommand(L"TIDY");
     EXPECT_TRUE(acdbHostBalanceFaults().empty());
     EXPECT_EQ(0, acdbHostOpenObjectCount());
 }
 
-TEST_F(Balance, UnfreedSelectionSetIsReported)
-{
+TEST_F(Balance, UnfreedSelectionSetIsReported) {
     ads_name ss;
     ASSERT_EQ(RTNORM, acedSSGet(L"A", nullptr, nullptr, nullptr, ss));
     EXPECT_NONFATAL_FAILURE(expectBalanced(), "selection set");
@@ -71,8 +67,7 @@ TEST_F(Balance, UnfreedSelectionSetIsReported)
     host().clearFaults();
 }
 
-TEST_F(Balance, ReportNamesClassHandleAndMode)
-{
+TEST_F(Balance, ReportNamesClassHandleAndMode) {
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForWrite));
     ASSERT_EQ(1, acdbHostOpenObjectCount());
@@ -83,8 +78,7 @@ TEST_F(Balance, ReportNamesClassHandleAndMode)
     EXPECT_TRUE(acdbHostOpenReport().empty());
 }
 
-TEST_F(Balance, ResetStartsFromAFreshDrawing)
-{
+TEST_F(Balance, ResetStartsFromAFreshDrawing) {
     AcDbObjectId layer0 = db()->layerZero();
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForRead));

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(Color, DefaultIsBlackTrueColour)
-{
+TEST(Color, DefaultIsBlackTrueColour) {
     AcCmColor c;
     EXPECT_EQ(AcCmEntityColor::kByColor, c.colorMethod());
     EXPECT_TRUE(c.isByColor());
@@ -17,8 +16,7 @@ TEST(Color, DefaultIsBlackTrueColour)
     EXPECT_EQ(AcCmEntityColor::kByColor, AcCmEntityColor().colorMethod());
 }
 
-TEST(Color, MethodValuesAreTheHosts)
-{
+TEST(Color, MethodValuesAreTheHosts) {
     EXPECT_EQ(0xC0, AcCmEntityColor::kByLayer);
     EXPECT_EQ(0xC1, AcCmEntityColor::kByBlock);
     EXPECT_EQ(0xC2, AcCmEntityColor::kByColor);
@@ -26,18 +24,14 @@ TEST(Color, MethodValuesAreTheHosts)
     EXPECT_EQ(0xC8, AcCmEntityColor::kNone);
 }
 
-TEST(Color, IndexSelectsTheMethod)
-{
+TEST(Color, IndexSelectsTheMethod) {
     struct Case {
         Adesk::UInt16 index;
         bool byLayer, byBlock, byACI;
     };
     const Case cases[] = {
-        {0, false, true, false},
-        {1, false, false, true},
-        {7, false, false, true},
-        {255, false, false, true},
-        {256, true, false, false},
+        {0, false, true, false},   {1, false, false, true},   {7, false, false, true},
+        {255, false, false, true}, {256, true, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.index);
@@ -54,8 +48,7 @@ TEST(Color, IndexSelectsTheMethod)
     EXPECT_TRUE(c.isByColor());
 }
 
-TEST(Color, SetRGBMakesATrueColour)
-{
+TEST(Color, SetRGBMakesATrueColour) {
     AcCmColor c;
     c.setColorIndex(5);
     ASSERT_EQ(Acad::eOk, c.setRGB(10, 20, 30));
@@ -70,15 +63,15 @@ TEST(Color, SetRGBMakesATrueColour)
     EXPECT_EQ(1, red.colorIndex());
 }
 
-TEST(Color, IndexColourAnswersThePalette)
-{
+TEST(Color, IndexColourAnswersThePalette) {
     struct Row {
         Adesk::UInt8 index, r, g, b;
     };
     const Row rows[] = {
-        {1, 255, 0, 0},    {5, 0, 0, 255},    {7, 255, 255, 255}, {8, 128, 128, 128}, {10, 255, 0, 0},
-        {11, 255, 128, 128}, {12, 166, 0, 0}, {16, 77, 0, 0},     {17, 77, 38, 38},   {21, 255, 159, 128},
-        {112, 0, 166, 64}, {130, 0, 255, 255}, {200, 191, 0, 255}, {249, 38, 19, 24}, {250, 84, 84, 84},
+        {1, 255, 0, 0},     {5, 0, 0, 255},      {7, 255, 255, 255}, {8, 128, 128, 128},
+        {10, 255, 0, 0},    {11, 255, 128, 128}, {12, 166, 0, 0},    {16, 77, 0, 0},
+        {17, 77, 38, 38},   {21, 255, 159, 128}, {112, 0, 166, 64},  {130, 0, 255, 255},
+        {200, 191, 0, 255}, {249, 38, 19, 24},   {250, 84, 84, 84},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.index));
@@ -92,8 +85,7 @@ TEST(Color, IndexColourAnswersThePalette)
     }
 }
 
-TEST(Color, CopiesCarryTheNames)
-{
+TEST(Color, CopiesCarryTheNames) {
     AcCmColor c;
     c.setRGB(1, 2, 3);
     c.setNames(L"Teal", L"Book");

@@ -17,8 +17,7 @@ struct ParamCase {
     double dist;
 };
 
-void expectCurve(const AcDbCurve& c, double endParam, const std::vector<ParamCase>& cases)
-{
+void expectCurve(const AcDbCurve& c, double endParam, const std::vector<ParamCase>& cases) {
     double start = -1, end = -1;
     ASSERT_EQ(Acad::eOk, c.getStartParam(start));
     ASSERT_EQ(Acad::eOk, c.getEndParam(end));
@@ -41,21 +40,21 @@ void expectCurve(const AcDbCurve& c, double endParam, const std::vector<ParamCas
     EXPECT_EQ(Acad::eInvalidInput, c.getPointAtParam(-0.5, p));
 }
 
-TEST_F(Curves, LineParameterIsTheDistance)
-{
+TEST_F(Curves, LineParameterIsTheDistance) {
     AcDbLine line(AcGePoint3d(1, 1, 1), AcGePoint3d(4, 5, 1));
     expectCurve(line, 5.0, {{0, {1, 1, 1}, 0}, {2.5, {2.5, 3, 1}, 2.5}, {5, {4, 5, 1}, 5}});
     EXPECT_FALSE(line.isClosed());
 }
 
-TEST_F(Curves, Polyline3dParameterCountsVertices)
-{
+TEST_F(Curves, Polyline3dParameterCountsVertices) {
     AcGePoint3dArray pts;
     pts.append(AcGePoint3d(0, 0, 0));
     pts.append(AcGePoint3d(3, 4, 0));
     pts.append(AcGePoint3d(3, 4, 2));
     AcDb3dPolyline open(AcDb::k3dSimplePoly, pts);
-    expectCurve(open, 2.0, {{0, {0, 0, 0}, 0}, {0.5, {1.5, 2, 0}, 2.5}, {1, {3, 4, 0}, 5}, {1.5, {3, 4, 1}, 6}});
+    expectCurve(
+        open, 2.0,
+        {{0, {0, 0, 0}, 0}, {0.5, {1.5, 2, 0}, 2.5}, {1, {3, 4, 0}, 5}, {1.5, {3, 4, 1}, 6}});
 
     AcDb3dPolyline closed(AcDb::k3dSimplePoly, pts, Adesk::kTrue);
     EXPECT_TRUE(closed.isClosed());
@@ -66,8 +65,7 @@ TEST_F(Curves, Polyline3dParameterCountsVertices)
     EXPECT_EQ(AcGePoint3d(0, 0, 0), endPt);
 }
 
-TEST_F(Curves, LightweightPolylineFollowsItsBulges)
-{
+TEST_F(Curves, LightweightPolylineFollowsItsBulges) {
     AcDbPolyline pl;
     // A half circle of radius 1 from (0,0) to (2,0), counterclockwise (below), then a line up.
     ASSERT_EQ(Acad::eOk, pl.addVertexAt(0, AcGePoint2d(0, 0), 1.0));
@@ -82,7 +80,8 @@ TEST_F(Curves, LightweightPolylineFollowsItsBulges)
     ASSERT_EQ(Acad::eOk, pl.getArcSegAt(0, arc));
     EXPECT_TRUE(arc.center().isEqualTo(AcGePoint3d(1, 0, 0)));
     EXPECT_NEAR(1.0, arc.radius(), 1e-12);
-    EXPECT_TRUE(arc.evalPoint((arc.startAng() + arc.endAng()) / 2).isEqualTo(AcGePoint3d(1, -1, 0)));
+    EXPECT_TRUE(
+        arc.evalPoint((arc.startAng() + arc.endAng()) / 2).isEqualTo(AcGePoint3d(1, -1, 0)));
     AcGeLineSeg3d seg;
     EXPECT_EQ(Acad::eInvalidIndex, pl.getLineSegAt(0, seg));
     ASSERT_EQ(Acad::eOk, pl.getLineSegAt(1, seg));
@@ -92,8 +91,7 @@ TEST_F(Curves, LightweightPolylineFollowsItsBulges)
     EXPECT_NEAR(-1.0, ext.minPoint().y, 1e-3);
 }
 
-TEST_F(Curves, Polyline2dVerticesLieAtItsElevation)
-{
+TEST_F(Curves, Polyline2dVerticesLieAtItsElevation) {
     AcGePoint3dArray pts;
     pts.append(AcGePoint3d(0, 0, 0));
     pts.append(AcGePoint3d(2, 0, 0));
@@ -121,8 +119,7 @@ TEST_F(Curves, Polyline2dVerticesLieAtItsElevation)
     EXPECT_TRUE(p.isEqualTo(AcGePoint3d(2, 0, 5), AcGeTol()));
 }
 
-TEST_F(Curves, ElevationAndNormalPlaceALightweightPolyline)
-{
+TEST_F(Curves, ElevationAndNormalPlaceALightweightPolyline) {
     AcDbPolyline pl;
     pl.addVertexAt(0, AcGePoint2d(1, 2));
     pl.setElevation(5);
@@ -135,8 +132,7 @@ TEST_F(Curves, ElevationAndNormalPlaceALightweightPolyline)
     EXPECT_TRUE(p.isEqualTo(AcGePoint3d(-1, 2, -5)));
 }
 
-TEST_F(Curves, TransformingAPolylineMovesItsVertices)
-{
+TEST_F(Curves, TransformingAPolylineMovesItsVertices) {
     AcDbPolyline pl;
     pl.addVertexAt(0, AcGePoint2d(0, 0), 0.5);
     pl.addVertexAt(1, AcGePoint2d(1, 0));
@@ -147,16 +143,13 @@ TEST_F(Curves, TransformingAPolylineMovesItsVertices)
     ASSERT_EQ(Acad::eOk, pl.transformBy(m));
     pl.getPointAtParam(0.5, midAfter);
     EXPECT_TRUE(midAfter.isEqualTo(m * mid, AcGeTol()));
-    EXPECT_EQ(Acad::eCannotScaleNonUniformly, pl.transformBy(AcGeMatrix3d()
-                                                              .setToIdentity()
-                                                              .setCoordSystem(AcGePoint3d::kOrigin,
-                                                                              AcGeVector3d(2, 0, 0),
-                                                                              AcGeVector3d::kYAxis,
-                                                                              AcGeVector3d::kZAxis)));
+    EXPECT_EQ(Acad::eCannotScaleNonUniformly,
+              pl.transformBy(AcGeMatrix3d().setToIdentity().setCoordSystem(
+                  AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0), AcGeVector3d::kYAxis,
+                  AcGeVector3d::kZAxis)));
 }
 
-TEST_F(Curves, BaseCurveAnswersNotImplemented)
-{
+TEST_F(Curves, BaseCurveAnswersNotImplemented) {
     // A curve class that overrides nothing.
     class Bare : public AcDbCurve {};
     Bare c;

@@ -14,8 +14,7 @@ namespace {
 class DatabaseLifetime : public HostTest {
 protected:
     // A side database with `n` lines in its model space; their ids.
-    static std::vector<AcDbObjectId> addLines(AcDbDatabase* pDb, int n)
-    {
+    static std::vector<AcDbObjectId> addLines(AcDbDatabase* pDb, int n) {
         std::vector<AcDbObjectId> ids;
         AcDbBlockTable* pTable = nullptr;
         EXPECT_EQ(Acad::eOk, pDb->getBlockTable(pTable, AcDb::kForRead));
@@ -34,8 +33,7 @@ protected:
     }
 };
 
-TEST_F(DatabaseLifetime, IdsOfADroppedDatabaseAreSafeToHoldNeverToOpen)
-{
+TEST_F(DatabaseLifetime, IdsOfADroppedDatabaseAreSafeToHoldNeverToOpen) {
     const std::size_t before = acdbHostStubsInUse();
     AcDbDatabase* pOld = new AcDbDatabase(true, false);
     const std::vector<AcDbObjectId> old = addLines(pOld, 100);
@@ -71,8 +69,7 @@ TEST_F(DatabaseLifetime, IdsOfADroppedDatabaseAreSafeToHoldNeverToOpen)
 
 // Building and dropping drawings over and over holds the registry to the
 // largest drawing, not to the sum of them.
-TEST_F(DatabaseLifetime, RepeatedDrawingsReuseTheSameStubs)
-{
+TEST_F(DatabaseLifetime, RepeatedDrawingsReuseTheSameStubs) {
     AcDbDatabase* pFirst = new AcDbDatabase(true, false);
     addLines(pFirst, 5000);
     delete pFirst;
@@ -87,8 +84,7 @@ TEST_F(DatabaseLifetime, RepeatedDrawingsReuseTheSameStubs)
 
 // A highlight of a dropped database's object does not pass to the object of
 // a later database that takes its stub's slot.
-TEST_F(DatabaseLifetime, AHighlightDoesNotPassToTheNextTenantOfASlot)
-{
+TEST_F(DatabaseLifetime, AHighlightDoesNotPassToTheNextTenantOfASlot) {
     AcDbDatabase* pOld = new AcDbDatabase(true, false);
     const std::vector<AcDbObjectId> old = addLines(pOld, 10);
     AcDbEntity* pEntity = nullptr;

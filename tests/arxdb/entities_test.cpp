@@ -22,16 +22,14 @@ const double kPi = 3.14159265358979323846;
 
 class Entities : public HostTest {};
 
-::testing::AssertionResult Near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = 1e-9)
-{
+::testing::AssertionResult Near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = 1e-9) {
     if (a.distanceTo(b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") is not (" << b.x << ","
-                                         << b.y << "," << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") is not ("
+                                         << b.x << "," << b.y << "," << b.z << ")";
 }
 
-TEST_F(Entities, FaceAndSolidCornersByIndex)
-{
+TEST_F(Entities, FaceAndSolidCornersByIndex) {
     AcDbFace tri(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
     AcGePoint3d p;
     ASSERT_EQ(Acad::eOk, tri.getVertexAt(3, p));
@@ -42,7 +40,8 @@ TEST_F(Entities, FaceAndSolidCornersByIndex)
     tri.isEdgeVisibleAt(1, visible);
     EXPECT_FALSE(visible);
 
-    AcDbSolid solid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0));
+    AcDbSolid solid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0),
+                    AcGePoint3d(1, 1, 0));
     ASSERT_EQ(Acad::eOk, solid.getPointAt(2, p));
     EXPECT_EQ(AcGePoint3d(0, 1, 0), p);
     EXPECT_EQ(Acad::eInvalidIndex, solid.setPointAt(7, p));
@@ -51,8 +50,7 @@ TEST_F(Entities, FaceAndSolidCornersByIndex)
     EXPECT_EQ(AcGePoint3d(1, 1, 0), ext.maxPoint());
 }
 
-TEST_F(Entities, CircleAndArcAnglesFollowTheArbitraryAxis)
-{
+TEST_F(Entities, CircleAndArcAnglesFollowTheArbitraryAxis) {
     AcDbCircle circle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 2.0);
     AcGePoint3d p;
     ASSERT_EQ(Acad::eOk, circle.getPointAtParam(kPi / 2, p));
@@ -73,8 +71,7 @@ TEST_F(Entities, CircleAndArcAnglesFollowTheArbitraryAxis)
     EXPECT_NEAR(kPi / 2, end, 1e-12);
 }
 
-TEST_F(Entities, ArcCrossingZeroEndsAboveTwoPi)
-{
+TEST_F(Entities, ArcCrossingZeroEndsAboveTwoPi) {
     AcDbArc arc(AcGePoint3d(0, 0, 0), 1.0, 3 * kPi / 2, kPi / 2);
     double s = 0, e = 0;
     arc.getStartParam(s);
@@ -86,8 +83,7 @@ TEST_F(Entities, ArcCrossingZeroEndsAboveTwoPi)
     EXPECT_TRUE(Near(mid, AcGePoint3d(1, 0, 0)));
 }
 
-TEST_F(Entities, MirroredArcKeepsItsPointsAndNormal)
-{
+TEST_F(Entities, MirroredArcKeepsItsPointsAndNormal) {
     AcDbArc arc(AcGePoint3d(2, 0, 0), 1.0, 0.0, kPi / 2);
     AcGePoint3d s0, e0;
     arc.getStartPoint(s0);
@@ -103,20 +99,18 @@ TEST_F(Entities, MirroredArcKeepsItsPointsAndNormal)
     EXPECT_TRUE(Near(s1, mirror * e0));
     EXPECT_TRUE(Near(e1, mirror * s0));
     EXPECT_EQ(Acad::eCannotScaleNonUniformly, arc.transformBy(AcGeMatrix3d().setCoordSystem(
-                                                  AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0), AcGeVector3d::kYAxis,
-                                                  AcGeVector3d::kZAxis)));
+                                                  AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0),
+                                                  AcGeVector3d::kYAxis, AcGeVector3d::kZAxis)));
 }
 
-TEST_F(Entities, AngleToMeasuresAboutTheReference)
-{
+TEST_F(Entities, AngleToMeasuresAboutTheReference) {
     AcGeVector3d x = AcGeVector3d::kXAxis, y = AcGeVector3d::kYAxis;
     EXPECT_NEAR(kPi / 2, x.angleTo(y, AcGeVector3d::kZAxis), 1e-12);
     EXPECT_NEAR(3 * kPi / 2, x.angleTo(y, -AcGeVector3d::kZAxis), 1e-12);
     EXPECT_NEAR(0.0, x.angleTo(x, AcGeVector3d::kZAxis), 1e-12);
 }
 
-TEST_F(Entities, EllipseParametersAndAngles)
-{
+TEST_F(Entities, EllipseParametersAndAngles) {
     AcDbEllipse full(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5);
     EXPECT_TRUE(full.isClosed());
     EXPECT_TRUE(full.minorAxis().isEqualTo(AcGeVector3d(0, 1, 0)));
@@ -128,18 +122,20 @@ TEST_F(Entities, EllipseParametersAndAngles)
     EXPECT_NEAR(std::atan(2.0), t, 1e-12);
     EXPECT_NEAR(kPi / 4, full.angleAtParam(t), 1e-12);
 
-    AcDbEllipse arc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5, 0.0, kPi / 2);
+    AcDbEllipse arc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5, 0.0,
+                    kPi / 2);
     EXPECT_FALSE(arc.isClosed());
     ASSERT_EQ(Acad::eOk, arc.getEndPoint(p));
     EXPECT_TRUE(Near(p, AcGePoint3d(0, 1, 0)));
 
     AcDbEllipse bad;
-    EXPECT_EQ(Acad::eInvalidInput, bad.set(AcGePoint3d(), AcGeVector3d::kZAxis, AcGeVector3d(0, 0, 1), 0.5));
-    EXPECT_EQ(Acad::eInvalidInput, bad.set(AcGePoint3d(), AcGeVector3d::kZAxis, AcGeVector3d(1, 0, 0), 1.5));
+    EXPECT_EQ(Acad::eInvalidInput,
+              bad.set(AcGePoint3d(), AcGeVector3d::kZAxis, AcGeVector3d(0, 0, 1), 0.5));
+    EXPECT_EQ(Acad::eInvalidInput,
+              bad.set(AcGePoint3d(), AcGeVector3d::kZAxis, AcGeVector3d(1, 0, 0), 1.5));
 }
 
-TEST_F(Entities, SplineEvaluatesItsNurbsData)
-{
+TEST_F(Entities, SplineEvaluatesItsNurbsData) {
     // A quadratic rational quarter circle.
     AcGePoint3dArray cps;
     cps.append(AcGePoint3d(1, 0, 0));
@@ -167,20 +163,19 @@ TEST_F(Entities, SplineEvaluatesItsNurbsData)
     AcGePoint3dArray cps2;
     AcGeDoubleArray knots2, weights2;
     double tol1, tol2;
-    ASSERT_EQ(Acad::eOk,
-              spline.getNurbsData(degree, rational, closed, periodic, cps2, knots2, weights2, tol1, tol2));
+    ASSERT_EQ(Acad::eOk, spline.getNurbsData(degree, rational, closed, periodic, cps2, knots2,
+                                             weights2, tol1, tol2));
     EXPECT_EQ(2, degree);
     EXPECT_TRUE(rational);
     EXPECT_EQ(6, knots2.length());
     EXPECT_EQ(3, weights2.length());
 
     knots.removeLast();  // one knot short
-    EXPECT_EQ(Acad::eInvalidInput, spline.setNurbsData(2, Adesk::kTrue, Adesk::kFalse, Adesk::kFalse, cps, knots,
-                                                       weights));
+    EXPECT_EQ(Acad::eInvalidInput, spline.setNurbsData(2, Adesk::kTrue, Adesk::kFalse,
+                                                       Adesk::kFalse, cps, knots, weights));
 }
 
-TEST_F(Entities, RayAndXlineHaveNoExtents)
-{
+TEST_F(Entities, RayAndXlineHaveNoExtents) {
     AcDbRay ray;
     ray.setBasePoint(AcGePoint3d(1, 1, 1));
     ray.setUnitDir(AcGeVector3d(0, 3, 0));
@@ -197,13 +192,13 @@ TEST_F(Entities, RayAndXlineHaveNoExtents)
     EXPECT_EQ(AcGePoint3d(-2, 0, 0), p);
 }
 
-TEST_F(Entities, MultilineExplodesIntoItsElementLines)
-{
+TEST_F(Entities, MultilineExplodesIntoItsElementLines) {
     struct Case {
         Mline::MlineJustification just;
         double upperY, lowerY;
     };
-    const Case cases[] = {{Mline::kTop, 0.0, -2.0}, {Mline::kZero, 1.0, -1.0}, {Mline::kBottom, 2.0, 0.0}};
+    const Case cases[] = {
+        {Mline::kTop, 0.0, -2.0}, {Mline::kZero, 1.0, -1.0}, {Mline::kBottom, 2.0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.just);
         AcDbMline ml;
@@ -228,8 +223,7 @@ TEST_F(Entities, MultilineExplodesIntoItsElementLines)
     }
 }
 
-TEST_F(Entities, BlockReferencePlacesAndExplodesItsBlock)
-{
+TEST_F(Entities, BlockReferencePlacesAndExplodesItsBlock) {
     // A block "B" with one line, its origin at (1,0,0).
     AcDbBlockTable* pBt = nullptr;
     ASSERT_EQ(Acad::eOk, db()->getBlockTable(pBt, AcDb::kForWrite));
@@ -266,8 +260,7 @@ TEST_F(Entities, BlockReferencePlacesAndExplodesItsBlock)
     EXPECT_EQ(Acad::eInvalidInput, ref.setScaleFactors(AcGeScale3d(0.0)));
 }
 
-TEST_F(Entities, TextStringIsCopiedForTheCaller)
-{
+TEST_F(Entities, TextStringIsCopiedForTheCaller) {
     AcDbText text(AcGePoint3d(0, 0, 0), L"Hello", AcDbObjectId::kNull, 2.0);
     ACHAR* s = text.textString();
     EXPECT_STREQ(L"Hello", s);
@@ -281,8 +274,7 @@ TEST_F(Entities, TextStringIsCopiedForTheCaller)
 // A planar entity keeps its normal as a unit vector and refuses a zero one,
 // keeping the normal it had.
 template <class ENT>
-void checkNormal(const char* name)
-{
+void checkNormal(const char* name) {
     ENT e;
     EXPECT_EQ(Acad::eOk, e.setNormal(AcGeVector3d(0, 0, -4))) << name;
     EXPECT_TRUE(e.normal().isEqualTo(AcGeVector3d(0, 0, -1))) << name;
@@ -290,8 +282,7 @@ void checkNormal(const char* name)
     EXPECT_TRUE(e.normal().isEqualTo(AcGeVector3d(0, 0, -1))) << name;
 }
 
-TEST_F(Entities, NormalsAreKeptUnitAndAZeroOneIsRefused)
-{
+TEST_F(Entities, NormalsAreKeptUnitAndAZeroOneIsRefused) {
     checkNormal<AcDbPoint>("point");
     checkNormal<AcDbLine>("line");
     checkNormal<AcDbSolid>("2D solid");

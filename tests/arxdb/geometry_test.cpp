@@ -16,8 +16,7 @@ protected:
     void TearDown() override { AcGeContext::gTol = AcGeTol(); }
 };
 
-TEST_F(Geometry, PointsAreEqualWithinEqualPoint)
-{
+TEST_F(Geometry, PointsAreEqualWithinEqualPoint) {
     EXPECT_DOUBLE_EQ(1e-10, AcGeContext::gTol.equalPoint());
     EXPECT_DOUBLE_EQ(1e-10, AcGeContext::gTol.equalVector());
     const AcGePoint3d p(1, 2, 3);
@@ -33,8 +32,7 @@ TEST_F(Geometry, PointsAreEqualWithinEqualPoint)
     EXPECT_TRUE(p == AcGePoint3d(1.005, 2, 3));
 }
 
-TEST_F(Geometry, TranslationSitsInTheLastColumn)
-{
+TEST_F(Geometry, TranslationSitsInTheLastColumn) {
     AcGeMatrix3d m;
     m.setToTranslation(AcGeVector3d(1, 2, 3));
     EXPECT_EQ(1.0, m.entry[0][3]);
@@ -46,8 +44,7 @@ TEST_F(Geometry, TranslationSitsInTheLastColumn)
     EXPECT_EQ(AcGeVector3d(1, 0, 0), m * AcGeVector3d(1, 0, 0));
 }
 
-TEST_F(Geometry, ProductAppliesTheRightFactorFirst)
-{
+TEST_F(Geometry, ProductAppliesTheRightFactorFirst) {
     AcGeMatrix3d rot = AcGeMatrix3d::rotation(AcGe::kHalfPi, AcGeVector3d::kZAxis);
     AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0));
     AcGePoint3d p(1, 0, 0);
@@ -55,8 +52,7 @@ TEST_F(Geometry, ProductAppliesTheRightFactorFirst)
     EXPECT_TRUE((rot * move * p).isEqualTo(AcGePoint3d(0, 11, 0)));
 }
 
-TEST_F(Geometry, InverseUndoesATransform)
-{
+TEST_F(Geometry, InverseUndoesATransform) {
     AcGeMatrix3d m = AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 3), AcGePoint3d(4, 5, 6)) *
                      AcGeMatrix3d::scaling(2.5, AcGePoint3d(1, 1, 1));
     EXPECT_TRUE((m * m.inverse()).isEqualTo(AcGeMatrix3d::kIdentity));
@@ -65,15 +61,13 @@ TEST_F(Geometry, InverseUndoesATransform)
     EXPECT_NEAR(std::pow(2.5, 3), m.det(), 1e-9);
 }
 
-TEST_F(Geometry, RotationKeepsItsCentre)
-{
+TEST_F(Geometry, RotationKeepsItsCentre) {
     AcGeMatrix3d m = AcGeMatrix3d::rotation(AcGe::kPi, AcGeVector3d::kZAxis, AcGePoint3d(1, 1, 0));
     EXPECT_TRUE((m * AcGePoint3d(1, 1, 0)).isEqualTo(AcGePoint3d(1, 1, 0)));
     EXPECT_TRUE((m * AcGePoint3d(2, 1, 0)).isEqualTo(AcGePoint3d(0, 1, 0)));
 }
 
-TEST_F(Geometry, VectorBasics)
-{
+TEST_F(Geometry, VectorBasics) {
     AcGeVector3d x = AcGeVector3d::kXAxis, y = AcGeVector3d::kYAxis;
     EXPECT_EQ(AcGeVector3d::kZAxis, x.crossProduct(y));
     EXPECT_TRUE(x.isPerpendicularTo(y));
@@ -83,8 +77,7 @@ TEST_F(Geometry, VectorBasics)
     EXPECT_EQ(AcGeVector3d(), AcGeVector3d().normal());  // zero stays zero
 }
 
-TEST_F(Geometry, ArcThroughThreePoints)
-{
+TEST_F(Geometry, ArcThroughThreePoints) {
     AcGeCircArc3d arc(AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(-1, 0, 0));
     EXPECT_TRUE(arc.center().isEqualTo(AcGePoint3d::kOrigin));
     EXPECT_NEAR(1.0, arc.radius(), 1e-12);
@@ -102,8 +95,7 @@ TEST_F(Geometry, ArcThroughThreePoints)
     EXPECT_EQ(AcGe::kLinearlyDependentArg1Arg2Arg3, err);
 }
 
-TEST_F(Geometry, LineSegment)
-{
+TEST_F(Geometry, LineSegment) {
     AcGeLineSeg3d seg(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 3));
     EXPECT_DOUBLE_EQ(5.0, seg.length());
     EXPECT_EQ(AcGePoint3d(2, 0, 1.5), seg.midPoint());

@@ -9,8 +9,7 @@ namespace {
 
 class Hatch : public HostTest {
 protected:
-    static AcGePoint2dArray square(double lo, double hi)
-    {
+    static AcGePoint2dArray square(double lo, double hi) {
         AcGePoint2dArray pts;
         pts.append(AcGePoint2d(lo, lo));
         pts.append(AcGePoint2d(hi, lo));
@@ -20,8 +19,7 @@ protected:
     }
 
     // Explodes and returns the lines' end points; deletes the pieces.
-    static std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines(const AcDbHatch& h)
-    {
+    static std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines(const AcDbHatch& h) {
         AcDbVoidPtrArray pieces;
         EXPECT_EQ(Acad::eOk, h.explode(pieces));
         std::vector<std::pair<AcGePoint3d, AcGePoint3d>> out;
@@ -36,8 +34,7 @@ protected:
     }
 };
 
-TEST_F(Hatch, UserDefinedLinesFillTheLoopEvenOdd)
-{
+TEST_F(Hatch, UserDefinedLinesFillTheLoopEvenOdd) {
     AcDbHatch h;
     ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kUserDefined, L"_USER"));
     h.setPatternSpace(2.5);
@@ -58,8 +55,7 @@ TEST_F(Hatch, UserDefinedLinesFillTheLoopEvenOdd)
     EXPECT_EQ(8u, lines(h).size());
 }
 
-TEST_F(Hatch, PredefinedPatternsAndTheirScale)
-{
+TEST_F(Hatch, PredefinedPatternsAndTheirScale) {
     AcDbHatch h;
     ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"ansi31"));
     h.setPatternScale(8.0);  // spacing 1
@@ -76,8 +72,7 @@ TEST_F(Hatch, PredefinedPatternsAndTheirScale)
     EXPECT_STREQ(L"ansi31", h.patternName());
 }
 
-TEST_F(Hatch, SolidFillHasNoLinesToExplode)
-{
+TEST_F(Hatch, SolidFillHasNoLinesToExplode) {
     AcDbHatch h;
     EXPECT_TRUE(h.isSolidFill());
     ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kExternal, square(0, 1), AcGeDoubleArray()));
@@ -86,8 +81,7 @@ TEST_F(Hatch, SolidFillHasNoLinesToExplode)
     EXPECT_TRUE(pieces.isEmpty());
 }
 
-TEST_F(Hatch, LoopsAreCheckedAndKept)
-{
+TEST_F(Hatch, LoopsAreCheckedAndKept) {
     AcDbHatch h;
     AcGePoint2dArray one;
     one.append(AcGePoint2d(0, 0));

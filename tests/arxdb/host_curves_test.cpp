@@ -16,8 +16,7 @@ const double kPi = 3.14159265358979323846;
 
 class HostCurves : public HostTest {};
 
-TEST_F(HostCurves, EllipseAnglesAndParametersKeepWholeTurns)
-{
+TEST_F(HostCurves, EllipseAnglesAndParametersKeepWholeTurns) {
     AcDbEllipse e(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5);
     const struct {
         double angle, param;
@@ -38,7 +37,8 @@ TEST_F(HostCurves, EllipseAnglesAndParametersKeepWholeTurns)
         EXPECT_NEAR(c.angle, e.angleAtParam(c.param), 1e-12);
     }
     // An arc from 3/4 of a turn across 0 to a quarter: the end comes after the start.
-    AcDbEllipse arc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5, 3 * kPi / 2, kPi / 2);
+    AcDbEllipse arc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5,
+                    3 * kPi / 2, kPi / 2);
     double t0 = 0, t1 = 0;
     ASSERT_EQ(Acad::eOk, arc.getStartParam(t0));
     ASSERT_EQ(Acad::eOk, arc.getEndParam(t1));
@@ -51,8 +51,7 @@ TEST_F(HostCurves, EllipseAnglesAndParametersKeepWholeTurns)
     EXPECT_TRUE(m.isEqualTo(AcGePoint3d(2, 0, 0)));
 }
 
-TEST_F(HostCurves, PolylineSegmentsFollowTheirBulges)
-{
+TEST_F(HostCurves, PolylineSegmentsFollowTheirBulges) {
     // (0,0) -> (2,0) bulge 1, counterclockwise: a half circle below the chord;
     // -> (2,2) bulge -1, clockwise: a half circle left of the chord; -> (2,2)
     // again (a zero-length segment); closed back to (0,0).
@@ -63,8 +62,9 @@ TEST_F(HostCurves, PolylineSegmentsFollowTheirBulges)
     pl.addVertexAt(3, AcGePoint2d(2, 2));
     pl.setClosed(Adesk::kTrue);
     pl.setElevation(3.0);
-    const AcDbPolyline::SegType types[] = {AcDbPolyline::kArc, AcDbPolyline::kArc, AcDbPolyline::kCoincident,
-                                           AcDbPolyline::kLine, AcDbPolyline::kEmpty};
+    const AcDbPolyline::SegType types[] = {AcDbPolyline::kArc, AcDbPolyline::kArc,
+                                           AcDbPolyline::kCoincident, AcDbPolyline::kLine,
+                                           AcDbPolyline::kEmpty};
     for (unsigned int i = 0; i < 5; ++i)
         EXPECT_EQ(types[i], pl.segType(i)) << i;
     const struct {
@@ -94,8 +94,7 @@ TEST_F(HostCurves, PolylineSegmentsFollowTheirBulges)
     EXPECT_EQ(AcDbPolyline::kEmpty, AcDbPolyline().segType(0));
 }
 
-TEST_F(HostCurves, BlockTransformPlacesScalesTurnsAndTilts)
-{
+TEST_F(HostCurves, BlockTransformPlacesScalesTurnsAndTilts) {
     const struct {
         const char* name;
         AcGePoint3d position;

@@ -10,8 +10,7 @@ namespace {
 class Meshes : public HostTest {
 protected:
     // A polyface of n vertices on the x axis, in model space, open for write.
-    AcDbPolyFaceMesh* newPolyface(int n, AcDbObjectId& id)
-    {
+    AcDbPolyFaceMesh* newPolyface(int n, AcDbObjectId& id) {
         AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
         for (int i = 0; i < n; ++i) {
             AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(i, 0, 0));
@@ -25,9 +24,8 @@ protected:
     }
 
     // Appends a face record; closes it when taken, deletes it when refused.
-    static Acad::ErrorStatus appendFace(AcDbPolyFaceMesh* pMesh, Adesk::Int16 a, Adesk::Int16 b, Adesk::Int16 c,
-                                        Adesk::Int16 d)
-    {
+    static Acad::ErrorStatus appendFace(AcDbPolyFaceMesh* pMesh, Adesk::Int16 a, Adesk::Int16 b,
+                                        Adesk::Int16 c, Adesk::Int16 d) {
         AcDbFaceRecord* f = new AcDbFaceRecord(a, b, c, d);
         Acad::ErrorStatus es = pMesh->appendFaceRecord(f);
         if (es == Acad::eOk)
@@ -38,8 +36,7 @@ protected:
     }
 
     // Class names of what the iterator yields, erased objects skipped.
-    static std::vector<std::wstring> walk(AcDbObjectIterator* pIter)
-    {
+    static std::vector<std::wstring> walk(AcDbObjectIterator* pIter) {
         std::vector<std::wstring> names;
         for (pIter->start(); !pIter->done(); pIter->step(false, true)) {
             AcDbObject* p = nullptr;
@@ -52,8 +49,7 @@ protected:
     }
 };
 
-TEST_F(Meshes, FaceRecordIndicesAreCheckedAgainstTheVertices)
-{
+TEST_F(Meshes, FaceRecordIndicesAreCheckedAgainstTheVertices) {
     struct Case {
         Adesk::Int16 idx[4];
         Acad::ErrorStatus expected;
@@ -71,7 +67,8 @@ TEST_F(Meshes, FaceRecordIndicesAreCheckedAgainstTheVertices)
     AcDbPolyFaceMesh* pMesh = newPolyface(4, id);
     int taken = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.idx[0] << "," << c.idx[1] << "," << c.idx[2] << "," << c.idx[3]);
+        SCOPED_TRACE(testing::Message()
+                     << c.idx[0] << "," << c.idx[1] << "," << c.idx[2] << "," << c.idx[3]);
         EXPECT_EQ(c.expected, appendFace(pMesh, c.idx[0], c.idx[1], c.idx[2], c.idx[3]));
         taken += c.expected == Acad::eOk;
     }
@@ -80,8 +77,7 @@ TEST_F(Meshes, FaceRecordIndicesAreCheckedAgainstTheVertices)
     pMesh->close();
 }
 
-TEST_F(Meshes, VertexAfterAFaceRecordIsRefused)
-{
+TEST_F(Meshes, VertexAfterAFaceRecordIsRefused) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(3, id);
     ASSERT_EQ(Acad::eOk, appendFace(pMesh, 1, 2, 3, 0));
@@ -92,8 +88,7 @@ TEST_F(Meshes, VertexAfterAFaceRecordIsRefused)
     pMesh->close();
 }
 
-TEST_F(Meshes, SettingAFaceIndexInAMeshIsChecked)
-{
+TEST_F(Meshes, SettingAFaceIndexInAMeshIsChecked) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(3, id);
     AcDbFaceRecord* f = new AcDbFaceRecord(1, 2, 3, 0);
@@ -109,8 +104,7 @@ TEST_F(Meshes, SettingAFaceIndexInAMeshIsChecked)
     pMesh->close();
 }
 
-TEST_F(Meshes, IteratorYieldsVerticesThenFacesAndSkipsErased)
-{
+TEST_F(Meshes, IteratorYieldsVerticesThenFacesAndSkipsErased) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(3, id);
     ASSERT_EQ(Acad::eOk, appendFace(pMesh, 1, 2, 3, 0));
@@ -118,7 +112,8 @@ TEST_F(Meshes, IteratorYieldsVerticesThenFacesAndSkipsErased)
     pMesh->close();
 
     const std::vector<std::wstring> all = {L"AcDbPolyFaceMeshVertex", L"AcDbPolyFaceMeshVertex",
-                                           L"AcDbPolyFaceMeshVertex", L"AcDbFaceRecord", L"AcDbFaceRecord"};
+                                           L"AcDbPolyFaceMeshVertex", L"AcDbFaceRecord",
+                                           L"AcDbFaceRecord"};
     ASSERT_EQ(Acad::eOk, acdbOpenObject(pMesh, id, AcDb::kForRead));
     EXPECT_EQ(all, walk(pMesh->vertexIterator()));
 
@@ -134,7 +129,8 @@ TEST_F(Meshes, IteratorYieldsVerticesThenFacesAndSkipsErased)
         p->erase();
         p->close();
     }
-    EXPECT_EQ((std::vector<std::wstring>{L"AcDbPolyFaceMeshVertex", L"AcDbPolyFaceMeshVertex", L"AcDbFaceRecord"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"AcDbPolyFaceMeshVertex", L"AcDbPolyFaceMeshVertex",
+                                         L"AcDbFaceRecord"}),
               walk(pMesh->vertexIterator()));
 
     // Without skipping, erased objects are still there.
@@ -147,8 +143,7 @@ TEST_F(Meshes, IteratorYieldsVerticesThenFacesAndSkipsErased)
     pMesh->close();
 }
 
-TEST_F(Meshes, VerticesOfANewMeshEnterTheDatabaseWithIt)
-{
+TEST_F(Meshes, VerticesOfANewMeshEnterTheDatabaseWithIt) {
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
     AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(1, 2, 3));
     ASSERT_EQ(Acad::eOk, pMesh->appendVertex(v));
@@ -173,8 +168,7 @@ TEST_F(Meshes, VerticesOfANewMeshEnterTheDatabaseWithIt)
     pv->close();
 }
 
-TEST_F(Meshes, AppendingNeedsTheMeshOpenForWrite)
-{
+TEST_F(Meshes, AppendingNeedsTheMeshOpenForWrite) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(2, id);
     pMesh->close();
@@ -186,8 +180,7 @@ TEST_F(Meshes, AppendingNeedsTheMeshOpenForWrite)
     host().clearFaults();
 }
 
-TEST_F(Meshes, PolyfaceHoldsAtMost32767Vertices)
-{
+TEST_F(Meshes, PolyfaceHoldsAtMost32767Vertices) {
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
     for (int i = 0; i < 32767; ++i) {
         AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(i, 0, 0));
@@ -202,8 +195,7 @@ TEST_F(Meshes, PolyfaceHoldsAtMost32767Vertices)
     delete pMesh;
 }
 
-TEST_F(Meshes, PolyfaceHoldsAtMost32767FaceRecords)
-{
+TEST_F(Meshes, PolyfaceHoldsAtMost32767FaceRecords) {
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
     for (int i = 0; i < 3; ++i) {
         AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(i, i % 2, 0));
@@ -217,8 +209,7 @@ TEST_F(Meshes, PolyfaceHoldsAtMost32767FaceRecords)
     delete pMesh;
 }
 
-TEST_F(Meshes, PolygonMeshTakesAtMostMTimesNVertices)
-{
+TEST_F(Meshes, PolygonMeshTakesAtMostMTimesNVertices) {
     AcDbPolygonMesh* pMesh = new AcDbPolygonMesh;
     EXPECT_EQ(Acad::eInvalidMeshVertexIndex, pMesh->setMSize(1));
     ASSERT_EQ(Acad::eOk, pMesh->setMSize(2));
@@ -240,13 +231,13 @@ TEST_F(Meshes, PolygonMeshTakesAtMostMTimesNVertices)
     pMesh->close();
 }
 
-TEST_F(Meshes, PolygonMeshFromPointsIsRowByRow)
-{
+TEST_F(Meshes, PolygonMeshFromPointsIsRowByRow) {
     AcGePoint3dArray pts;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c)
             pts.append(AcGePoint3d(c, r, r * 10 + c));
-    AcDbObjectId id = post(new AcDbPolygonMesh(AcDb::kSimpleMesh, 3, 2, pts, Adesk::kFalse, Adesk::kTrue));
+    AcDbObjectId id =
+        post(new AcDbPolygonMesh(AcDb::kSimpleMesh, 3, 2, pts, Adesk::kFalse, Adesk::kTrue));
     AcDbPolygonMesh* pMesh = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(pMesh, id, AcDb::kForRead));
     EXPECT_EQ(3, pMesh->mSize());
@@ -266,8 +257,7 @@ TEST_F(Meshes, PolygonMeshFromPointsIsRowByRow)
     EXPECT_EQ((std::vector<double>{0, 1, 10, 11, 20, 21}), zs);
 }
 
-TEST_F(Meshes, ColourAndLayerReachTheVerticesWithDoSubents)
-{
+TEST_F(Meshes, ColourAndLayerReachTheVerticesWithDoSubents) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(2, id);
     AcCmColor red;
@@ -284,8 +274,7 @@ TEST_F(Meshes, ColourAndLayerReachTheVerticesWithDoSubents)
     v->close();
 }
 
-TEST_F(Meshes, ErasingAMeshErasesItsVertices)
-{
+TEST_F(Meshes, ErasingAMeshErasesItsVertices) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(2, id);
     AcDbObjectIterator* pIter = pMesh->vertexIterator();
@@ -296,8 +285,7 @@ TEST_F(Meshes, ErasingAMeshErasesItsVertices)
     EXPECT_TRUE(vid.isErased());
 }
 
-TEST_F(Meshes, TransformMovesTheVerticesAndCloneCopiesThem)
-{
+TEST_F(Meshes, TransformMovesTheVerticesAndCloneCopiesThem) {
     AcDbObjectId id;
     AcDbPolyFaceMesh* pMesh = newPolyface(2, id);
     ASSERT_EQ(Acad::eOk, pMesh->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5))));

@@ -19,8 +19,7 @@ class MlineStyles : public HostTest {};
 using testsupport::Pieces;
 
 // Three elements at 1, 0.25 and -1; a straight mline along x from 0 to 10.
-AcDbMlineStyle ThreeLines(bool square, bool round, bool inner)
-{
+AcDbMlineStyle ThreeLines(bool square, bool round, bool inner) {
     AcDbMlineStyle style;
     while (style.numElements() > 0)
         style.removeElementAt(0);
@@ -40,8 +39,7 @@ AcDbMlineStyle ThreeLines(bool square, bool round, bool inner)
     return style;
 }
 
-TEST_F(MlineStyles, ElementsFollowTheStyleAndTheJustification)
-{
+TEST_F(MlineStyles, ElementsFollowTheStyleAndTheJustification) {
     const struct {
         Mline::MlineJustification just;
         double ys[3];
@@ -73,8 +71,7 @@ TEST_F(MlineStyles, ElementsFollowTheStyleAndTheJustification)
     EXPECT_EQ(2, ml.styleData().numElements());
 }
 
-TEST_F(MlineStyles, CapsAreLinesAndArcsAtTheOpenEnds)
-{
+TEST_F(MlineStyles, CapsAreLinesAndArcsAtTheOpenEnds) {
     const struct {
         const char* name;
         bool square, round, inner, closed, suppressStart;
@@ -127,8 +124,7 @@ TEST_F(MlineStyles, CapsAreLinesAndArcsAtTheOpenEnds)
     }
 }
 
-TEST_F(MlineStyles, InnerArcsPairTheInnerElements)
-{
+TEST_F(MlineStyles, InnerArcsPairTheInnerElements) {
     AcDbMlineStyle style = ThreeLines(false, false, true);
     AcCmColor c;
     int index = -1;
@@ -146,8 +142,7 @@ TEST_F(MlineStyles, InnerArcsPairTheInnerElements)
     EXPECT_NEAR(0.25, arc->radius(), 1e-12);
 }
 
-TEST_F(MlineStyles, TextsKeepWhatTheyAreGiven)
-{
+TEST_F(MlineStyles, TextsKeepWhatTheyAreGiven) {
     AcDbMText mt;
     EXPECT_EQ(4, mt.setContents(L"A\\Pb"));
     ACHAR* text = mt.contents();

@@ -12,8 +12,7 @@ namespace {
 class OpenRules : public HostTest {
 protected:
     AcDbObjectId face = AcDbObjectId::kNull;
-    void SetUp() override
-    {
+    void SetUp() override {
         HostTest::SetUp();
         face = post(new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0)));
     }
@@ -26,8 +25,7 @@ struct OpenPair {
     Acad::ErrorStatus expected;
 };
 
-TEST_F(OpenRules, SecondOpenFollowsTheReaderWriterRule)
-{
+TEST_F(OpenRules, SecondOpenFollowsTheReaderWriterRule) {
     const OpenPair cases[] = {
         {AcDb::kForRead, AcDb::kForRead, Acad::eOk},
         {AcDb::kForRead, AcDb::kForWrite, Acad::eWasOpenForRead},
@@ -50,8 +48,7 @@ TEST_F(OpenRules, SecondOpenFollowsTheReaderWriterRule)
     }
 }
 
-TEST_F(OpenRules, At256ReadersTheNextReadIsRefused)
-{
+TEST_F(OpenRules, At256ReadersTheNextReadIsRefused) {
     AcDbEntity* p = nullptr;
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForRead)) << i;
@@ -64,8 +61,7 @@ TEST_F(OpenRules, At256ReadersTheNextReadIsRefused)
     p->close();
 }
 
-TEST_F(OpenRules, ErasedObjectOpensOnlyWhenAskedFor)
-{
+TEST_F(OpenRules, ErasedObjectOpensOnlyWhenAskedFor) {
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForWrite));
     ASSERT_EQ(Acad::eOk, p->erase());
@@ -82,8 +78,7 @@ TEST_F(OpenRules, ErasedObjectOpensOnlyWhenAskedFor)
     p->close();
 }
 
-TEST_F(OpenRules, EraseNeedsWriteOpen)
-{
+TEST_F(OpenRules, EraseNeedsWriteOpen) {
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForRead));
     EXPECT_EQ(Acad::eNotOpenForWrite, p->erase());
@@ -91,8 +86,7 @@ TEST_F(OpenRules, EraseNeedsWriteOpen)
     EXPECT_FALSE(face.isErased());
 }
 
-TEST_F(OpenRules, TypedOpenRefusesAnotherClass)
-{
+TEST_F(OpenRules, TypedOpenRefusesAnotherClass) {
     AcDbLine* pLine = nullptr;
     EXPECT_EQ(Acad::eNotThatKindOfClass, acdbOpenObject(pLine, face, AcDb::kForRead));
     EXPECT_EQ(nullptr, pLine);
@@ -102,13 +96,13 @@ TEST_F(OpenRules, TypedOpenRefusesAnotherClass)
     pObj->close();
     // The layer table is an object but no entity.
     AcDbEntity* pEnt = nullptr;
-    EXPECT_EQ(Acad::eNotThatKindOfClass, acdbOpenAcDbEntity(pEnt, db()->layerTableId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eNotThatKindOfClass,
+              acdbOpenAcDbEntity(pEnt, db()->layerTableId(), AcDb::kForRead));
     // A refused open leaves nothing open.
     EXPECT_EQ(0, acdbHostOpenObjectCount());
 }
 
-TEST_F(OpenRules, EntityOnALockedLayerOpensOnlyForRead)
-{
+TEST_F(OpenRules, EntityOnALockedLayerOpensOnlyForRead) {
     AcDbLayerTableRecord* pLayer = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(pLayer, db()->layerZero(), AcDb::kForWrite));
     pLayer->setIsLocked(true);
@@ -130,8 +124,7 @@ TEST_F(OpenRules, EntityOnALockedLayerOpensOnlyForRead)
     p->close();
 }
 
-TEST_F(OpenRules, NullAndStaleIdsAreRefused)
-{
+TEST_F(OpenRules, NullAndStaleIdsAreRefused) {
     AcDbObject* p = nullptr;
     EXPECT_EQ(Acad::eNullObjectId, acdbOpenAcDbObject(p, AcDbObjectId::kNull, AcDb::kForRead));
     // A new drawing: the old drawing's ids name objects that are gone.
@@ -140,8 +133,7 @@ TEST_F(OpenRules, NullAndStaleIdsAreRefused)
     EXPECT_EQ(Acad::ePermanentlyErased, acdbOpenAcDbObject(p, face, AcDb::kForRead));
 }
 
-TEST_F(OpenRules, UpgradeAndDowngrade)
-{
+TEST_F(OpenRules, UpgradeAndDowngrade) {
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForRead));
     AcDbEntity* q = nullptr;
@@ -156,8 +148,7 @@ TEST_F(OpenRules, UpgradeAndDowngrade)
     p->close();
 }
 
-TEST_F(OpenRules, SetterOnReadOpenObjectIsRefusedAndReported)
-{
+TEST_F(OpenRules, SetterOnReadOpenObjectIsRefusedAndReported) {
     AcDbFace* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(p, face, AcDb::kForRead));
     size_t faults = host().faults().size();
@@ -180,8 +171,7 @@ private:
     int* mDeaths;
 };
 
-TEST_F(OpenRules, CloseDeletesAnObjectNoDatabaseHolds)
-{
+TEST_F(OpenRules, CloseDeletesAnObjectNoDatabaseHolds) {
     int deaths = 0;
     AcDbPoint* p = new CountedPoint(&deaths);
     EXPECT_TRUE(p->isNewObject());
@@ -191,8 +181,7 @@ TEST_F(OpenRules, CloseDeletesAnObjectNoDatabaseHolds)
     EXPECT_EQ(1, deaths);
 }
 
-TEST_F(OpenRules, CloseKeepsAResidentObject)
-{
+TEST_F(OpenRules, CloseKeepsAResidentObject) {
     int deaths = 0;
     AcDbObjectId id = post(new CountedPoint(&deaths));
     EXPECT_EQ(0, deaths);
@@ -204,8 +193,7 @@ TEST_F(OpenRules, CloseKeepsAResidentObject)
     EXPECT_EQ(1, deaths);
 }
 
-TEST_F(OpenRules, CloneIsANewObjectOfNoDatabase)
-{
+TEST_F(OpenRules, CloneIsANewObjectOfNoDatabase) {
     AcDbFace* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(p, face, AcDb::kForRead));
     AcDbFace* copy = AcDbFace::cast(p->clone());
@@ -220,8 +208,7 @@ TEST_F(OpenRules, CloneIsANewObjectOfNoDatabase)
     copy->close();
 }
 
-TEST_F(OpenRules, HandlesAreUniqueAndFindTheirObject)
-{
+TEST_F(OpenRules, HandlesAreUniqueAndFindTheirObject) {
     AcDbObjectId other = post(new AcDbPoint(AcGePoint3d(2, 2, 0)));
     EXPECT_NE(face.handle(), other.handle());
     AcDbObjectId found;

@@ -18,8 +18,7 @@ class Selection : public HostTest {
 protected:
     AcDbObjectId point1, face, line, point2;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HostTest::SetUp();
         point1 = post(new AcDbPoint(AcGePoint3d(1, 1, 0)));
         face = post(new AcDbFace(AcGePoint3d(4, 4, 0), AcGePoint3d(5, 4, 0), AcGePoint3d(5, 5, 0),
@@ -30,9 +29,9 @@ protected:
 
     // Runs acedSSGet and returns its status; the set's members go to ids
     // and the set is freed.
-    static int select(std::vector<AcDbObjectId>& ids, const ACHAR* mode = nullptr, const void* pt1 = nullptr,
-                      const void* pt2 = nullptr, const resbuf* filter = nullptr)
-    {
+    static int select(std::vector<AcDbObjectId>& ids, const ACHAR* mode = nullptr,
+                      const void* pt1 = nullptr, const void* pt2 = nullptr,
+                      const resbuf* filter = nullptr) {
         ids.clear();
         ads_name ss = {0, 0};
         int rc = acedSSGet(mode, pt1, pt2, filter, ss);
@@ -51,8 +50,7 @@ protected:
         return rc;
     }
 
-    void erase(AcDbObjectId id)
-    {
+    void erase(AcDbObjectId id) {
         AcDbEntity* p = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, id, AcDb::kForWrite));
         p->erase();
@@ -60,8 +58,7 @@ protected:
     }
 
     // A one-group filter on the entity type, as callers build it by hand.
-    static resbuf typeFilter(const ACHAR* type)
-    {
+    static resbuf typeFilter(const ACHAR* type) {
         resbuf rb;
         rb.rbnext = nullptr;
         rb.restype = 0;
@@ -72,8 +69,7 @@ protected:
     typedef std::vector<AcDbObjectId> Ids;
 };
 
-TEST_F(Selection, AnswersOfTheSelectObjectsPrompt)
-{
+TEST_F(Selection, AnswersOfTheSelectObjectsPrompt) {
     struct Case {
         const char* name;
         std::vector<std::wstring> answers;
@@ -88,7 +84,8 @@ TEST_F(Selection, AnswersOfTheSelectObjectsPrompt)
         {"order is the order picked", {L"L", L"W", L"0,0", L"6,6", L""}, {3, 0, 1}},
         {"remove then add", {L"ALL", L"R", L"W", L"0,0", L"6,6", L"A", L"L", L""}, {2, 3}},
         {"removed objects added again go to the end",
-         {L"ALL", L"R", L"W", L"0,0", L"6,6", L"A", L"W", L"0,0", L"6,6", L""}, {2, 3, 0, 1}},
+         {L"ALL", L"R", L"W", L"0,0", L"6,6", L"A", L"W", L"0,0", L"6,6", L""},
+         {2, 3, 0, 1}},
         {"a point picks the entity under it", {L"4.5,4.5", L""}, {1}},
         {"a duplicate is not added twice", {L"L", L"ALL", L""}, {3, 0, 1, 2}},
         {"bad input asks again", {L"bogus", L"L", L""}, {3}},
@@ -108,19 +105,18 @@ TEST_F(Selection, AnswersOfTheSelectObjectsPrompt)
     }
 }
 
-TEST_F(Selection, TranscriptShowsPromptsAndCounts)
-{
+TEST_F(Selection, TranscriptShowsPromptsAndCounts) {
     queue({L"ALL", L"R", L"L", L""});
     Ids ids;
     ASSERT_EQ(RTNORM, select(ids));
-    EXPECT_TRUE(transcriptHas(L"Select objects: ")) << std::string(transcript().begin(), transcript().end());
+    EXPECT_TRUE(transcriptHas(L"Select objects: "))
+        << std::string(transcript().begin(), transcript().end());
     EXPECT_TRUE(transcriptHas(L"4 found\n"));
     EXPECT_TRUE(transcriptHas(L"Remove objects: "));
     EXPECT_TRUE(transcriptHas(L"1 found, 1 removed, 3 total\n"));
 }
 
-TEST_F(Selection, EnterWithNothingSelectedIsAnError)
-{
+TEST_F(Selection, EnterWithNothingSelectedIsAnError) {
     queue({L""});
     Ids ids;
     EXPECT_EQ(RTERROR, select(ids));
@@ -129,10 +125,10 @@ TEST_F(Selection, EnterWithNothingSelectedIsAnError)
     EXPECT_TRUE(transcriptHas(L"0 found\n"));
 }
 
-TEST_F(Selection, CancelEndsTheSelection)
-{
+TEST_F(Selection, CancelEndsTheSelection) {
     for (const std::vector<std::wstring>& answers :
-         {std::vector<std::wstring>{L"ALL", L"^C"}, std::vector<std::wstring>{L"W", L"0,0", L"^C"}}) {
+         {std::vector<std::wstring>{L"ALL", L"^C"},
+          std::vector<std::wstring>{L"W", L"0,0", L"^C"}}) {
         queue(answers);
         Ids ids;
         EXPECT_EQ(RTCAN, select(ids));
@@ -140,8 +136,7 @@ TEST_F(Selection, CancelEndsTheSelection)
     }
 }
 
-TEST_F(Selection, PreviousIsTheLastSetSelected)
-{
+TEST_F(Selection, PreviousIsTheLastSetSelected) {
     queue({L"W", L"0,0", L"6,6", L""});
     Ids ids;
     ASSERT_EQ(RTNORM, select(ids));
@@ -154,8 +149,7 @@ TEST_F(Selection, PreviousIsTheLastSetSelected)
     EXPECT_EQ((Ids{face}), ids);
 }
 
-TEST_F(Selection, ErasedEntitiesAreNotSelectable)
-{
+TEST_F(Selection, ErasedEntitiesAreNotSelectable) {
     erase(point2);
     Ids ids;
     ASSERT_EQ(RTNORM, select(ids, L"A"));
@@ -164,8 +158,7 @@ TEST_F(Selection, ErasedEntitiesAreNotSelectable)
     EXPECT_EQ((Ids{line}), ids);
 }
 
-TEST_F(Selection, FrozenAndOffLayersLimitWhatIsReached)
-{
+TEST_F(Selection, FrozenAndOffLayersLimitWhatIsReached) {
     // point1 on a frozen layer, face on a layer that is off.
     for (auto entry : {std::make_pair(point1, L"Frozen"), std::make_pair(face, L"Off")}) {
         AcDbLayerTable* pTable = nullptr;
@@ -197,8 +190,7 @@ TEST_F(Selection, FrozenAndOffLayersLimitWhatIsReached)
     EXPECT_EQ(RTERROR, select(ids));  // neither the frozen point nor the hidden face
 }
 
-TEST_F(Selection, CallersPromptsReplaceTheHosts)
-{
+TEST_F(Selection, CallersPromptsReplaceTheHosts) {
     const ACHAR* prompts[2] = {L"Select points: ", L"Remove points: "};
     queue({L"ALL", L"R", L"L", L""});
     Ids ids;
@@ -209,8 +201,7 @@ TEST_F(Selection, CallersPromptsReplaceTheHosts)
     EXPECT_EQ(3u, ids.size());
 }
 
-TEST_F(Selection, DirectModesAskNothing)
-{
+TEST_F(Selection, DirectModesAskNothing) {
     Ids ids;
     ASSERT_EQ(RTNORM, select(ids, L"A"));
     EXPECT_EQ((Ids{point1, face, line, point2}), ids);
@@ -225,8 +216,7 @@ TEST_F(Selection, DirectModesAskNothing)
     EXPECT_EQ(RTERROR, select(ids, L"A"));
 }
 
-TEST_F(Selection, FilterOnEntityType)
-{
+TEST_F(Selection, FilterOnEntityType) {
     struct Case {
         const ACHAR* type;
         Ids expected;
@@ -251,8 +241,7 @@ TEST_F(Selection, FilterOnEntityType)
     }
 }
 
-TEST_F(Selection, FilterAppliesToPromptedAnswers)
-{
+TEST_F(Selection, FilterAppliesToPromptedAnswers) {
     resbuf filter = typeFilter(L"POINT");
     queue({L"ALL", L""});
     Ids ids;
@@ -262,8 +251,7 @@ TEST_F(Selection, FilterAppliesToPromptedAnswers)
     EXPECT_TRUE(transcriptHas(L"4 found\n2 were filtered out.\n"));
 }
 
-TEST_F(Selection, SetCallsRefuseBadNamesAndIndices)
-{
+TEST_F(Selection, SetCallsRefuseBadNamesAndIndices) {
     ads_name ss;
     ASSERT_EQ(RTNORM, acedSSGet(L"A", nullptr, nullptr, nullptr, ss));
     EXPECT_EQ(1, acedHostOpenSelectionSetCount());
@@ -278,8 +266,7 @@ TEST_F(Selection, SetCallsRefuseBadNamesAndIndices)
     EXPECT_EQ(RTERROR, acedSSLength(zero, &n));
 }
 
-TEST_F(Selection, AtMost128SetsAreOpen)
-{
+TEST_F(Selection, AtMost128SetsAreOpen) {
     std::vector<std::array<Adesk::LongPtr, 2>> sets(128);
     for (auto& s : sets)
         ASSERT_EQ(RTNORM, acedSSGet(L"L", nullptr, nullptr, nullptr, s.data()));
@@ -291,8 +278,7 @@ TEST_F(Selection, AtMost128SetsAreOpen)
     acedSSFree(extra);
 }
 
-TEST_F(Selection, EntSelPicksByPoint)
-{
+TEST_F(Selection, EntSelPicksByPoint) {
     struct Case {
         std::wstring answer;
         int rc;
@@ -324,8 +310,7 @@ TEST_F(Selection, EntSelPicksByPoint)
     EXPECT_TRUE(transcriptHas(L"Pick one: "));
 }
 
-TEST_F(Selection, EntSelMeasuresCurvesByTheirGeometry)
-{
+TEST_F(Selection, EntSelMeasuresCurvesByTheirGeometry) {
     AcDbObjectId diagonal = post(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0)));
     ads_name ent;
     ads_point pt;
@@ -338,8 +323,7 @@ TEST_F(Selection, EntSelMeasuresCurvesByTheirGeometry)
     EXPECT_EQ(diagonal, id);
 }
 
-TEST_F(Selection, EntSelAnswersAKeywordOfInitGetOnce)
-{
+TEST_F(Selection, EntSelAnswersAKeywordOfInitGetOnce) {
     ASSERT_EQ(RTNORM, acedInitGet(0, L"Undo eXit"));
     queue({L"u", L"Undo"});
     ads_name ent;
@@ -352,8 +336,7 @@ TEST_F(Selection, EntSelAnswersAKeywordOfInitGetOnce)
     EXPECT_EQ(RTERROR, acedEntSel(nullptr, ent, pt));
 }
 
-TEST_F(Selection, EntSelReturnsThePickedPoint)
-{
+TEST_F(Selection, EntSelReturnsThePickedPoint) {
     queue({L"4.25,4.75,3"});
     ads_name ent;
     ads_point pt = {0, 0, 0};
@@ -364,8 +347,7 @@ TEST_F(Selection, EntSelReturnsThePickedPoint)
     EXPECT_TRUE(transcriptHas(L"Select object: "));
 }
 
-TEST_F(Selection, EntityNamesRoundTripAndStaleOnesAreRefused)
-{
+TEST_F(Selection, EntityNamesRoundTripAndStaleOnesAreRefused) {
     ads_name name;
     ASSERT_EQ(Acad::eOk, acdbGetAdsName(name, face));
     AcDbObjectId id;
@@ -379,8 +361,7 @@ TEST_F(Selection, EntityNamesRoundTripAndStaleOnesAreRefused)
     EXPECT_EQ(RTERROR, acdbEntDel(name));
 }
 
-TEST_F(Selection, EntDelTogglesErasure)
-{
+TEST_F(Selection, EntDelTogglesErasure) {
     ads_name name;
     ASSERT_EQ(Acad::eOk, acdbGetAdsName(name, line));
     EXPECT_EQ(RTNORM, acdbEntDel(name));
@@ -395,8 +376,7 @@ TEST_F(Selection, EntDelTogglesErasure)
     EXPECT_FALSE(line.isErased());
 }
 
-TEST_F(Selection, HighlightIsVisibleToTests)
-{
+TEST_F(Selection, HighlightIsVisibleToTests) {
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, face, AcDb::kForRead));
     EXPECT_FALSE(acdbHostIsHighlighted(face));

@@ -19,33 +19,33 @@ namespace {
 
 class Splines : public HostTest {};
 
-AcGePoint3dArray Points(const std::vector<AcGePoint3d>& pts)
-{
+AcGePoint3dArray Points(const std::vector<AcGePoint3d>& pts) {
     AcGePoint3dArray a;
     for (const AcGePoint3d& p : pts)
         a.append(p);
     return a;
 }
 
-AcGeDoubleArray Doubles(const std::vector<double>& v)
-{
+AcGeDoubleArray Doubles(const std::vector<double>& v) {
     AcGeDoubleArray a;
     for (double d : v)
         a.append(d);
     return a;
 }
 
-double Dist(const AcGePoint3d& a, const gp_Pnt& b) { return a.distanceTo(AcGePoint3d(b.X(), b.Y(), b.Z())); }
+double Dist(const AcGePoint3d& a, const gp_Pnt& b) {
+    return a.distanceTo(AcGePoint3d(b.X(), b.Y(), b.Z()));
+}
 
 // The spline's own NURBS data rebuilt as an Open CASCADE curve.
-Handle(Geom_BSplineCurve) Oracle(const AcDbSpline& s)
-{
+Handle(Geom_BSplineCurve) Oracle(const AcDbSpline& s) {
     int degree = 0;
     Adesk::Boolean rational, closed, periodic;
     AcGePoint3dArray cps;
     AcGeDoubleArray knots, weights;
     double tol1, tol2;
-    EXPECT_EQ(Acad::eOk, s.getNurbsData(degree, rational, closed, periodic, cps, knots, weights, tol1, tol2));
+    EXPECT_EQ(Acad::eOk,
+              s.getNurbsData(degree, rational, closed, periodic, cps, knots, weights, tol1, tol2));
     std::vector<double> values;
     std::vector<int> mults;
     for (int i = 0; i < knots.length(); ++i) {
@@ -72,8 +72,7 @@ Handle(Geom_BSplineCurve) Oracle(const AcDbSpline& s)
 }
 
 // The host's evaluation agrees with Open CASCADE's over the whole domain.
-void ExpectSameCurve(const AcDbSpline& s, const Handle(Geom_BSplineCurve)& oracle, double tol)
-{
+void ExpectSameCurve(const AcDbSpline& s, const Handle(Geom_BSplineCurve) & oracle, double tol) {
     double t0 = 0, t1 = 0;
     ASSERT_EQ(Acad::eOk, s.getStartParam(t0));
     ASSERT_EQ(Acad::eOk, s.getEndParam(t1));
@@ -87,8 +86,7 @@ void ExpectSameCurve(const AcDbSpline& s, const Handle(Geom_BSplineCurve)& oracl
     }
 }
 
-TEST_F(Splines, NurbsDataComeBackAsSetAndEvaluateAsOpenCascadeDoes)
-{
+TEST_F(Splines, NurbsDataComeBackAsSetAndEvaluateAsOpenCascadeDoes) {
     // A quarter circle of radius 2 as a rational quadratic, and a cubic with
     // an inner double knot.
     const double w = std::sqrt(0.5);
@@ -99,7 +97,12 @@ TEST_F(Splines, NurbsDataComeBackAsSetAndEvaluateAsOpenCascadeDoes)
         std::vector<AcGePoint3d> cps;
         std::vector<double> knots, weights;
     } cases[] = {
-        {"rational quarter circle", 2, true, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {0, 0, 0, 1, 1, 1}, {1, w, 1}},
+        {"rational quarter circle",
+         2,
+         true,
+         {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}},
+         {0, 0, 0, 1, 1, 1},
+         {1, w, 1}},
         {"cubic with a double knot",
          3,
          false,
@@ -111,15 +114,16 @@ TEST_F(Splines, NurbsDataComeBackAsSetAndEvaluateAsOpenCascadeDoes)
         SCOPED_TRACE(c.name);
         AcDbSpline s;
         EXPECT_TRUE(s.isNull());
-        ASSERT_EQ(Acad::eOk, s.setNurbsData(c.degree, c.rational, false, false, Points(c.cps), Doubles(c.knots),
-                                            Doubles(c.weights), 0.5, 0.25));
+        ASSERT_EQ(Acad::eOk, s.setNurbsData(c.degree, c.rational, false, false, Points(c.cps),
+                                            Doubles(c.knots), Doubles(c.weights), 0.5, 0.25));
         EXPECT_FALSE(s.isNull());
         int degree = 0;
         Adesk::Boolean rational, closed, periodic;
         AcGePoint3dArray cps;
         AcGeDoubleArray knots, weights;
         double cpTol = 0, knotTol = 0;
-        ASSERT_EQ(Acad::eOk, s.getNurbsData(degree, rational, closed, periodic, cps, knots, weights, cpTol, knotTol));
+        ASSERT_EQ(Acad::eOk, s.getNurbsData(degree, rational, closed, periodic, cps, knots, weights,
+                                            cpTol, knotTol));
         EXPECT_EQ(c.degree, degree);
         EXPECT_EQ(c.rational, bool(rational));
         EXPECT_EQ(Points(c.cps), cps);
@@ -132,7 +136,8 @@ TEST_F(Splines, NurbsDataComeBackAsSetAndEvaluateAsOpenCascadeDoes)
         ExpectSameCurve(s, Oracle(s), 1e-12);
     }
     // The rational case really is a circle.
-    AcDbSpline arc(2, true, false, false, Points(cases[0].cps), Doubles(cases[0].knots), Doubles(cases[0].weights));
+    AcDbSpline arc(2, true, false, false, Points(cases[0].cps), Doubles(cases[0].knots),
+                   Doubles(cases[0].weights));
     AcGePoint3d mid;
     ASSERT_EQ(Acad::eOk, arc.getPointAtParam(0.5, mid));
     EXPECT_NEAR(2.0, mid.distanceTo(AcGePoint3d::kOrigin), 1e-12);
@@ -141,8 +146,7 @@ TEST_F(Splines, NurbsDataComeBackAsSetAndEvaluateAsOpenCascadeDoes)
     EXPECT_NEAR(3.14159265358979323846, length, 1e-6);
 }
 
-TEST_F(Splines, BadNurbsDataAreRefusedAndChangeNothing)
-{
+TEST_F(Splines, BadNurbsDataAreRefusedAndChangeNothing) {
     const AcGePoint3dArray cps = Points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
     AcDbSpline s(3, false, false, false, cps, Doubles({0, 0, 0, 0, 1, 1, 1, 1}), AcGeDoubleArray());
     ASSERT_FALSE(s.isNull());
@@ -162,15 +166,14 @@ TEST_F(Splines, BadNurbsDataAreRefusedAndChangeNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Acad::eInvalidInput,
-                  s.setNurbsData(c.degree, c.rational, false, false, cps, Doubles(c.knots), Doubles(c.weights)));
+        EXPECT_EQ(Acad::eInvalidInput, s.setNurbsData(c.degree, c.rational, false, false, cps,
+                                                      Doubles(c.knots), Doubles(c.weights)));
         EXPECT_EQ(3, s.degree());
         EXPECT_EQ(8, s.numKnots());
     }
 }
 
-TEST_F(Splines, FitPointsGiveTheCurveThroughThemThatOpenCascadeInterpolates)
-{
+TEST_F(Splines, FitPointsGiveTheCurveThroughThemThatOpenCascadeInterpolates) {
     const std::vector<std::vector<AcGePoint3d>> cases = {
         {{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {4, 0, 0}, {6, 1, 0}},
         {{0, 0, 0}, {10, 0, 1}, {10, 10, 2}, {0, 10, 3}, {0, 0, 4}, {5, 5, 5}, {7, -3, 2}},
@@ -218,8 +221,7 @@ TEST_F(Splines, FitPointsGiveTheCurveThroughThemThatOpenCascadeInterpolates)
     }
 }
 
-TEST_F(Splines, FitTangentsSetTheEndDirections)
-{
+TEST_F(Splines, FitTangentsSetTheEndDirections) {
     const AcGePoint3dArray fit = Points({{0, 0, 0}, {2, 1, 0}, {4, 0, 0}});
     AcDbSpline s(fit, AcGeVector3d(0, 1, 0), AcGeVector3d(0, -1, 0));
     ASSERT_FALSE(s.isNull());
@@ -243,8 +245,7 @@ TEST_F(Splines, FitTangentsSetTheEndDirections)
     EXPECT_EQ(AcGeVector3d(0, 1, 0), st);
 }
 
-TEST_F(Splines, FitPointsThatMakeNoCurveLeaveItNull)
-{
+TEST_F(Splines, FitPointsThatMakeNoCurveLeaveItNull) {
     struct Case {
         const char* name;
         std::vector<AcGePoint3d> fit;
@@ -267,8 +268,7 @@ TEST_F(Splines, FitPointsThatMakeNoCurveLeaveItNull)
     }
 }
 
-TEST_F(Splines, NurbsDataReplaceTheFitDataAndTransformsMoveBoth)
-{
+TEST_F(Splines, NurbsDataReplaceTheFitDataAndTransformsMoveBoth) {
     AcDbSpline s(Points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 2, 0}}));
     ASSERT_TRUE(s.hasFitData());
     ASSERT_EQ(Acad::eOk, s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5))));

@@ -16,8 +16,7 @@ namespace {
 class SymbolTables : public HostTest {
 protected:
     // Adds a layer of that name; returns the status of add().
-    Acad::ErrorStatus addLayer(const ACHAR* name, AcDbObjectId* pId = nullptr)
-    {
+    Acad::ErrorStatus addLayer(const ACHAR* name, AcDbObjectId* pId = nullptr) {
         AcDbLayerTable* pTable = nullptr;
         EXPECT_EQ(Acad::eOk, db()->getLayerTable(pTable, AcDb::kForWrite));
         AcDbLayerTableRecord* pRec = new AcDbLayerTableRecord;
@@ -35,16 +34,14 @@ protected:
         return es;
     }
 
-    static std::wstring takeName(ACHAR* name)
-    {
+    static std::wstring takeName(ACHAR* name) {
         std::wstring s = name ? name : L"(null)";
         acutDelString(name);
         return s;
     }
 };
 
-TEST_F(SymbolTables, DefaultDrawingHasLayerZeroWhiteAndContinuous)
-{
+TEST_F(SymbolTables, DefaultDrawingHasLayerZeroWhiteAndContinuous) {
     AcDbLayerTableRecord* pLayer = nullptr;
     AcDbLayerTable* pTable = nullptr;
     ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable));
@@ -60,8 +57,7 @@ TEST_F(SymbolTables, DefaultDrawingHasLayerZeroWhiteAndContinuous)
     pLayer->close();
 }
 
-TEST_F(SymbolTables, DefaultTablesHoldTheirStandardRecords)
-{
+TEST_F(SymbolTables, DefaultTablesHoldTheirStandardRecords) {
     AcDbLinetypeTable* pLt = nullptr;
     ASSERT_EQ(Acad::eOk, db()->getLinetypeTable(pLt));
     for (const ACHAR* name : {L"ByLayer", L"ByBlock", L"Continuous", L"BYLAYER", L"continuous"})
@@ -85,8 +81,7 @@ TEST_F(SymbolTables, DefaultTablesHoldTheirStandardRecords)
     pMs->close();
 }
 
-TEST_F(SymbolTables, AddNamesTheRecordAndRefusesDuplicatesAndBadNames)
-{
+TEST_F(SymbolTables, AddNamesTheRecordAndRefusesDuplicatesAndBadNames) {
     struct Case {
         const ACHAR* name;
         Acad::ErrorStatus expected;
@@ -113,8 +108,7 @@ TEST_F(SymbolTables, AddNamesTheRecordAndRefusesDuplicatesAndBadNames)
     pTable->close();
 }
 
-TEST_F(SymbolTables, AddNeedsTheTableOpenForWrite)
-{
+TEST_F(SymbolTables, AddNeedsTheTableOpenForWrite) {
     AcDbLayerTable* pTable = nullptr;
     ASSERT_EQ(Acad::eOk, db()->getLayerTable(pTable, AcDb::kForRead));
     AcDbLayerTableRecord* pRec = new AcDbLayerTableRecord;
@@ -124,8 +118,7 @@ TEST_F(SymbolTables, AddNeedsTheTableOpenForWrite)
     delete pRec;
 }
 
-TEST_F(SymbolTables, RenamingToAnotherRecordsNameIsRefused)
-{
+TEST_F(SymbolTables, RenamingToAnotherRecordsNameIsRefused) {
     AcDbObjectId id;
     ASSERT_EQ(Acad::eOk, addLayer(L"Doors", &id));
     AcDbLayerTableRecord* pRec = nullptr;
@@ -143,8 +136,7 @@ TEST_F(SymbolTables, RenamingToAnotherRecordsNameIsRefused)
     pTable->close();
 }
 
-TEST_F(SymbolTables, ErasedRecordIsFoundOnlyWhenAskedFor)
-{
+TEST_F(SymbolTables, ErasedRecordIsFoundOnlyWhenAskedFor) {
     AcDbObjectId id;
     ASSERT_EQ(Acad::eOk, addLayer(L"Old", &id));
     AcDbLayerTableRecord* pRec = nullptr;
@@ -163,8 +155,7 @@ TEST_F(SymbolTables, ErasedRecordIsFoundOnlyWhenAskedFor)
     EXPECT_EQ(Acad::eOk, addLayer(L"Old"));
 }
 
-TEST_F(SymbolTables, LayerFlagsAndColourPersist)
-{
+TEST_F(SymbolTables, LayerFlagsAndColourPersist) {
     AcDbObjectId id;
     ASSERT_EQ(Acad::eOk, addLayer(L"Hidden", &id));
     AcDbLayerTableRecord* pRec = nullptr;
@@ -184,8 +175,7 @@ TEST_F(SymbolTables, LayerFlagsAndColourPersist)
     pRec->close();
 }
 
-TEST_F(SymbolTables, AppendedEntityTakesCurrentLayerAndByLayerLinetype)
-{
+TEST_F(SymbolTables, AppendedEntityTakesCurrentLayerAndByLayerLinetype) {
     AcDbObjectId id = post(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
     AcDbEntity* p = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, id, AcDb::kForWrite));
@@ -202,8 +192,7 @@ TEST_F(SymbolTables, AppendedEntityTakesCurrentLayerAndByLayerLinetype)
     p->close();
 }
 
-TEST_F(SymbolTables, AppendRefusesAnEntityAlreadyInTheDatabase)
-{
+TEST_F(SymbolTables, AppendRefusesAnEntityAlreadyInTheDatabase) {
     AcDbObjectId id = post(new AcDbPoint(AcGePoint3d(1, 2, 3)));
     AcDbEntity* pEnt = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, id, AcDb::kForWrite));
@@ -216,8 +205,7 @@ TEST_F(SymbolTables, AppendRefusesAnEntityAlreadyInTheDatabase)
     pEnt->close();
 }
 
-TEST_F(SymbolTables, ExtentsCoverModelSpaceOnceUpdated)
-{
+TEST_F(SymbolTables, ExtentsCoverModelSpaceOnceUpdated) {
     EXPECT_GT(db()->extmin().x, db()->extmax().x);  // empty
     post(new AcDbLine(AcGePoint3d(-1, 2, 0), AcGePoint3d(4, 5, 6)));
     AcDbObjectId erased = post(new AcDbPoint(AcGePoint3d(100, 100, 100)));
@@ -230,8 +218,7 @@ TEST_F(SymbolTables, ExtentsCoverModelSpaceOnceUpdated)
     EXPECT_EQ(AcGePoint3d(4, 5, 6), db()->extmax());
 }
 
-TEST_F(SymbolTables, BlockIteratorWalksDrawingOrderSkippingErased)
-{
+TEST_F(SymbolTables, BlockIteratorWalksDrawingOrderSkippingErased) {
     AcDbObjectId a = post(new AcDbPoint(AcGePoint3d(1, 0, 0)));
     AcDbObjectId b = post(new AcDbPoint(AcGePoint3d(2, 0, 0)));
     AcDbObjectId c = post(new AcDbPoint(AcGePoint3d(3, 0, 0)));
@@ -271,8 +258,7 @@ const WalkCase kWalkCases[] = {
 };
 
 template <class ITER, class GETID>
-void checkWalks(const std::vector<AcDbObjectId>& members, ITER* pIter, GETID getId)
-{
+void checkWalks(const std::vector<AcDbObjectId>& members, ITER* pIter, GETID getId) {
     for (const WalkCase& c : kWalkCases) {
         std::vector<AcDbObjectId> seen, expected;
         for (int i : c.order)
@@ -297,8 +283,7 @@ void checkWalks(const std::vector<AcDbObjectId>& members, ITER* pIter, GETID get
     EXPECT_EQ(Acad::eKeyNotFound, pIter->seek(AcDbObjectId::kNull));
 }
 
-TEST_F(SymbolTables, IteratorsWalkBothWaysKeepErasedWhenAskedAndSeek)
-{
+TEST_F(SymbolTables, IteratorsWalkBothWaysKeepErasedWhenAskedAndSeek) {
     std::vector<AcDbObjectId> layers(5), points(5);
     const ACHAR* names[] = {L"a", L"b", L"c", L"d", L"e"};
     for (int i = 0; i < 5; ++i) {
@@ -333,8 +318,7 @@ TEST_F(SymbolTables, IteratorsWalkBothWaysKeepErasedWhenAskedAndSeek)
 
 // The current layer and linetype take only a record of their own kind from
 // the same drawing; a refused one leaves the current one as it was.
-TEST_F(SymbolTables, CurrentLayerAndLinetypeTakeOnlyTheirOwnRecords)
-{
+TEST_F(SymbolTables, CurrentLayerAndLinetypeTakeOnlyTheirOwnRecords) {
     AcDbObjectId layer;
     ASSERT_EQ(Acad::eOk, addLayer(L"Walls", &layer));
     const AcDbObjectId linetype = db()->continuousLinetype();
@@ -354,7 +338,8 @@ TEST_F(SymbolTables, CurrentLayerAndLinetypeTakeOnlyTheirOwnRecords)
         {&AcDbDatabase::setClayer, &AcDbDatabase::clayer, otherLayer, Acad::eInvalidInput},
         {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, linetype, Acad::eOk},
         {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, layer, Acad::eWrongObjectType},
-        {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, AcDbObjectId::kNull, Acad::eInvalidInput},
+        {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, AcDbObjectId::kNull,
+         Acad::eInvalidInput},
         {&AcDbDatabase::setCeltype, &AcDbDatabase::celtype, otherLinetype, Acad::eInvalidInput},
     };
     for (const auto& c : cases) {
@@ -370,8 +355,7 @@ namespace {
 
 // Looking up names that are missing, adding them, renaming: the index keeps
 // up with every step, also over many records.
-TEST_F(SymbolTables, LookupsKeepUpWithAdditionsMissesAndRenames)
-{
+TEST_F(SymbolTables, LookupsKeepUpWithAdditionsMissesAndRenames) {
     const int kLayers = 20000;
     std::vector<AcDbObjectId> ids(kLayers);
     for (int i = 0; i < kLayers; ++i) {
@@ -407,8 +391,7 @@ TEST_F(SymbolTables, LookupsKeepUpWithAdditionsMissesAndRenames)
 
 // Names as the host's own files carry them: a leading '*' marks a system
 // record in any table; a name typed by the user still may not begin so.
-TEST_F(SymbolTables, FiledNamesMayBeginWithAStarTypedNamesMayNot)
-{
+TEST_F(SymbolTables, FiledNamesMayBeginWithAStarTypedNamesMayNot) {
     EXPECT_EQ(Acad::eInvalidSymbolTableName, addLayer(L"*ADSK_SYSTEM_LIGHTS"));
 
     AcDbLayerTable* pLayers = nullptr;

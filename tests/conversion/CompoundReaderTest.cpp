@@ -8,15 +8,12 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
-class CompoundReaderTest : public ConversionTest
-{
+class CompoundReaderTest : public ConversionTest {
 protected:
     // A block of that name in the block table; its id.
-    static AcDbObjectId AddBlock(const wchar_t* pszName)
-    {
+    static AcDbObjectId AddBlock(const wchar_t* pszName) {
         AcDbBlockTable* pTable = nullptr;
         EXPECT_EQ(db()->getBlockTable(pTable, AcDb::kForWrite), Acad::eOk);
         AcDbBlockTableRecord* pRecord = new AcDbBlockTableRecord();
@@ -28,8 +25,7 @@ protected:
         return id;
     }
 
-    static ON_InstanceDefinition Definition(const wchar_t* pszName)
-    {
+    static ON_InstanceDefinition Definition(const wchar_t* pszName) {
         ON_InstanceDefinition definition;
         definition.SetName(pszName);
         definition.SetUuid(ON_CreateId());
@@ -39,34 +35,33 @@ protected:
 
 // A 2D solid runs round corners 0, 1, 3, 2; two last corners that meet
 // make a triangle.
-TEST_F(CompoundReaderTest, SolidPatchRunsRoundTheCorners)
-{
-    const AcGePoint3d p[4] = { { 0, 0, 0 }, { 4, 0, 0 }, { 0, 3, 1 }, { 4, 3, 1 } };
+TEST_F(CompoundReaderTest, SolidPatchRunsRoundTheCorners) {
+    const AcGePoint3d p[4] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 1}, {4, 3, 1}};
     AcDbSolid quad(p[0], p[1], p[2], p[3]);
     ON_NurbsSurface surface;
     ASSERT_NE(AcadOnConvert::AcDbSolidToNurbsSurface(&quad, surface), 0);
     const ON_Interval u = surface.Domain(0), v = surface.Domain(1);
     // The patch's boundary, walked round its domain, passes the corners in
     // the order 0, 1, 3, 2.
-    const ON_3dPoint boundary[4] = { surface.PointAt(u[0], v[0]), surface.PointAt(u[1], v[0]),
-                                     surface.PointAt(u[1], v[1]), surface.PointAt(u[0], v[1]) };
-    const int order[4] = { 0, 1, 3, 2 };
+    const ON_3dPoint boundary[4] = {surface.PointAt(u[0], v[0]), surface.PointAt(u[1], v[0]),
+                                    surface.PointAt(u[1], v[1]), surface.PointAt(u[0], v[1])};
+    const int order[4] = {0, 1, 3, 2};
     for (int k = 0; k < 4; k++)
         EXPECT_EQ(boundary[k], AcadOnConvert::ToOn3dPoint(p[order[k]])) << "corner " << k;
 
     const double tol = AcGeContext::gTol.equalPoint();
     AcDbSolid triangle(p[0], p[1], p[2], p[2] + AcGeVector3d(tol / 4, 0, 0));
     ASSERT_NE(AcadOnConvert::AcDbSolidToNurbsSurface(&triangle, surface), 0);
-    std::vector<ON_3dPoint> corners = { surface.PointAt(u[0], v[0]), surface.PointAt(u[1], v[0]),
-                                        surface.PointAt(u[1], v[1]), surface.PointAt(u[0], v[1]) };
+    std::vector<ON_3dPoint> corners = {surface.PointAt(u[0], v[0]), surface.PointAt(u[1], v[0]),
+                                       surface.PointAt(u[1], v[1]), surface.PointAt(u[0], v[1])};
     for (int k = 0; k < 3; k++)
-        EXPECT_NE(std::find(corners.begin(), corners.end(), AcadOnConvert::ToOn3dPoint(p[k])), corners.end())
+        EXPECT_NE(std::find(corners.begin(), corners.end(), AcadOnConvert::ToOn3dPoint(p[k])),
+                  corners.end())
             << "corner " << k;
     EXPECT_EQ(std::count(corners.begin(), corners.end(), AcadOnConvert::ToOn3dPoint(p[2])), 2);
 }
 
-TEST_F(CompoundReaderTest, BlockReferenceFindsItsDefinitionByExactName)
-{
+TEST_F(CompoundReaderTest, BlockReferenceFindsItsDefinitionByExactName) {
     AcDbBlockReference reference(AcGePoint3d(10, 20, 0), AddBlock(L"Door"));
     reference.setRotation(0.5);
     reference.setScaleFactors(AcGeScale3d(2, 2, 2));
@@ -101,8 +96,7 @@ TEST_F(CompoundReaderTest, BlockReferenceFindsItsDefinitionByExactName)
     EXPECT_TRUE(ON_UuidIsNil(untouched.m_instance_definition_uuid));
 }
 
-TEST_F(CompoundReaderTest, PointArrayCopiesInOrder)
-{
+TEST_F(CompoundReaderTest, PointArrayCopiesInOrder) {
     EXPECT_EQ(AcadOnConvert::AcGePoint3dArrayToPointArray(AcGePoint3dArray()).Count(), 0);
     AcGePoint3dArray points;
     points.append(AcGePoint3d(1, 2, 3));
@@ -115,11 +109,9 @@ TEST_F(CompoundReaderTest, PointArrayCopiesInOrder)
 
 // Closed polylines repeat their first point; bulges come out straight; a
 // 2D polyline's points stand at its elevation.
-TEST_F(CompoundReaderTest, PolylinesGiveTheirVertices)
-{
-    const AcGePoint2d xy[4] = { { 0, 0 }, { 4, 0 }, { 4, 3 }, { 0, 3 } };
-    for (bool bClosed : { false, true })
-    {
+TEST_F(CompoundReaderTest, PolylinesGiveTheirVertices) {
+    const AcGePoint2d xy[4] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    for (bool bClosed : {false, true}) {
         SCOPED_TRACE(bClosed ? "closed" : "open");
         const int nExpected = bClosed ? 5 : 4;
         ON_3dPointArray before;
@@ -139,8 +131,8 @@ TEST_F(CompoundReaderTest, PolylinesGiveTheirVertices)
         AcGePoint3dArray points;
         for (const AcGePoint2d& p : xy)
             points.append(AcGePoint3d(p.x, p.y, 99));  // z is not the vertices' to give
-        AcDb2dPolyline* p2d =
-            new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 7.0, bClosed ? Adesk::kTrue : Adesk::kFalse);
+        AcDb2dPolyline* p2d = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 7.0,
+                                                 bClosed ? Adesk::kTrue : Adesk::kFalse);
         const AcDbObjectId id2d = Add(p2d);
         With<AcDb2dPolyline>(id2d, [&](AcDb2dPolyline* pPolyline) {
             ASSERT_EQ(AcadOnConvert::AcDb2dPolylineToPolylineCurve(pPolyline, curve), 1);
@@ -152,8 +144,8 @@ TEST_F(CompoundReaderTest, PolylinesGiveTheirVertices)
         AcGePoint3dArray points3d;
         for (int i = 0; i < 4; i++)
             points3d.append(AcGePoint3d(xy[i].x, xy[i].y, i * 1.25));
-        const AcDbObjectId id3d =
-            Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, points3d, bClosed ? Adesk::kTrue : Adesk::kFalse));
+        const AcDbObjectId id3d = Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, points3d,
+                                                         bClosed ? Adesk::kTrue : Adesk::kFalse));
         With<AcDb3dPolyline>(id3d, [&](AcDb3dPolyline* pPolyline) {
             ASSERT_EQ(AcadOnConvert::AcDb3dPolylineToPolylineCurve(pPolyline, curve), 1);
         });
@@ -172,17 +164,16 @@ TEST_F(CompoundReaderTest, PolylinesGiveTheirVertices)
 
 // The spline's first and last knots are dropped; the rest, the control
 // points and the degree carry over; weights do not.
-TEST_F(CompoundReaderTest, SplineKeepsItsControlStructure)
-{
+TEST_F(CompoundReaderTest, SplineKeepsItsControlStructure) {
     AcGePoint3dArray points;
-    const double xyz[5][3] = { { 0, 0, 0 }, { 1, 2, 0 }, { 3, 3, 1 }, { 5, 1, 1 }, { 6, 0, 2 } };
+    const double xyz[5][3] = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {5, 1, 1}, {6, 0, 2}};
     for (const auto& p : xyz)
         points.append(AcGePoint3d(p[0], p[1], p[2]));
     AcGeDoubleArray knots;
-    for (double k : { 0.0, 0.0, 0.0, 0.0, 0.4, 1.0, 1.0, 1.0, 1.0 })
+    for (double k : {0.0, 0.0, 0.0, 0.0, 0.4, 1.0, 1.0, 1.0, 1.0})
         knots.append(k);
     AcGeDoubleArray weights;
-    for (double w : { 1.0, 1.0, 1.0, 1.0, 1.0 })
+    for (double w : {1.0, 1.0, 1.0, 1.0, 1.0})
         weights.append(w);
     AcDbSpline spline(3, Adesk::kFalse, Adesk::kFalse, Adesk::kFalse, points, knots, weights);
     ASSERT_FALSE(spline.isNull());
@@ -194,18 +185,17 @@ TEST_F(CompoundReaderTest, SplineKeepsItsControlStructure)
     ASSERT_EQ(curve.KnotCount(), 7);
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(curve.Knot(i), knots[i + 1]) << "knot " << i;
-    for (int i = 0; i < 5; i++)
-    {
+    for (int i = 0; i < 5; i++) {
         ON_3dPoint cv;
         curve.GetCV(i, cv);
         EXPECT_EQ(cv, AcadOnConvert::ToOn3dPoint(points[i])) << "cv " << i;
     }
     // The same curve as the host evaluates.
-    for (int i = 0; i <= 10; i++)
-    {
+    for (int i = 0; i <= 10; i++) {
         AcGePoint3d expected;
         ASSERT_EQ(spline.getPointAtParam(i / 10.0, expected), Acad::eOk);
-        EXPECT_LT(curve.PointAt(i / 10.0).DistanceTo(AcadOnConvert::ToOn3dPoint(expected)), 1e-12) << i;
+        EXPECT_LT(curve.PointAt(i / 10.0).DistanceTo(AcadOnConvert::ToOn3dPoint(expected)), 1e-12)
+            << i;
     }
 
     // A rational spline comes out non-rational on the same control points.
@@ -221,11 +211,10 @@ TEST_F(CompoundReaderTest, SplineKeepsItsControlStructure)
 
 // A spline without data gives no curve to build: the reader reads nothing
 // past what the host holds and leaves the curve as it was.
-TEST_F(CompoundReaderTest, NullSplineLeavesTheCurve)
-{
+TEST_F(CompoundReaderTest, NullSplineLeavesTheCurve) {
     AcDbSpline empty;
     ASSERT_TRUE(empty.isNull());
-    ON_3dPoint cvs[3] = { { 0, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 } };
+    ON_3dPoint cvs[3] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
     ON_NurbsCurve curve;
     ASSERT_TRUE(curve.CreateClampedUniformNurbs(3, 3, 3, cvs, 1.0));
     EXPECT_EQ(AcadOnConvert::AcDbSplineToNurbsCurve(&empty, curve), 1);
@@ -235,8 +224,7 @@ TEST_F(CompoundReaderTest, NullSplineLeavesTheCurve)
 
 // A vertex that cannot be opened for read (someone holds it for write) is
 // left out rather than read.
-TEST_F(CompoundReaderTest, VertexThatCannotBeOpenedIsSkipped)
-{
+TEST_F(CompoundReaderTest, VertexThatCannotBeOpenedIsSkipped) {
     AcGePoint3dArray points;
     for (int i = 0; i < 3; i++)
         points.append(AcGePoint3d(i, i * i, 0));
@@ -255,4 +243,4 @@ TEST_F(CompoundReaderTest, VertexThatCannotBeOpenedIsSkipped)
     EXPECT_EQ(curve.Point(1), ON_3dPoint(2, 4, 0));
 }
 
-} // namespace
+}  // namespace

@@ -8,23 +8,19 @@
 #include <map>
 #include <string>
 
-namespace
-{
+namespace {
 
-struct Tally
-{
+struct Tally {
     int converted = 0;
     int refused = 0;
     int faces = 0;
 };
 
-class CorpusTest : public ConversionTest
-{
+class CorpusTest : public ConversionTest {
 protected:
     // Imports the drawing into a fresh database and converts every face,
     // 2D solid, polyface and polygon mesh of model space.
-    std::map<std::wstring, Tally> ConvertAll(const std::filesystem::path& path)
-    {
+    std::map<std::wstring, Tally> ConvertAll(const std::filesystem::path& path) {
         std::map<std::wstring, Tally> tally;
         acdbHostResetDatabase();
         if (db()->dxfIn(path.wstring().c_str()) != Acad::eOk)
@@ -32,15 +28,13 @@ protected:
         AcDbObjectIdArray ids;
         if (!AcadUtils::SelectAll(ids))
             return tally;
-        for (int i = 0; i < ids.length(); i++)
-        {
+        for (int i = 0; i < ids.length(); i++) {
             AcDbEntity* pEntity = nullptr;
             if (acdbOpenAcDbEntity(pEntity, ids[i], AcDb::kForRead) != Acad::eOk)
                 continue;
             const std::wstring name = pEntity->isA()->name();
             if (name == L"AcDbFace" || name == L"AcDbSolid" || name == L"AcDbPolyFaceMesh" ||
-                name == L"AcDbPolygonMesh")
-            {
+                name == L"AcDbPolygonMesh") {
                 int nMost = 1;  // faces the entity can give at most
                 if (AcDbPolyFaceMesh* pFace = AcDbPolyFaceMesh::cast(pEntity))
                     nMost = pFace->numFaces();
@@ -48,8 +42,7 @@ protected:
                     nMost = pGrid->mSize() * pGrid->nSize();
                 ON_Mesh mesh;
                 Tally& t = tally[name];
-                if (AcadOnConvert::EntityToMesh(pEntity, mesh) == 1)
-                {
+                if (AcadOnConvert::EntityToMesh(pEntity, mesh) == 1) {
                     t.converted++;
                     t.faces += mesh.FaceCount();
                     EXPECT_GE(mesh.FaceCount(), 1);
@@ -58,9 +51,7 @@ protected:
                     {
                         EXPECT_TRUE(mesh.IsValid());
                     }
-                }
-                else
-                {
+                } else {
                     t.refused++;
                     EXPECT_EQ(AcadOnConvert::GetError(), CString(L"Invalid mesh"));
                     EXPECT_EQ(mesh.VertexCount(), 0);
@@ -72,25 +63,23 @@ protected:
     }
 };
 
-TEST_F(CorpusTest, EveryMeshConvertsOrIsRefusedCleanly)
-{
+TEST_F(CorpusTest, EveryMeshConvertsOrIsRefusedCleanly) {
     const std::filesystem::path dir = corpus::Path("dxf");
     SKIP_WITHOUT_CORPUS(dir);
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     std::map<std::wstring, Tally> total;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-    {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".dxf")
             continue;
         SCOPED_TRACE(entry.path().filename().string());
-        for (const auto& kv : ConvertAll(entry.path()))
-        {
+        for (const auto& kv : ConvertAll(entry.path())) {
             Tally& t = total[kv.first];
             t.converted += kv.second.converted;
             t.refused += kv.second.refused;
             t.faces += kv.second.faces;
-            std::printf("%s %ls: %d converted (%d faces), %d refused\n", entry.path().filename().string().c_str(),
-                        kv.first.c_str(), kv.second.converted, kv.second.faces, kv.second.refused);
+            std::printf("%s %ls: %d converted (%d faces), %d refused\n",
+                        entry.path().filename().string().c_str(), kv.first.c_str(),
+                        kv.second.converted, kv.second.faces, kv.second.refused);
         }
         expectBalanced();
     }

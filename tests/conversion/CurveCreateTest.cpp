@@ -7,30 +7,25 @@
 #include <cmath>
 #include <cwchar>
 
-namespace
-{
+namespace {
 
 const double kPi = 3.14159265358979323846;
 
-class CurveCreateTest : public ConversionTest
-{
+class CurveCreateTest : public ConversionTest {
 protected:
-    static AcCmColor Red()
-    {
+    static AcCmColor Red() {
         AcCmColor color;
         color.setColorIndex(1);
         return color;
     }
 
     // The positions of a 3D polyline's vertices.
-    static std::vector<AcGePoint3d> Vertices(const AcDbObjectId& id, bool& bClosed)
-    {
+    static std::vector<AcGePoint3d> Vertices(const AcDbObjectId& id, bool& bClosed) {
         std::vector<AcGePoint3d> points;
         With<AcDb3dPolyline>(id, [&](AcDb3dPolyline* pPolyline) {
             bClosed = pPolyline->isClosed() == Adesk::kTrue;
             AcDbObjectIterator* pIter = pPolyline->vertexIterator();
-            for (pIter->start(); !pIter->done(); pIter->step())
-            {
+            for (pIter->start(); !pIter->done(); pIter->step()) {
                 AcDb3dPolylineVertex* pVertex = nullptr;
                 ASSERT_EQ(acdbOpenObject(pVertex, pIter->objectId(), AcDb::kForRead), Acad::eOk);
                 points.push_back(pVertex->position());
@@ -42,23 +37,20 @@ protected:
     }
 
     // A degree-3 curve of 5 control points with an uneven inner knot.
-    static ON_NurbsCurve Wavy()
-    {
+    static ON_NurbsCurve Wavy() {
         ON_NurbsCurve curve(3, false, 4, 5);
-        const double knots[7] = { 0, 0, 0, 0.4, 1, 1, 1 };
+        const double knots[7] = {0, 0, 0, 0.4, 1, 1, 1};
         for (int i = 0; i < 7; i++)
             curve.SetKnot(i, knots[i]);
-        const ON_3dPoint cvs[5] = { { 0, 0, 0 }, { 1, 2, 0 }, { 3, 3, 1 }, { 5, 1, 1 }, { 6, 0, 2 } };
+        const ON_3dPoint cvs[5] = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {5, 1, 1}, {6, 0, 2}};
         for (int i = 0; i < 5; i++)
             curve.SetCV(i, cvs[i]);
         return curve;
     }
 
-    static void ExpectSameCurve(const ON_NurbsCurve& curve, const AcDbSpline* pSpline)
-    {
+    static void ExpectSameCurve(const ON_NurbsCurve& curve, const AcDbSpline* pSpline) {
         const ON_Interval d = curve.Domain();
-        for (int i = 0; i <= 16; i++)
-        {
+        for (int i = 0; i <= 16; i++) {
             const double t = d.ParameterAt(i / 16.0);
             AcGePoint3d p;
             ASSERT_EQ(pSpline->getPointAtParam(t, p), Acad::eOk) << t;
@@ -67,10 +59,13 @@ protected:
     }
 };
 
-TEST_F(CurveCreateTest, LinesCirclesAndArcsGoToModelSpace)
-{
-    ASSERT_EQ(AcadOnConvert::AddAcDbLine(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 3)), L"Geo", Red()), 1);
-    ASSERT_EQ(AcadOnConvert::AddAcDbLineFromPoints(ON_3dPoint(4, 4, 4), ON_3dPoint(5, 5, 5), L"Geo", Red()), 1);
+TEST_F(CurveCreateTest, LinesCirclesAndArcsGoToModelSpace) {
+    ASSERT_EQ(AcadOnConvert::AddAcDbLine(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 3)), L"Geo",
+                                         Red()),
+              1);
+    ASSERT_EQ(AcadOnConvert::AddAcDbLineFromPoints(ON_3dPoint(4, 4, 4), ON_3dPoint(5, 5, 5), L"Geo",
+                                                   Red()),
+              1);
     const ON_Circle circle(ON_Plane(ON_3dPoint(1, 1, 0), ON_3dVector(0, 0, 1)), 2);
     ASSERT_EQ(AcadOnConvert::AddAcDbCircle(circle, L"Geo", Red()), 1);
     const ON_Arc quarter(circle, ON_Interval(0, kPi / 2));
@@ -78,7 +73,8 @@ TEST_F(CurveCreateTest, LinesCirclesAndArcsGoToModelSpace)
     const ON_Arc full(circle, 2 * kPi);  // a full turn comes as a circle
     ASSERT_EQ(AcadOnConvert::AddAcDbArc(full, L"Geo", Red()), 1);
     EXPECT_EQ(ModelSpaceClasses(),
-              (std::vector<std::wstring>{ L"AcDbLine", L"AcDbLine", L"AcDbCircle", L"AcDbArc", L"AcDbCircle" }));
+              (std::vector<std::wstring>{L"AcDbLine", L"AcDbLine", L"AcDbCircle", L"AcDbArc",
+                                         L"AcDbCircle"}));
 
     const std::vector<AcDbObjectId> ids = ModelSpace();
     With<AcDbLine>(ids[1], [](AcDbLine* pLine) {
@@ -99,22 +95,19 @@ TEST_F(CurveCreateTest, LinesCirclesAndArcsGoToModelSpace)
 
 // A closed ON_Polyline repeats its first point; the entity closes itself
 // instead. Three points do not make a closed polyline.
-TEST_F(CurveCreateTest, ClosedPolylineDropsItsRepeatedPoint)
-{
-    struct Case
-    {
+TEST_F(CurveCreateTest, ClosedPolylineDropsItsRepeatedPoint) {
+    struct Case {
         const char* name;
         std::vector<ON_3dPoint> points;
         size_t vertices;
         bool closed;
     };
     const Case cases[] = {
-        { "closed square", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 1 }, { 0, 1, 1 }, { 0, 0, 0 } }, 4, true },
-        { "open", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 1 } }, 3, false },
-        { "three points back to the start", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, 0 } }, 3, false },
+        {"closed square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}, {0, 0, 0}}, 4, true},
+        {"open", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}}, 3, false},
+        {"three points back to the start", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, 3, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         acdbHostResetDatabase();
         ON_Polyline polyline;
@@ -134,9 +127,8 @@ TEST_F(CurveCreateTest, ClosedPolylineDropsItsRepeatedPoint)
 
 // The host keeps one more knot at each end than openNURBS: the ends are
 // repeated one way and dropped the other.
-TEST_F(CurveCreateTest, SplineKnotsMapBothWays)
-{
-    ON_3dPoint cvs[4] = { { 0, 0, 0 }, { 1, 1, 0 }, { 2, -1, 0 }, { 3, 0, 1 } };
+TEST_F(CurveCreateTest, SplineKnotsMapBothWays) {
+    ON_3dPoint cvs[4] = {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}};
     ON_NurbsCurve bezier;
     ASSERT_TRUE(bezier.CreateClampedUniformNurbs(3, 4, 4, cvs, 1.0));
     AcDbSpline* pSpline = new AcDbSpline();
@@ -149,8 +141,9 @@ TEST_F(CurveCreateTest, SplineKnotsMapBothWays)
     AcGePoint3dArray points;
     AcGeDoubleArray knots, weights;
     double dTol1 = 0, dTol2 = 0;
-    pSpline->getNurbsData(nDegree, bRational, bClosed, bPeriodic, points, knots, weights, dTol1, dTol2);
-    const double expected[8] = { 0, 0, 0, 0, 1, 1, 1, 1 };
+    pSpline->getNurbsData(nDegree, bRational, bClosed, bPeriodic, points, knots, weights, dTol1,
+                          dTol2);
+    const double expected[8] = {0, 0, 0, 0, 1, 1, 1, 1};
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(knots[i], expected[i]) << i;
     for (int i = 0; i < 4; i++)
@@ -171,10 +164,10 @@ TEST_F(CurveCreateTest, SplineKnotsMapBothWays)
     delete pSpline;
 }
 
-TEST_F(CurveCreateTest, RationalCurveKeepsItsWeights)
-{
+TEST_F(CurveCreateTest, RationalCurveKeepsItsWeights) {
     ON_NurbsCurve circle;
-    ASSERT_TRUE(ON_Circle(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 1, 1)), 2).GetNurbForm(circle));
+    ASSERT_TRUE(
+        ON_Circle(ON_Plane(ON_3dPoint(1, 2, 3), ON_3dVector(0, 1, 1)), 2).GetNurbForm(circle));
     AcDbSpline* pSpline = new AcDbSpline();
     ASSERT_EQ(AcadOnConvert::SetAcDbSpline(circle, pSpline), 1);
     EXPECT_TRUE(pSpline->isRational());
@@ -184,18 +177,16 @@ TEST_F(CurveCreateTest, RationalCurveKeepsItsWeights)
 }
 
 // A curve that is not valid is not read: the spline stays as it was.
-TEST_F(CurveCreateTest, InvalidCurveMakesNoSpline)
-{
+TEST_F(CurveCreateTest, InvalidCurveMakesNoSpline) {
     ON_NurbsCurve tooShort(3, false, 4, 5);  // knots and points never set...
     ON_NurbsCurve empty;
     ON_NurbsCurve zeroWeight;
-    ON_3dPoint cvs[3] = { { 0, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 } };
+    ON_3dPoint cvs[3] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
     ASSERT_TRUE(zeroWeight.CreateClampedUniformNurbs(3, 3, 3, cvs, 1.0));
     zeroWeight.MakeRational();
     zeroWeight.SetWeight(1, 0.0);
     tooShort.m_cv_count = 2;  // ...and fewer points than the order
-    for (const ON_NurbsCurve* pCurve : { &tooShort, &empty, &zeroWeight })
-    {
+    for (const ON_NurbsCurve* pCurve : {&tooShort, &empty, &zeroWeight}) {
         AcadOnConvert::SetError(L"before");
         AcDbSpline* pSpline = new AcDbSpline();
         EXPECT_EQ(AcadOnConvert::SetAcDbSpline(*pCurve, pSpline), 0);
@@ -211,10 +202,9 @@ TEST_F(CurveCreateTest, InvalidCurveMakesNoSpline)
 }
 
 // The simplest entity that carries the curve.
-TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity)
-{
+TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity) {
     ON_NurbsCurve line;
-    ON_3dPoint ends[2] = { { 0, 0, 0 }, { 3, 4, 0 } };
+    ON_3dPoint ends[2] = {{0, 0, 0}, {3, 4, 0}};
     ASSERT_TRUE(line.CreateClampedUniformNurbs(3, 2, 2, ends, 1.0));
     ON_NurbsCurve circle;
     const ON_Circle round(ON_Plane(ON_3dPoint(1, 1, 1), ON_3dVector(0, 0, 1)), 2);
@@ -227,33 +217,31 @@ TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity)
     ASSERT_TRUE(ON_Arc(tilted, ON_Interval(0.7, 4.0)).GetNurbForm(clockwise));
     ASSERT_TRUE(clockwise.Reverse());
     ON_NurbsCurve polyline;
-    ON_3dPoint corners[5] = { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 1 }, { 0, 3, 1 }, { 0, 0, 0 } };
+    ON_3dPoint corners[5] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 3, 1}, {0, 0, 0}};
     ASSERT_TRUE(polyline.CreateClampedUniformNurbs(3, 2, 4, corners, 1.0));
     ON_NurbsCurve closedPolyline;
     ASSERT_TRUE(closedPolyline.CreateClampedUniformNurbs(3, 2, 5, corners, 1.0));
     const ON_NurbsCurve wavy = Wavy();
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         const ON_NurbsCurve* curve;
         const wchar_t* entity;
     };
     const Case cases[] = {
-        { "line", &line, L"AcDbLine" },
-        { "circle", &circle, L"AcDbCircle" },
-        { "arc", &arc, L"AcDbArc" },
-        { "arc running clockwise", &clockwise, L"AcDbArc" },
-        { "polyline", &polyline, L"AcDb3dPolyline" },
-        { "closed polyline", &closedPolyline, L"AcDb3dPolyline" },
-        { "spline", &wavy, L"AcDbSpline" },
+        {"line", &line, L"AcDbLine"},
+        {"circle", &circle, L"AcDbCircle"},
+        {"arc", &arc, L"AcDbArc"},
+        {"arc running clockwise", &clockwise, L"AcDbArc"},
+        {"polyline", &polyline, L"AcDb3dPolyline"},
+        {"closed polyline", &closedPolyline, L"AcDb3dPolyline"},
+        {"spline", &wavy, L"AcDbSpline"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         acdbHostResetDatabase();
         ASSERT_EQ(AcadOnConvert::AddCurve(*c.curve, L"Curves", Red()), 1);
-        ASSERT_EQ(ModelSpaceClasses(), std::vector<std::wstring>{ c.entity });
+        ASSERT_EQ(ModelSpaceClasses(), std::vector<std::wstring>{c.entity});
         // Whatever it became, it runs from the curve's start to its end.
         With<AcDbCurve>(ModelSpace()[0], [&](AcDbCurve* pCurve) {
             AcGePoint3d start, end;
@@ -272,15 +260,17 @@ TEST_F(CurveCreateTest, AddCurveChoosesTheSimplestEntity)
             pCurve->getStartParam(t0);
             pCurve->getEndParam(t1);
             ASSERT_EQ(pCurve->getPointAtParam((t0 + t1) / 2, middle), Acad::eOk);
-            EXPECT_LT(c.curve->PointAt(c.curve->Domain().Mid()).DistanceTo(AcadOnConvert::ToOn3dPoint(middle)), 1e-9);
+            EXPECT_LT(c.curve->PointAt(c.curve->Domain().Mid())
+                          .DistanceTo(AcadOnConvert::ToOn3dPoint(middle)),
+                      1e-9);
         });
     }
 }
 
-TEST_F(CurveCreateTest, SplineThroughPointsPassesThroughThem)
-{
+TEST_F(CurveCreateTest, SplineThroughPointsPassesThroughThem) {
     ON_3dPointArray points;
-    for (const ON_3dPoint& p : { ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 0), ON_3dPoint(3, 1, 1), ON_3dPoint(5, 3, 0) })
+    for (const ON_3dPoint& p :
+         {ON_3dPoint(0, 0, 0), ON_3dPoint(1, 2, 0), ON_3dPoint(3, 1, 1), ON_3dPoint(5, 3, 0)})
         points.Append(p);
     ASSERT_EQ(AcadOnConvert::AddSplineThroughPoints(points, L"", Red()), 1);
     const std::vector<AcDbObjectId> ids = ModelSpace();
@@ -290,11 +280,12 @@ TEST_F(CurveCreateTest, SplineThroughPointsPassesThroughThem)
         EXPECT_EQ(pSpline->degree(), 3);
         ASSERT_EQ(pSpline->numFitPoints(), 4);
         EXPECT_EQ(pSpline->fitTolerance(), 0.0);
-        for (int i = 0; i < 4; i++)
-        {
+        for (int i = 0; i < 4; i++) {
             double t = 0;
             AcGePoint3d onCurve;
-            ASSERT_EQ(pSpline->getParamAtPoint(AcadOnConvert::ToAcGePoint3d(points[i]), t), Acad::eOk) << i;
+            ASSERT_EQ(pSpline->getParamAtPoint(AcadOnConvert::ToAcGePoint3d(points[i]), t),
+                      Acad::eOk)
+                << i;
             pSpline->getPointAtParam(t, onCurve);
             EXPECT_LT(onCurve.distanceTo(AcadOnConvert::ToAcGePoint3d(points[i])), 1e-9) << i;
         }
@@ -303,10 +294,9 @@ TEST_F(CurveCreateTest, SplineThroughPointsPassesThroughThem)
 
 // A square of two triangles whose diagonal vertices are stored twice:
 // topology merges them.
-TEST_F(CurveCreateTest, MeshEdgesAndVerticesFollowTheTopology)
-{
+TEST_F(CurveCreateTest, MeshEdgesAndVerticesFollowTheTopology) {
     ON_Mesh mesh;
-    const ON_3dPoint p[6] = { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } };
+    const ON_3dPoint p[6] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     for (int i = 0; i < 6; i++)
         mesh.SetVertex(i, p[i]);
     mesh.SetTriangle(0, 0, 1, 2);
@@ -319,12 +309,13 @@ TEST_F(CurveCreateTest, MeshEdgesAndVerticesFollowTheTopology)
     ASSERT_EQ(ids.size(), 5u);
     double length = 0;
     for (const AcDbObjectId& id : ids)
-        With<AcDbLine>(id, [&](AcDbLine* pLine) { length += pLine->startPoint().distanceTo(pLine->endPoint()); });
+        With<AcDbLine>(id, [&](AcDbLine* pLine) {
+            length += pLine->startPoint().distanceTo(pLine->endPoint());
+        });
     EXPECT_NEAR(length, 4 + std::sqrt(2.0), 1e-6);
 }
 
-TEST_F(CurveCreateTest, WalkersOnEmptyArraysMakeNothing)
-{
+TEST_F(CurveCreateTest, WalkersOnEmptyArraysMakeNothing) {
     const AcCmColor color = Red();
     EXPECT_EQ(AcadOnConvert::AddAcDbPoints(ON_3dPointArray(), L"", color), 1);
     EXPECT_EQ(AcadOnConvert::AddAcDbLines(ON_SimpleArray<ON_Line>(), L"", color), 1);
@@ -340,8 +331,7 @@ TEST_F(CurveCreateTest, WalkersOnEmptyArraysMakeNothing)
     EXPECT_TRUE(host().uiLog().empty());
 }
 
-TEST_F(CurveCreateTest, WalkersMakeOneEntityPerElementInOrder)
-{
+TEST_F(CurveCreateTest, WalkersMakeOneEntityPerElementInOrder) {
     const AcCmColor color = Red();
     ON_SimpleArray<ON_Line> lines;
     lines.Append(ON_Line(ON_3dPoint(0, 0, 0), ON_3dPoint(1, 0, 0)));
@@ -374,9 +364,10 @@ TEST_F(CurveCreateTest, WalkersMakeOneEntityPerElementInOrder)
     EXPECT_EQ(AcadOnConvert::AddMeshesEdges(meshes, L"", color), 1);
     EXPECT_EQ(AcadOnConvert::AddMeshesVertices(meshes, L"", color), 1);
     EXPECT_EQ(ModelSpaceClasses(),
-              (std::vector<std::wstring>{ L"AcDbLine", L"AcDbLine", L"AcDbCircle", L"AcDbArc", L"AcDbCircle",
-                                          L"AcDb3dPolyline", L"AcDbSpline", L"AcDbLine", L"AcDbLine", L"AcDbLine",
-                                          L"AcDbPoint", L"AcDbPoint", L"AcDbPoint" }));
+              (std::vector<std::wstring>{L"AcDbLine", L"AcDbLine", L"AcDbCircle", L"AcDbArc",
+                                         L"AcDbCircle", L"AcDb3dPolyline", L"AcDbSpline",
+                                         L"AcDbLine", L"AcDbLine", L"AcDbLine", L"AcDbPoint",
+                                         L"AcDbPoint", L"AcDbPoint"}));
 }
 
-} // namespace
+}  // namespace

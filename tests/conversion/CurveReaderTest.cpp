@@ -10,16 +10,14 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 const double kPi = 3.14159265358979323846;
 
-class CurveReaderTest : public ConversionTest
-{
+class CurveReaderTest : public ConversionTest {
 protected:
-    static void ExpectAt(const ON_3dPoint& a, const AcGePoint3d& b, double tol, const std::string& what)
-    {
+    static void ExpectAt(const ON_3dPoint& a, const AcGePoint3d& b, double tol,
+                         const std::string& what) {
         EXPECT_NEAR(a.x, b.x, tol) << what;
         EXPECT_NEAR(a.y, b.y, tol) << what;
         EXPECT_NEAR(a.z, b.z, tol) << what;
@@ -27,23 +25,21 @@ protected:
 
     // The distance from p to the curve, by dense sampling refined around
     // the nearest sample.
-    static double DistanceTo(const ON_Curve& curve, const AcGePoint3d& p)
-    {
+    static double DistanceTo(const ON_Curve& curve, const AcGePoint3d& p) {
         const ON_Interval d = curve.Domain();
         const int n = 2000;
         double best = 1e300;
         double bestT = d[0];
-        for (int i = 0; i <= n; i++)
-        {
+        for (int i = 0; i <= n; i++) {
             const double t = d.ParameterAt(double(i) / n);
             const double dist = curve.PointAt(t).DistanceTo(AcadOnConvert::ToOn3dPoint(p));
-            if (dist < best)
-            {
+            if (dist < best) {
                 best = dist;
                 bestT = t;
             }
         }
-        double lo = std::max(d[0], bestT - d.Length() / n), hi = std::min(d[1], bestT + d.Length() / n);
+        double lo = std::max(d[0], bestT - d.Length() / n),
+               hi = std::min(d[1], bestT + d.Length() / n);
         for (int k = 0; k < 200; k++)  // golden-section on the bracket
         {
             const double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
@@ -53,17 +49,16 @@ protected:
             else
                 lo = m1;
         }
-        return std::min(best, curve.PointAt((lo + hi) / 2).DistanceTo(AcadOnConvert::ToOn3dPoint(p)));
+        return std::min(best,
+                        curve.PointAt((lo + hi) / 2).DistanceTo(AcadOnConvert::ToOn3dPoint(p)));
     }
 
     // Every sample of the curve lies on the entity's ellipse.
-    static void ExpectOnEllipse(const ON_Curve& curve, const AcDbEllipse* pEllipse)
-    {
+    static void ExpectOnEllipse(const ON_Curve& curve, const AcDbEllipse* pEllipse) {
         const AcGeVector3d X = pEllipse->majorAxis(), Y = pEllipse->minorAxis();
         const double a = X.length(), b = Y.length();
         const ON_Interval d = curve.Domain();
-        for (int i = 0; i <= 200; i++)
-        {
+        for (int i = 0; i <= 200; i++) {
             const ON_3dPoint q = curve.PointAt(d.ParameterAt(i / 200.0));
             const AcGeVector3d v = AcadOnConvert::ToAcGePoint3d(q) - pEllipse->center();
             const double u = v.dotProduct(X) / (a * a), w = v.dotProduct(Y) / (b * b);
@@ -73,15 +68,13 @@ protected:
     }
 };
 
-TEST_F(CurveReaderTest, PointAndStraightCurvesReplaceTheDestination)
-{
+TEST_F(CurveReaderTest, PointAndStraightCurvesReplaceTheDestination) {
     ON_Point point(ON_3dPoint(9, 9, 9));
     AcDbPoint entityPoint(AcGePoint3d(1, 2, 3));
     ASSERT_EQ(AcadOnConvert::AcDbPointToOnPoint(&entityPoint, point), 1);
     EXPECT_EQ(point.point, ON_3dPoint(1, 2, 3));
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         AcGePoint3d from, to;
     };
@@ -106,11 +99,9 @@ TEST_F(CurveReaderTest, PointAndStraightCurvesReplaceTheDestination)
     EXPECT_EQ(curve.m_line.to, ON_3dPoint(-1, 0, 0));
 }
 
-TEST_F(CurveReaderTest, CircleComesWhole)
-{
-    const AcGeVector3d normals[] = { { 0, 0, 1 }, { 0, 0, -1 }, { 1, 1, 1 } };
-    for (const AcGeVector3d& n : normals)
-    {
+TEST_F(CurveReaderTest, CircleComesWhole) {
+    const AcGeVector3d normals[] = {{0, 0, 1}, {0, 0, -1}, {1, 1, 1}};
+    for (const AcGeVector3d& n : normals) {
         AcDbCircle circle(AcGePoint3d(3, -1, 2), n.normal(), 2.5);
         ON_ArcCurve curve;
         ASSERT_EQ(AcadOnConvert::AcDbCircleToArcCurve(&circle, curve), 1);
@@ -118,8 +109,7 @@ TEST_F(CurveReaderTest, CircleComesWhole)
         EXPECT_EQ(curve.m_arc.Center(), ON_3dPoint(3, -1, 2));
         EXPECT_DOUBLE_EQ(curve.Radius(), 2.5);
         EXPECT_TRUE(AcadOnConvert::ToAcGeVector3d(curve.m_arc.Normal()).isCodirectionalTo(n));
-        for (int i = 0; i < 8; i++)
-        {
+        for (int i = 0; i < 8; i++) {
             const ON_3dPoint q = curve.PointAt(curve.Domain().ParameterAt(i / 8.0));
             EXPECT_NEAR(q.DistanceTo(ON_3dPoint(3, -1, 2)), 2.5, 1e-12);
         }
@@ -127,22 +117,19 @@ TEST_F(CurveReaderTest, CircleComesWhole)
 }
 
 // The arc curve runs where the entity runs: same start, end and middle.
-TEST_F(CurveReaderTest, ArcMatchesTheEntitysStartEndAndMiddle)
-{
-    struct Case
-    {
+TEST_F(CurveReaderTest, ArcMatchesTheEntitysStartEndAndMiddle) {
+    struct Case {
         const char* name;
         AcGeVector3d normal;
         double start, end;
     };
     const Case cases[] = {
-        { "quarter, +z", { 0, 0, 1 }, 0.0, kPi / 2 },
-        { "through zero", { 0, 0, 1 }, 1.75 * kPi, 0.25 * kPi },
-        { "clockwise seen from above", { 0, 0, -1 }, 0.5, 2.0 },
-        { "tilted, most of a turn", { 1, -2, 0.5 }, 1.0, 0.5 },
+        {"quarter, +z", {0, 0, 1}, 0.0, kPi / 2},
+        {"through zero", {0, 0, 1}, 1.75 * kPi, 0.25 * kPi},
+        {"clockwise seen from above", {0, 0, -1}, 0.5, 2.0},
+        {"tilted, most of a turn", {1, -2, 0.5}, 1.0, 0.5},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AcDbArc arc(AcGePoint3d(1, 2, 3), c.normal.normal(), 4.0, c.start, c.end);
         ON_ArcCurve curve;
@@ -161,8 +148,7 @@ TEST_F(CurveReaderTest, ArcMatchesTheEntitysStartEndAndMiddle)
     }
 }
 
-TEST_F(CurveReaderTest, FullEllipsePassesThroughItsAxisEnds)
-{
+TEST_F(CurveReaderTest, FullEllipsePassesThroughItsAxisEnds) {
     AcDbEllipse ellipse(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), AcGeVector3d(3, 4, 0), 0.4);
     ON_NurbsCurve curve;
     ASSERT_EQ(AcadOnConvert::AcDbEllipseToNurbsCurve(&ellipse, curve), 1);
@@ -170,30 +156,28 @@ TEST_F(CurveReaderTest, FullEllipsePassesThroughItsAxisEnds)
     ExpectOnEllipse(curve, &ellipse);
     const AcGePoint3d c = ellipse.center();
     const AcGeVector3d X = ellipse.majorAxis(), Y = ellipse.minorAxis();
-    const AcGePoint3d ends[] = { c + X, c + Y, c - X, c - Y };
+    const AcGePoint3d ends[] = {c + X, c + Y, c - X, c - Y};
     for (const AcGePoint3d& p : ends)
         EXPECT_LT(DistanceTo(curve, p), 1e-9);
 }
 
 // An elliptical arc runs from the entity's start to its end through its
 // middle, also when it passes the ellipse's zero parameter.
-TEST_F(CurveReaderTest, EllipticalArcMatchesTheEntity)
-{
-    struct Case
-    {
+TEST_F(CurveReaderTest, EllipticalArcMatchesTheEntity) {
+    struct Case {
         const char* name;
         AcGeVector3d normal, major;
         double ratio, start, end;
     };
     const Case cases[] = {
-        { "first quadrant", { 0, 0, 1 }, { 5, 0, 0 }, 0.5, 0.0, kPi / 2 },
-        { "past zero", { 0, 0, 1 }, { 2, 2, 0 }, 0.3, 1.5 * kPi, 0.5 * kPi },
-        { "tilted, most of it", { 0, 1, 1 }, { 4, 0, 0 }, 0.7, 0.3, 0.1 },
+        {"first quadrant", {0, 0, 1}, {5, 0, 0}, 0.5, 0.0, kPi / 2},
+        {"past zero", {0, 0, 1}, {2, 2, 0}, 0.3, 1.5 * kPi, 0.5 * kPi},
+        {"tilted, most of it", {0, 1, 1}, {4, 0, 0}, 0.7, 0.3, 0.1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AcDbEllipse ellipse(AcGePoint3d(-1, 0, 2), c.normal.normal(), c.major, c.ratio, c.start, c.end);
+        AcDbEllipse ellipse(AcGePoint3d(-1, 0, 2), c.normal.normal(), c.major, c.ratio, c.start,
+                            c.end);
         ON_NurbsCurve curve;
         ASSERT_EQ(AcadOnConvert::AcDbEllipseToNurbsCurve(&ellipse, curve), 1);
         EXPECT_FALSE(curve.IsClosed());
@@ -217,8 +201,7 @@ TEST_F(CurveReaderTest, EllipticalArcMatchesTheEntity)
     }
 }
 
-TEST_F(CurveReaderTest, PolylinePiecesFollowTheSegments)
-{
+TEST_F(CurveReaderTest, PolylinePiecesFollowTheSegments) {
     // A line, a half-circle bulge, a zero-length segment, a line back.
     AcDbPolyline polyline;
     polyline.addVertexAt(0, AcGePoint2d(0, 0));
@@ -254,7 +237,8 @@ TEST_F(CurveReaderTest, PolylinePiecesFollowTheSegments)
     ON_PolyCurve cwCurve;
     ASSERT_EQ(AcadOnConvert::AcDbPolylineToPolyCurve(&cw, cwCurve), 1);
     ASSERT_EQ(cwCurve.Count(), 1);
-    ExpectAt(cwCurve[0]->PointAt(cwCurve[0]->Domain().Mid()), AcGePoint3d(1, 1, 0), 1e-9, "clockwise middle");
+    ExpectAt(cwCurve[0]->PointAt(cwCurve[0]->Domain().Mid()), AcGePoint3d(1, 1, 0), 1e-9,
+             "clockwise middle");
     ExpectAt(cwCurve[0]->PointAtStart(), AcGePoint3d(0, 0, 0), 1e-9, "clockwise start");
 
     AcDbPolyline empty;
@@ -264,8 +248,7 @@ TEST_F(CurveReaderTest, PolylinePiecesFollowTheSegments)
     EXPECT_EQ(untouched.Count(), 1);
 }
 
-TEST_F(CurveReaderTest, ClosedPolylineTakesItsClosingSegment)
-{
+TEST_F(CurveReaderTest, ClosedPolylineTakesItsClosingSegment) {
     AcDbPolyline polyline;
     polyline.addVertexAt(0, AcGePoint2d(0, 0));
     polyline.addVertexAt(1, AcGePoint2d(3, 0));
@@ -278,4 +261,4 @@ TEST_F(CurveReaderTest, ClosedPolylineTakesItsClosingSegment)
     ExpectAt(curve[2]->PointAtEnd(), AcGePoint3d(0, 0, 0), 1e-9, "closing end");
 }
 
-} // namespace
+}  // namespace

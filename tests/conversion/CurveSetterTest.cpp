@@ -5,21 +5,18 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 const double kPi = 3.14159265358979323846;
 
 using CurveSetterTest = ConversionTest;
 
-double Turn(double angle)
-{
+double Turn(double angle) {
     angle = std::fmod(angle, 2 * kPi);
     return angle < 0 ? angle + 2 * kPi : angle;
 }
 
-void ExpectNear(const AcGePoint3d& a, const ON_3dPoint& b, const char* what)
-{
+void ExpectNear(const AcGePoint3d& a, const ON_3dPoint& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-9) << what;
     EXPECT_NEAR(a.y, b.y, 1e-9) << what;
     EXPECT_NEAR(a.z, b.z, 1e-9) << what;
@@ -27,21 +24,18 @@ void ExpectNear(const AcGePoint3d& a, const ON_3dPoint& b, const char* what)
 
 // A unit z component for a normal whose x is b and y is 0, chosen so that
 // the vector's length comes out exactly 1 and normalising leaves x at b.
-double UnitZ(double b)
-{
+double UnitZ(double b) {
     double z = std::sqrt(1.0 - b * b);
     for (int i = 0; i < 8 && std::sqrt(b * b + z * z) != 1.0; i++)
         z = std::nextafter(z, 2.0);
     return z;
 }
 
-TEST_F(CurveSetterTest, ArcAnglesCountFromTheNormalsReferenceAxis)
-{
+TEST_F(CurveSetterTest, ArcAnglesCountFromTheNormalsReferenceAxis) {
     const double b = 1.0 / 64.0;
     const double below = 0.0156;
     ASSERT_EQ(std::sqrt(b * b + UnitZ(b) * UnitZ(b)), 1.0);
-    struct Case
-    {
+    struct Case {
         const char* name;
         ON_3dVector n, x;  // the arc's plane: unit normal and x axis
         double a0, a1;     // its angle interval
@@ -50,23 +44,22 @@ TEST_F(CurveSetterTest, ArcAnglesCountFromTheNormalsReferenceAxis)
     };
     const Case cases[] = {
         // Reference axis (1,0,0).
-        { "normal +z", { 0, 0, 1 }, { 1, 0, 0 }, kPi / 2, kPi, 1, kPi / 2 },
+        {"normal +z", {0, 0, 1}, {1, 0, 0}, kPi / 2, kPi, 1, kPi / 2},
         // Reference axis (-1,0,0): a start along +x is half a turn round.
-        { "normal -z", { 0, 0, -1 }, { 1, 0, 0 }, 0, kPi / 2, 1, kPi },
+        {"normal -z", {0, 0, -1}, {1, 0, 0}, 0, kPi / 2, 1, kPi},
         // The z rule: reference axis (0,1,0).
-        { "normal +x", { 1, 0, 0 }, { 0, 1, 0 }, 0, 1, 1, 0 },
+        {"normal +x", {1, 0, 0}, {0, 1, 0}, 0, 1, 1, 0},
         // x exactly 1/64 is not below the bound: still the z rule, whose
         // axis is (0,1,0) for this normal, so a start along it is at 0.
-        { "x at 1/64", { b, 0, UnitZ(b) }, { 0, 1, 0 }, 0, 1, 1, 0 },
+        {"x at 1/64", {b, 0, UnitZ(b)}, {0, 1, 0}, 0, 1, 1, 0},
         // Just below, the y rule gives the axis (nz, 0, -nx), a quarter
         // turn before (0,1,0).
-        { "x below 1/64", { below, 0, UnitZ(below) }, { 0, 1, 0 }, 0, 1, 1, kPi / 2 },
-        { "normal of length 5", { 0, 0, 1 }, { 1, 0, 0 }, kPi / 2, kPi, 5, kPi / 2 },
+        {"x below 1/64", {below, 0, UnitZ(below)}, {0, 1, 0}, 0, 1, 1, kPi / 2},
+        {"normal of length 5", {0, 0, 1}, {1, 0, 0}, kPi / 2, kPi, 5, kPi / 2},
         // 1.9 pi + 0.5 pi: the end passes a full turn.
-        { "end past a turn", { 0, 0, 1 }, { 1, 0, 0 }, 1.9 * kPi, 2.4 * kPi, 1, 1.9 * kPi },
+        {"end past a turn", {0, 0, 1}, {1, 0, 0}, 1.9 * kPi, 2.4 * kPi, 1, 1.9 * kPi},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ON_Arc arc;
         arc.plane.origin = ON_3dPoint(1, 2, 3);
@@ -94,8 +87,7 @@ TEST_F(CurveSetterTest, ArcAnglesCountFromTheNormalsReferenceAxis)
     }
 }
 
-TEST_F(CurveSetterTest, CircleTakesCentreRadiusAndNormal)
-{
+TEST_F(CurveSetterTest, CircleTakesCentreRadiusAndNormal) {
     ON_Circle circle(ON_Plane(ON_3dPoint(4, 5, 6), ON_3dVector(0, 1, 1)), 3);
     circle.plane.zaxis = circle.plane.zaxis * 2.0;  // not normalised by the setter
     AcDbCircle* pCircle = new AcDbCircle();
@@ -106,18 +98,18 @@ TEST_F(CurveSetterTest, CircleTakesCentreRadiusAndNormal)
     delete pCircle;
 }
 
-TEST_F(CurveSetterTest, PointAndLineTakeTheirPoints)
-{
+TEST_F(CurveSetterTest, PointAndLineTakeTheirPoints) {
     AcDbPoint* pPoint = new AcDbPoint();
     ASSERT_EQ(AcadOnConvert::SetAcDbPoint(ON_Point(ON_3dPoint(1, -2, 3.5)), pPoint), 1);
     EXPECT_EQ(pPoint->position(), AcGePoint3d(1, -2, 3.5));
     delete pPoint;
 
     AcDbLine* pLine = new AcDbLine();
-    ASSERT_EQ(AcadOnConvert::SetAcDbLine(ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(-4, 5, -6)), pLine), 1);
+    ASSERT_EQ(
+        AcadOnConvert::SetAcDbLine(ON_Line(ON_3dPoint(1, 2, 3), ON_3dPoint(-4, 5, -6)), pLine), 1);
     EXPECT_EQ(pLine->startPoint(), AcGePoint3d(1, 2, 3));
     EXPECT_EQ(pLine->endPoint(), AcGePoint3d(-4, 5, -6));
     delete pLine;
 }
 
-} // namespace
+}  // namespace

@@ -19,15 +19,12 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 
 // The caller's object list: it owns what the dispatcher appends.
-struct Objects
-{
+struct Objects {
     ON_SimpleArray<ON_Object*> list;
-    ~Objects()
-    {
+    ~Objects() {
         for (int i = 0; i < list.Count(); i++)
             delete list[i];
     }
@@ -38,12 +35,10 @@ struct Objects
 using testsupport::Pieces;
 
 // A body whose explode gives another body like itself, for ever.
-class SelfNestingBody : public AcDbBody
-{
+class SelfNestingBody : public AcDbBody {
 public:
     static int s_nExplodes;
-    Acad::ErrorStatus explode(AcDbVoidPtrArray& pieces) const override
-    {
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& pieces) const override {
         s_nExplodes++;
         pieces.append(new SelfNestingBody());
         return Acad::eOk;
@@ -52,33 +47,28 @@ public:
 int SelfNestingBody::s_nExplodes = 0;
 
 // A multiline that cannot be exploded.
-class StuckMline : public AcDbMline
-{
+class StuckMline : public AcDbMline {
 public:
     Acad::ErrorStatus explode(AcDbVoidPtrArray&) const override { return Acad::eNotApplicable; }
 };
 
 // A solid whose pieces no row takes.
-class TextSolid : public AcDb3dSolid
-{
+class TextSolid : public AcDb3dSolid {
 public:
-    Acad::ErrorStatus explode(AcDbVoidPtrArray& pieces) const override
-    {
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& pieces) const override {
         pieces.append(new AcDbMText());
         pieces.append(new AcDbMText());
         return Acad::eOk;
     }
 };
 
-class DispatchTest : public ConversionTest
-{
+class DispatchTest : public ConversionTest {
 protected:
     static int Dispatch(const AcDbObjectId& id, Objects& objects,
-                        const ON_ClassArray<ON_InstanceDefinition>& definitions = ON_ClassArray<ON_InstanceDefinition>())
-    {
+                        const ON_ClassArray<ON_InstanceDefinition>& definitions =
+                            ON_ClassArray<ON_InstanceDefinition>()) {
         AcDbEntity* pEntity = nullptr;
-        if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
-        {
+        if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk) {
             ADD_FAILURE() << "cannot open the entity";
             return -1;
         }
@@ -88,8 +78,8 @@ protected:
     }
 
     // Runs a solid-making command and gives the id of what it made.
-    static AcDbObjectId Command(const std::wstring& name, const std::vector<std::wstring>& answers)
-    {
+    static AcDbObjectId Command(const std::wstring& name,
+                                const std::vector<std::wstring>& answers) {
         const size_t before = ModelSpace().size();
         queue(answers);
         EXPECT_EQ(host().runCommand(name), RTNORM);
@@ -98,8 +88,7 @@ protected:
         return ids.empty() ? AcDbObjectId() : ids.back();
     }
 
-    static AcDbObjectId AddMline()
-    {
+    static AcDbObjectId AddMline() {
         AcDbMlineStyle style;
         style.initMlineStyle();
         int n = 0;
@@ -113,18 +102,17 @@ protected:
         return Add(pMline);
     }
 
-    static AcDbHatch* Hatch(bool bSolid)
-    {
+    static AcDbHatch* Hatch(bool bSolid) {
         AcDbHatch* pHatch = new AcDbHatch();
         if (bSolid)
             pHatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");
-        else
-        {
+        else {
             pHatch->setPattern(AcDbHatch::kUserDefined, L"_USER");
             pHatch->setPatternSpace(1.0);
         }
         AcGePoint2dArray square;
-        for (const AcGePoint2d& p : { AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4), AcGePoint2d(0, 4) })
+        for (const AcGePoint2d& p :
+             {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4), AcGePoint2d(0, 4)})
             square.append(p);
         AcGeDoubleArray bulges;
         for (int i = 0; i < 4; i++)
@@ -135,8 +123,7 @@ protected:
     }
 
     // The lines the host makes of the entity, in explode order.
-    static std::vector<ON_Line> ExplodedLines(const AcDbObjectId& id)
-    {
+    static std::vector<ON_Line> ExplodedLines(const AcDbObjectId& id) {
         std::vector<ON_Line> lines;
         With<AcDbEntity>(id, [&](AcDbEntity* pEntity) {
             Pieces pieces;
@@ -149,11 +136,9 @@ protected:
         return lines;
     }
 
-    static void ExpectLines(const Objects& objects, int nFirst, const std::vector<ON_Line>& lines)
-    {
+    static void ExpectLines(const Objects& objects, int nFirst, const std::vector<ON_Line>& lines) {
         ASSERT_EQ(objects.Count(), nFirst + static_cast<int>(lines.size()));
-        for (size_t i = 0; i < lines.size(); i++)
-        {
+        for (size_t i = 0; i < lines.size(); i++) {
             const ON_LineCurve* pCurve = ON_LineCurve::Cast(objects[nFirst + static_cast<int>(i)]);
             ASSERT_NE(pCurve, nullptr) << i;
             EXPECT_EQ(pCurve->m_line, lines[i]) << i;
@@ -163,14 +148,12 @@ protected:
 
 using IsA = std::function<bool(const ON_Object*)>;
 template <class T>
-IsA Is()
-{
+IsA Is() {
     return [](const ON_Object* p) { return dynamic_cast<const T*>(p) != nullptr; };
 }
 
 // Every row: its class name, what it appends, and how many.
-TEST_F(DispatchTest, EveryRowMakesItsObjects)
-{
+TEST_F(DispatchTest, EveryRowMakesItsObjects) {
     // A block for the reference row, with a definition of the same name.
     AcDbBlockTable* pTable = nullptr;
     ASSERT_EQ(db()->getBlockTable(pTable, AcDb::kForWrite), Acad::eOk);
@@ -186,7 +169,7 @@ TEST_F(DispatchTest, EveryRowMakesItsObjects)
     bolt.SetUuid(ON_CreateId());
     definitions.Append(bolt);
 
-    const AcDbObjectId boxId = Command(L"_BOX", { L"0,0,0", L"4,3,2" });
+    const AcDbObjectId boxId = Command(L"_BOX", {L"0,0,0", L"4,3,2"});
     AcDbBody* pBody = new AcDbBody();
     AcDbRegion* pRegion = nullptr;
     With<AcDb3dSolid>(boxId, [&](AcDb3dSolid* pSolid) {
@@ -220,46 +203,51 @@ TEST_F(DispatchTest, EveryRowMakesItsObjects)
     ASSERT_GT(nMline, 0u);
     ASSERT_GT(nHatch, 0u);
 
-    struct Row
-    {
+    struct Row {
         const wchar_t* name;
         AcDbObjectId id;
         IsA is;
         int count;
     };
     const Row rows[] = {
-        { L"AcDbPoint", Add(new AcDbPoint(AcGePoint3d(1, 2, 3))), Is<ON_Point>(), 1 },
-        { L"AcDbLine", Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))), Is<ON_LineCurve>(), 1 },
-        { L"AcDbRay", Add(pRay), Is<ON_LineCurve>(), 1 },
-        { L"AcDbXline", Add(pXline), Is<ON_LineCurve>(), 1 },
-        { L"AcDbMline", mlineId, Is<ON_LineCurve>(), static_cast<int>(nMline) },
-        { L"AcDbCircle", Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2)), Is<ON_ArcCurve>(), 1 },
-        { L"AcDbArc", Add(new AcDbArc(AcGePoint3d(0, 0, 0), 2, 0, 1)), Is<ON_ArcCurve>(), 1 },
-        { L"AcDbEllipse",
-          Add(new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 0, 0), 0.5)),
-          Is<ON_NurbsCurve>(), 1 },
-        { L"AcDbPolyline", Add(pLight), Is<ON_PolylineCurve>(), 1 },
-        { L"AcDb3dPolyline", Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, points)), Is<ON_PolylineCurve>(), 1 },
-        { L"AcDbSpline", Add(new AcDbSpline(fit)), Is<ON_NurbsCurve>(), 1 },
-        { L"AcDbFace", Add(new AcDbFace(points[0], points[1], points[2])), Is<ON_Mesh>(), 1 },
-        { L"AcDbPolyFaceMesh", AddPolyFace({ points[0], points[1], points[2] }, { { { 1, 2, 3, 0 } } }),
-          Is<ON_Mesh>(), 1 },
-        { L"AcDbPolygonMesh", Add(new AcDbPolygonMesh(AcDb::kSimpleMesh, 2, 2, grid, Adesk::kFalse, Adesk::kFalse)),
-          Is<ON_Mesh>(), 1 },
-        { L"AcDbSolid", Add(new AcDbSolid(points[0], points[1], points[2])), Is<ON_NurbsSurface>(), 1 },
-        { L"AcDbHatch", hatchId, Is<ON_LineCurve>(), static_cast<int>(nHatch) },
-        { L"AcDb3dSolid", boxId, Is<ON_LineCurve>(), 24 },  // 6 faces of 4 edges
-        { L"AcDbBody", Add(pBody), Is<ON_LineCurve>(), 24 },
-        { L"AcDbRegion", Add(pRegion), Is<ON_LineCurve>(), 4 },
-        { L"AcDbBlockReference", Add(new AcDbBlockReference(AcGePoint3d(5, 5, 0), blockId)), Is<ON_InstanceRef>(),
-          1 },
-        { L"AcDbText", Add(new AcDbText(AcGePoint3d(1, 1, 0), L"Label")), Is<ON_TextEntity2>(), 1 },
+        {L"AcDbPoint", Add(new AcDbPoint(AcGePoint3d(1, 2, 3))), Is<ON_Point>(), 1},
+        {L"AcDbLine", Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))),
+         Is<ON_LineCurve>(), 1},
+        {L"AcDbRay", Add(pRay), Is<ON_LineCurve>(), 1},
+        {L"AcDbXline", Add(pXline), Is<ON_LineCurve>(), 1},
+        {L"AcDbMline", mlineId, Is<ON_LineCurve>(), static_cast<int>(nMline)},
+        {L"AcDbCircle", Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2)),
+         Is<ON_ArcCurve>(), 1},
+        {L"AcDbArc", Add(new AcDbArc(AcGePoint3d(0, 0, 0), 2, 0, 1)), Is<ON_ArcCurve>(), 1},
+        {L"AcDbEllipse",
+         Add(new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 0, 0),
+                             0.5)),
+         Is<ON_NurbsCurve>(), 1},
+        {L"AcDbPolyline", Add(pLight), Is<ON_PolylineCurve>(), 1},
+        {L"AcDb3dPolyline", Add(new AcDb3dPolyline(AcDb::k3dSimplePoly, points)),
+         Is<ON_PolylineCurve>(), 1},
+        {L"AcDbSpline", Add(new AcDbSpline(fit)), Is<ON_NurbsCurve>(), 1},
+        {L"AcDbFace", Add(new AcDbFace(points[0], points[1], points[2])), Is<ON_Mesh>(), 1},
+        {L"AcDbPolyFaceMesh", AddPolyFace({points[0], points[1], points[2]}, {{{1, 2, 3, 0}}}),
+         Is<ON_Mesh>(), 1},
+        {L"AcDbPolygonMesh",
+         Add(new AcDbPolygonMesh(AcDb::kSimpleMesh, 2, 2, grid, Adesk::kFalse, Adesk::kFalse)),
+         Is<ON_Mesh>(), 1},
+        {L"AcDbSolid", Add(new AcDbSolid(points[0], points[1], points[2])), Is<ON_NurbsSurface>(),
+         1},
+        {L"AcDbHatch", hatchId, Is<ON_LineCurve>(), static_cast<int>(nHatch)},
+        {L"AcDb3dSolid", boxId, Is<ON_LineCurve>(), 24},  // 6 faces of 4 edges
+        {L"AcDbBody", Add(pBody), Is<ON_LineCurve>(), 24},
+        {L"AcDbRegion", Add(pRegion), Is<ON_LineCurve>(), 4},
+        {L"AcDbBlockReference", Add(new AcDbBlockReference(AcGePoint3d(5, 5, 0), blockId)),
+         Is<ON_InstanceRef>(), 1},
+        {L"AcDbText", Add(new AcDbText(AcGePoint3d(1, 1, 0), L"Label")), Is<ON_TextEntity2>(), 1},
     };
     ASSERT_EQ(sizeof(rows) / sizeof(rows[0]), 21u);
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name, row.name + std::wcslen(row.name)));
-        With<AcDbEntity>(row.id, [&](AcDbEntity* pEntity) { EXPECT_STREQ(pEntity->isA()->name(), row.name); });
+        With<AcDbEntity>(
+            row.id, [&](AcDbEntity* pEntity) { EXPECT_STREQ(pEntity->isA()->name(), row.name); });
         Objects objects;
         ON_Point* pBefore = new ON_Point(ON_3dPoint(9, 9, 9));
         objects.list.Append(pBefore);
@@ -271,10 +259,11 @@ TEST_F(DispatchTest, EveryRowMakesItsObjects)
     }
 }
 
-TEST_F(DispatchTest, TextComesInItsDefaultState)
-{
+TEST_F(DispatchTest, TextComesInItsDefaultState) {
     Objects objects;
-    ASSERT_EQ(Dispatch(Add(new AcDbText(AcGePoint3d(3, 4, 5), L"Label", AcDbObjectId(), 2.5, 0.3)), objects), 1);
+    ASSERT_EQ(Dispatch(Add(new AcDbText(AcGePoint3d(3, 4, 5), L"Label", AcDbObjectId(), 2.5, 0.3)),
+                       objects),
+              1);
     ASSERT_EQ(objects.Count(), 1);
     const ON_TextEntity2* pText = ON_TextEntity2::Cast(objects[0]);
     ASSERT_NE(pText, nullptr);
@@ -284,8 +273,7 @@ TEST_F(DispatchTest, TextComesInItsDefaultState)
 
 // Classes without a row give 0 and touch nothing: not the list, not the
 // last-error text. A 2D polyline among them, though a reader takes it.
-TEST_F(DispatchTest, ClassesWithoutARowAreRefused)
-{
+TEST_F(DispatchTest, ClassesWithoutARowAreRefused) {
     AcGePoint3dArray points;
     points.append(AcGePoint3d(0, 0, 0));
     points.append(AcGePoint3d(1, 1, 0));
@@ -296,8 +284,7 @@ TEST_F(DispatchTest, ClassesWithoutARowAreRefused)
         Add(pMText),
         Add(new AcDbAttribute(AcGePoint3d(0, 0, 0), L"12", L"PARTNO")),
     };
-    for (const AcDbObjectId& id : ids)
-    {
+    for (const AcDbObjectId& id : ids) {
         Objects objects;
         objects.list.Append(new ON_Point());
         AcadOnConvert::SetError(L"before");
@@ -308,8 +295,7 @@ TEST_F(DispatchTest, ClassesWithoutARowAreRefused)
 }
 
 // A failing reader leaves the list as it was and its text behind.
-TEST_F(DispatchTest, FailingReadersLeaveTheListAsItWas)
-{
+TEST_F(DispatchTest, FailingReadersLeaveTheListAsItWas) {
     AcDbBlockTable* pTable = nullptr;
     ASSERT_EQ(db()->getBlockTable(pTable, AcDb::kForWrite), Acad::eOk);
     AcDbBlockTableRecord* pBlock = new AcDbBlockTableRecord();
@@ -319,22 +305,23 @@ TEST_F(DispatchTest, FailingReadersLeaveTheListAsItWas)
     pBlock->close();
     pTable->close();
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         AcDbObjectId id;
         const wchar_t* text;
     };
     const Case cases[] = {
         // Vertices and no face: nothing is left once the unused go.
-        { "polyface without faces", AddPolyFace({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}), L"Invalid mesh" },
-        { "block without definition", Add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), blockId)), L"before" },
-        { "null 3D solid", Add(new AcDb3dSolid()), L"before" },
-        { "solid-filled hatch", Add(Hatch(true)), L"before" },
-        { "multiline that does not explode", Add(new StuckMline()), L"Unable to explode MLINE object" },
+        {"polyface without faces", AddPolyFace({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}),
+         L"Invalid mesh"},
+        {"block without definition", Add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), blockId)),
+         L"before"},
+        {"null 3D solid", Add(new AcDb3dSolid()), L"before"},
+        {"solid-filled hatch", Add(Hatch(true)), L"before"},
+        {"multiline that does not explode", Add(new StuckMline()),
+         L"Unable to explode MLINE object"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Objects objects;
         objects.list.Append(new ON_Point());
@@ -347,19 +334,16 @@ TEST_F(DispatchTest, FailingReadersLeaveTheListAsItWas)
 
 // A box's faces come out one after the other, each face's edges together:
 // depth first, in the order of the pieces.
-TEST_F(DispatchTest, SolidsComeOutDepthFirst)
-{
-    const AcDbObjectId boxId = Command(L"_BOX", { L"1,1,1", L"5,4,3" });
+TEST_F(DispatchTest, SolidsComeOutDepthFirst) {
+    const AcDbObjectId boxId = Command(L"_BOX", {L"1,1,1", L"5,4,3"});
     std::vector<ON_Line> expected;
     With<AcDb3dSolid>(boxId, [&](AcDb3dSolid* pSolid) {
         Pieces faces;
         ASSERT_EQ(pSolid->explode(faces.items), Acad::eOk);
-        for (int f = 0; f < faces.items.length(); f++)
-        {
+        for (int f = 0; f < faces.items.length(); f++) {
             Pieces edges;
             ASSERT_EQ(faces.at(f)->explode(edges.items), Acad::eOk);
-            for (int e = 0; e < edges.items.length(); e++)
-            {
+            for (int e = 0; e < edges.items.length(); e++) {
                 AcDbLine* pLine = AcDbLine::cast(edges.at(e));
                 ASSERT_NE(pLine, nullptr);
                 expected.push_back(ON_Line(AcadOnConvert::ToOn3dPoint(pLine->startPoint()),
@@ -375,7 +359,7 @@ TEST_F(DispatchTest, SolidsComeOutDepthFirst)
     ExpectLines(objects, 0, expected);
 
     // A sphere: a body of one face, whose seam is a half circle.
-    const AcDbObjectId sphereId = Command(L"_SPHERE", { L"0,0,0", L"2" });
+    const AcDbObjectId sphereId = Command(L"_SPHERE", {L"0,0,0", L"2"});
     Objects sphere;
     ASSERT_EQ(Dispatch(sphereId, sphere), 1);
     ASSERT_EQ(sphere.Count(), 1);
@@ -385,9 +369,8 @@ TEST_F(DispatchTest, SolidsComeOutDepthFirst)
     EXPECT_NEAR(pSeam->PointAtStart().DistanceTo(pSeam->PointAtEnd()), 4.0, 1e-9);
 }
 
-TEST_F(DispatchTest, BodiesAndRegionsExplodeThroughTheDispatcher)
-{
-    const AcDbObjectId boxId = Command(L"_BOX", { L"0,0,0", L"2,2,2" });
+TEST_F(DispatchTest, BodiesAndRegionsExplodeThroughTheDispatcher) {
+    const AcDbObjectId boxId = Command(L"_BOX", {L"0,0,0", L"2,2,2"});
     With<AcDb3dSolid>(boxId, [&](AcDb3dSolid* pSolid) {
         AcDbBody body;
         ASSERT_EQ(body.setBody(pSolid->body()), Acad::eOk);
@@ -398,7 +381,8 @@ TEST_F(DispatchTest, BodiesAndRegionsExplodeThroughTheDispatcher)
         Pieces faces;
         ASSERT_EQ(pSolid->explode(faces.items), Acad::eOk);
         Objects edges;
-        ASSERT_EQ(AcadOnConvert::ExplodeRegionToObjects(AcDbRegion::cast(faces.at(0)), edges.list), 1);
+        ASSERT_EQ(AcadOnConvert::ExplodeRegionToObjects(AcDbRegion::cast(faces.at(0)), edges.list),
+                  1);
         EXPECT_EQ(edges.Count(), 4);
         // A region does not explode without a body.
         AcDbRegion empty;
@@ -409,8 +393,7 @@ TEST_F(DispatchTest, BodiesAndRegionsExplodeThroughTheDispatcher)
 }
 
 // Pieces that no row takes add nothing; the explode itself succeeded.
-TEST_F(DispatchTest, SolidWhosePiecesAllFailGivesOneAndNothing)
-{
+TEST_F(DispatchTest, SolidWhosePiecesAllFailGivesOneAndNothing) {
     TextSolid solid;
     Objects objects;
     EXPECT_EQ(AcadOnConvert::Explode3dSolidToObjects(&solid, objects.list), 1);
@@ -418,8 +401,7 @@ TEST_F(DispatchTest, SolidWhosePiecesAllFailGivesOneAndNothing)
 }
 
 // A piece that explodes into itself does not recurse without end.
-TEST_F(DispatchTest, SelfNestingPiecesStopAtABoundedDepth)
-{
+TEST_F(DispatchTest, SelfNestingPiecesStopAtABoundedDepth) {
     SelfNestingBody::s_nExplodes = 0;
     SelfNestingBody body;
     Objects objects;
@@ -437,8 +419,7 @@ TEST_F(DispatchTest, SelfNestingPiecesStopAtABoundedDepth)
 
 // The multiline and hatch readers append the host's line pieces, after
 // what the list holds; the round caps' arcs are not lines.
-TEST_F(DispatchTest, MultilineAndHatchGiveTheirLines)
-{
+TEST_F(DispatchTest, MultilineAndHatchGiveTheirLines) {
     AcDbMlineStyle style;
     style.initMlineStyle();
     int n = 0;
@@ -468,8 +449,12 @@ TEST_F(DispatchTest, MultilineAndHatchGiveTheirLines)
 
     ON_ClassArray<ON_LineCurve> lines;
     lines.Append(ON_LineCurve(ON_3dPoint(9, 9, 9), ON_3dPoint(8, 8, 8)));
-    With<AcDbMline>(mlineId, [&](AcDbMline* p) { ASSERT_EQ(AcadOnConvert::AcDbMlineToLineCurves(p, lines), 1); });
-    With<AcDbHatch>(hatchId, [&](AcDbHatch* p) { ASSERT_EQ(AcadOnConvert::AcDbHatchToLineCurves(p, lines), 1); });
+    With<AcDbMline>(mlineId, [&](AcDbMline* p) {
+        ASSERT_EQ(AcadOnConvert::AcDbMlineToLineCurves(p, lines), 1);
+    });
+    With<AcDbHatch>(hatchId, [&](AcDbHatch* p) {
+        ASSERT_EQ(AcadOnConvert::AcDbHatchToLineCurves(p, lines), 1);
+    });
     ASSERT_EQ(lines.Count(), static_cast<int>(1 + mlineLines.size() + hatchLines.size()));
     EXPECT_EQ(lines[0].m_line.from, ON_3dPoint(9, 9, 9));
     for (size_t i = 0; i < mlineLines.size(); i++)
@@ -478,8 +463,7 @@ TEST_F(DispatchTest, MultilineAndHatchGiveTheirLines)
         EXPECT_EQ(lines[1 + static_cast<int>(mlineLines.size() + i)].m_line, hatchLines[i]) << i;
     // Hatch lines lie inside the boundary.
     for (const ON_Line& l : hatchLines)
-        for (const ON_3dPoint& p : { l.from, l.to })
-        {
+        for (const ON_3dPoint& p : {l.from, l.to}) {
             EXPECT_GE(p.x, -1e-9);
             EXPECT_LE(p.x, 4 + 1e-9);
             EXPECT_GE(p.y, -1e-9);
@@ -487,4 +471,4 @@ TEST_F(DispatchTest, MultilineAndHatchGiveTheirLines)
         }
 }
 
-} // namespace
+}  // namespace

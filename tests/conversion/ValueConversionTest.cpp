@@ -5,14 +5,11 @@
 
 #include "AcadOnConvert.h"
 
-namespace
-{
+namespace {
 
-TEST(AcadOnConvertValues, PointsAndVectorsCopyExactly)
-{
-    const double xs[] = { 0.0, -0.0, 1e-300, -123456.789012345, 1e300 };
-    for (double x : xs)
-    {
+TEST(AcadOnConvertValues, PointsAndVectorsCopyExactly) {
+    const double xs[] = {0.0, -0.0, 1e-300, -123456.789012345, 1e300};
+    for (double x : xs) {
         const AcGePoint3d p(x, -x, x / 3.0);
         const ON_3dPoint q = AcadOnConvert::ToOn3dPoint(p);
         EXPECT_EQ(q.x, p.x);
@@ -28,8 +25,7 @@ TEST(AcadOnConvertValues, PointsAndVectorsCopyExactly)
     }
 }
 
-TEST(AcadOnConvertValues, TransformsCopyAllSixteenElementsBothWays)
-{
+TEST(AcadOnConvertValues, TransformsCopyAllSixteenElementsBothWays) {
     // Not a rigid motion, and the perspective row is not (0, 0, 0, 1).
     ON_Xform x;
     for (int i = 0; i < 4; i++)
@@ -48,42 +44,36 @@ TEST(AcadOnConvertValues, TransformsCopyAllSixteenElementsBothWays)
     EXPECT_EQ(onMove * ON_3dPoint(1, 1, 1), ON_3dPoint(2, 3, 4));
 }
 
-TEST(AcadOnConvertValues, ColourBySource)
-{
+TEST(AcadOnConvertValues, ColourBySource) {
     const AcCmColor untouched;
-    struct Case
-    {
+    struct Case {
         ON::object_color_source source;
         AcCmEntityColor::ColorMethod method;
     };
     const Case cases[] = {
-        { ON::color_from_layer, AcCmEntityColor::kByLayer },
-        { ON::color_from_object, AcCmEntityColor::kByColor },
-        { ON::color_from_material, AcCmEntityColor::kByLayer },
-        { ON::color_from_parent, untouched.colorMethod() },
+        {ON::color_from_layer, AcCmEntityColor::kByLayer},
+        {ON::color_from_object, AcCmEntityColor::kByColor},
+        {ON::color_from_material, AcCmEntityColor::kByLayer},
+        {ON::color_from_parent, untouched.colorMethod()},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ON_3dmObjectAttributes attributes;
         attributes.SetColorSource(c.source);
         attributes.m_color = ON_Color(0x40 | 0x80 << 8 | 0xC0 << 16);
         const AcCmColor color = AcadOnConvert::ToAcCmColor(attributes);
         EXPECT_EQ(color.colorMethod(), c.method) << c.source;
-        if (c.source == ON::color_from_object)
-        {
+        if (c.source == ON::color_from_object) {
             EXPECT_EQ(color.red(), 0x40);
             EXPECT_EQ(color.green(), 0x80);
             EXPECT_EQ(color.blue(), 0xC0);
         }
-        if (c.source == ON::color_from_parent)
-        {
+        if (c.source == ON::color_from_parent) {
             EXPECT_TRUE(color == untouched);
         }
     }
 }
 
-TEST(AcadOnConvertValues, SetErrorKeepsTheLastText)
-{
+TEST(AcadOnConvertValues, SetErrorKeepsTheLastText) {
     AcadOnConvert::SetError(L"first");
     AcadOnConvert::SetError(L"second");
     EXPECT_EQ(AcadOnConvert::GetError(), CString(L"second"));

@@ -33,8 +33,7 @@ std::string g_lastSatPath;
 
 }  // namespace
 
-Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities)
-{
+Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
     const testsupport::AcisReader pRead = testsupport::LibraryAcisIn();
     if (g_bReadNothing)
         return Acad::eOk;
@@ -43,8 +42,7 @@ Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& enti
 
 // The test program's own definition comes first, so the unit's call passes
 // here on its way to the library.
-int HalvexACISMesh::MeshToSAT(const ON_Mesh& mesh, CString path, int option)
-{
+int HalvexACISMesh::MeshToSAT(const ON_Mesh& mesh, CString path, int option) {
     typedef int (*Writer)(const ON_Mesh&, CString, int);
     static Writer pWrite = [] {
         Writer p = nullptr;
@@ -64,8 +62,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ON_Mesh MeshOf(const std::vector<std::array<float, 3>>& points, const std::vector<std::array<int, 4>>& faces)
-{
+ON_Mesh MeshOf(const std::vector<std::array<float, 3>>& points,
+               const std::vector<std::array<int, 4>>& faces) {
     ON_Mesh mesh;
     for (const auto& p : points)
         mesh.SetVertex(mesh.m_V.Count(), ON_3fPoint(p[0], p[1], p[2]));
@@ -75,22 +73,32 @@ ON_Mesh MeshOf(const std::vector<std::array<float, 3>>& points, const std::vecto
 }
 
 // An octahedron off the origin, with coordinates that are no short decimals.
-ON_Mesh Octahedron()
-{
+ON_Mesh Octahedron() {
     const float cx = 10.3f, cy = -4.7f, cz = 2.1f, r = 1.7f;
-    return MeshOf({{cx + r, cy, cz}, {cx - r, cy, cz}, {cx, cy + r, cz}, {cx, cy - r, cz}, {cx, cy, cz + r},
+    return MeshOf({{cx + r, cy, cz},
+                   {cx - r, cy, cz},
+                   {cx, cy + r, cz},
+                   {cx, cy - r, cz},
+                   {cx, cy, cz + r},
                    {cx, cy, cz - r}},
-                  {{0, 2, 4, 4}, {2, 1, 4, 4}, {1, 3, 4, 4}, {3, 0, 4, 4},
-                   {2, 0, 5, 5}, {1, 2, 5, 5}, {3, 1, 5, 5}, {0, 3, 5, 5}});
+                  {{0, 2, 4, 4},
+                   {2, 1, 4, 4},
+                   {1, 3, 4, 4},
+                   {3, 0, 4, 4},
+                   {2, 0, 5, 5},
+                   {1, 2, 5, 5},
+                   {3, 1, 5, 5},
+                   {0, 3, 5, 5}});
 }
 
 // A box from (0,0,0) to (2,3,4) as twelve triangles.
-ON_Mesh TriangleBox()
-{
+ON_Mesh TriangleBox() {
     ON_Mesh mesh;
     for (int i = 0; i < 8; ++i)
-        mesh.SetVertex(i, ON_3fPoint(i & 1 ? 2.0f : 0.0f, i & 2 ? 3.0f : 0.0f, i & 4 ? 4.0f : 0.0f));
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        mesh.SetVertex(i,
+                       ON_3fPoint(i & 1 ? 2.0f : 0.0f, i & 2 ? 3.0f : 0.0f, i & 4 ? 4.0f : 0.0f));
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads) {
         mesh.SetTriangle(mesh.m_F.Count(), q[0], q[1], q[2]);
         mesh.SetTriangle(mesh.m_F.Count(), q[0], q[2], q[3]);
@@ -99,8 +107,7 @@ ON_Mesh TriangleBox()
 }
 
 // The box without its top: open, and not flat.
-ON_Mesh OpenBox()
-{
+ON_Mesh OpenBox() {
     ON_Mesh box = TriangleBox();
     ON_Mesh open;
     open.m_V = box.m_V;
@@ -110,13 +117,11 @@ ON_Mesh OpenBox()
     return open;
 }
 
-ON_Mesh FlatSquare()
-{
+ON_Mesh FlatSquare() {
     return MeshOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 2}, {0, 2, 3, 3}});
 }
 
-double MeshVolume(const ON_Mesh& mesh)
-{
+double MeshVolume(const ON_Mesh& mesh) {
     double six = 0.0;
     auto add = [&](int a, int b, int c) {
         const ON_3fPoint &p = mesh.m_V[a], &q = mesh.m_V[b], &r = mesh.m_V[c];
@@ -133,8 +138,7 @@ double MeshVolume(const ON_Mesh& mesh)
     return six / 6.0;
 }
 
-bodyprobe::Measure Measured(const AcDb3dSolid* pSolid)
-{
+bodyprobe::Measure Measured(const AcDb3dSolid* pSolid) {
     bodyprobe::Measure m;
     EXPECT_TRUE(bodyprobe::Probe(pSolid->body(), m));
     return m;
@@ -142,8 +146,7 @@ bodyprobe::Measure Measured(const AcDb3dSolid* pSolid)
 
 class MeshSolid : public HostTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // _wtempnam takes TMP before the folder the unit names.
         const char* tmp = std::getenv("TMP");
         m_bHadTmp = tmp != nullptr;
@@ -156,8 +159,7 @@ protected:
         AcadSolidConvert::SetError(L"before");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         g_bSpoilSatFile = false;
         EXPECT_EQ(0, TempSatFiles()) << "a temporary SAT file was left behind";
         // The files went where the unit said: TEMP, under the prefix.
@@ -174,8 +176,7 @@ protected:
     std::string TempFolder() const { return tempDir() + "/temp"; }
 
     // Files of the temporary name in the TEMP folder.
-    int TempSatFiles() const
-    {
+    int TempSatFiles() const {
         int n = 0;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(TempFolder(), ec))
@@ -188,22 +189,19 @@ protected:
 
     static std::string Error() { return winplat::ToUtf8(AcadSolidConvert::GetError().GetString()); }
 
-    static void CloseAll(AcDbVoidPtrArray& entities)
-    {
+    static void CloseAll(AcDbVoidPtrArray& entities) {
         for (int i = 0; i < entities.length(); ++i)
             static_cast<AcDbEntity*>(entities[i])->close();
         entities.setLogicalLength(0);
     }
 
-    static AcDbObjectId PostPolyFace(const ON_Mesh& mesh)
-    {
+    static AcDbObjectId PostPolyFace(const ON_Mesh& mesh) {
         AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
         EXPECT_EQ(1, AcadOnConvert::SetAcDbPolyFaceMesh(mesh, pMesh));
         return post(pMesh);
     }
 
-    static AcDbObjectId PostBox(double size)
-    {
+    static AcDbObjectId PostBox(double size) {
         AcDb3dSolid* pSolid = new AcDb3dSolid;
         EXPECT_EQ(Acad::eOk, pSolid->createBox(size, size, size));
         return post(pSolid);
@@ -211,8 +209,7 @@ protected:
 };
 
 // The solid's volume is the mesh's, and faces on one plane are merged.
-TEST_F(MeshSolid, ClosedMeshBecomesASolidOfItsVolume)
-{
+TEST_F(MeshSolid, ClosedMeshBecomesASolidOfItsVolume) {
     const struct {
         const char* name;
         ON_Mesh mesh;
@@ -232,8 +229,7 @@ TEST_F(MeshSolid, ClosedMeshBecomesASolidOfItsVolume)
 }
 
 // An open mesh describes no solid; the target keeps its body.
-TEST_F(MeshSolid, OpenMeshLeavesTheTargetUntouched)
-{
+TEST_F(MeshSolid, OpenMeshLeavesTheTargetUntouched) {
     const struct {
         const char* name;
         ON_Mesh mesh;
@@ -251,8 +247,7 @@ TEST_F(MeshSolid, OpenMeshLeavesTheTargetUntouched)
 
 // The library's refusal and the host's read failure each give their text,
 // and neither leaves the file behind.
-TEST_F(MeshSolid, FailuresGiveTheirTextsAndRemoveTheFile)
-{
+TEST_F(MeshSolid, FailuresGiveTheirTextsAndRemoveTheFile) {
     ON_Mesh bad = Octahedron();
     bad.SetTriangle(bad.m_F.Count(), 0, 1, 99);
     AcDb3dSolid* pSolid = new AcDb3dSolid;
@@ -282,8 +277,7 @@ TEST_F(MeshSolid, FailuresGiveTheirTextsAndRemoveTheFile)
 
 // Each mesh of a list becomes an entity of its own with body option 1;
 // a closed one a solid, an open one not.
-TEST_F(MeshSolid, MeshesToBodiesAddsOneEntityPerMesh)
-{
+TEST_F(MeshSolid, MeshesToBodiesAddsOneEntityPerMesh) {
     ON_ClassArray<ON_Mesh> meshes;
     meshes.Append(Octahedron());
     meshes.Append(TriangleBox());
@@ -309,8 +303,7 @@ TEST_F(MeshSolid, MeshesToBodiesAddsOneEntityPerMesh)
 
 // The entity readers: a polyface and a polygon mesh through their readers;
 // a reader's refusal passes its unit's text on.
-TEST_F(MeshSolid, PolyFaceAndPolygonMeshes)
-{
+TEST_F(MeshSolid, PolyFaceAndPolygonMeshes) {
     const AcDbObjectId id = PostPolyFace(TriangleBox());
     AcDbPolyFaceMesh* pFaceMesh = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(pFaceMesh, id, AcDb::kForRead));
@@ -352,8 +345,7 @@ TEST_F(MeshSolid, PolyFaceAndPolygonMeshes)
 }
 
 // Which objects give a solid, and with what.
-TEST_F(MeshSolid, ObjectIdToSolidByClass)
-{
+TEST_F(MeshSolid, ObjectIdToSolidByClass) {
     AcDb3dSolid* pBox = new AcDb3dSolid;
     ASSERT_EQ(Acad::eOk, pBox->createBox(1, 2, 3));
     AcDbBody* pBody = new AcDbBody;
@@ -378,9 +370,10 @@ TEST_F(MeshSolid, ObjectIdToSolidByClass)
         {"polyface mesh", PostPolyFace(TriangleBox()), 1, nullptr, 24},
         {"empty 3D solid", post(new AcDb3dSolid), 1, nullptr, -1},
         {"line", post(new AcDbLine({0, 0, 0}, {1, 1, 1})), 0, "Object is not a mesh or solid", -1},
-        {"3D face", post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0})), 0, "Object is not a mesh or solid", -1},
-        {"2D solid", post(new AcDbSolid({0, 0, 0}, {1, 0, 0}, {0, 1, 0})), 0, "Object is not a mesh or solid",
-         -1},
+        {"3D face", post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0})), 0,
+         "Object is not a mesh or solid", -1},
+        {"2D solid", post(new AcDbSolid({0, 0, 0}, {1, 0, 0}, {0, 1, 0})), 0,
+         "Object is not a mesh or solid", -1},
         {"erased", erased, 0, "Unable to read object", -1},
         {"null id", AcDbObjectId::kNull, 0, "Unable to read object", -1},
     };
@@ -399,8 +392,7 @@ TEST_F(MeshSolid, ObjectIdToSolidByClass)
 }
 
 // A body without a modeler body gives 0 and leaves the text alone.
-TEST_F(MeshSolid, BodyToSolid)
-{
+TEST_F(MeshSolid, BodyToSolid) {
     AcDbBody empty;
     AcDb3dSolid* pSolid = new AcDb3dSolid;
     EXPECT_EQ(0, AcadSolidConvert::BodyToSolid(&empty, pSolid));

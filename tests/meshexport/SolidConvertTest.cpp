@@ -32,8 +32,7 @@ std::string g_lastRead;
 
 // This definition comes before the library's (the test program's own symbols
 // win), so the unit's read goes through here and on to the library.
-int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh)
-{
+int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh) {
     typedef int (*Reader)(CString, ON_Mesh&);
     static Reader pRead = [] {
         Reader p = nullptr;
@@ -56,21 +55,18 @@ AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
 
 class SolidConvert : public HostTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         HostTest::SetUp();
         m_temp = tempDir() + "/temp";  // the folder that TEMP names
         g_bDamageTempFile = false;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         g_bDamageTempFile = false;
         HostTest::TearDown();
     }
 
-    static void SetTemp(const std::string& folder)
-    {
+    static void SetTemp(const std::string& folder) {
         std::wstring entry = L"TEMP=" + winplat::FromUtf8(folder);
         ASSERT_EQ(0, _wputenv(entry.c_str()));
     }
@@ -78,8 +74,7 @@ protected:
     // What the TEMP folder holds.
     std::vector<std::string> TempFiles() const { return FilesIn(m_temp); }
 
-    static std::vector<std::string> FilesIn(const std::string& folder)
-    {
+    static std::vector<std::string> FilesIn(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
             names.push_back(entry.path().string());
@@ -87,8 +82,7 @@ protected:
     }
 
     // Appends to model space with the given colour index, closes it.
-    static AcDbObjectId Post(AcDbEntity* pEntity, int nColorIndex = 256)
-    {
+    static AcDbObjectId Post(AcDbEntity* pEntity, int nColorIndex = 256) {
         pEntity->setColorIndex(static_cast<Adesk::UInt16>(nColorIndex));
         AcDbBlockTableRecord* pSpace = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForWrite));
@@ -101,24 +95,21 @@ protected:
 
     // A box of the given size with its minimum corner at `min`.
     static AcDbObjectId PostBox(const AcGePoint3d& min, double x, double y, double z,
-                                int nColorIndex = 256)
-    {
+                                int nColorIndex = 256) {
         AcDb3dSolid* pSolid = new AcDb3dSolid;
         EXPECT_EQ(Acad::eOk, pSolid->createBox(x, y, z));
         pSolid->transformBy(AcGeMatrix3d::translation(min.asVector() + AcGeVector3d(x, y, z) / 2));
         return Post(pSolid, nColorIndex);
     }
 
-    static AcDbObjectId PostSphere(double radius)
-    {
+    static AcDbObjectId PostSphere(double radius) {
         AcDb3dSolid* pSolid = new AcDb3dSolid;
         EXPECT_EQ(Acad::eOk, pSolid->createSphere(radius));
         return Post(pSolid);
     }
 
     // Model-space entities, erased ones included.
-    static int SpaceCount(bool bErasedToo)
-    {
+    static int SpaceCount(bool bErasedToo) {
         AcDbBlockTableRecord* pSpace = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForRead));
         AcDbBlockTableRecordIterator* pIter = nullptr;
@@ -131,28 +122,24 @@ protected:
         return n;
     }
 
-    static double FacetRes()
-    {
+    static double FacetRes() {
         resbuf rb{};
         EXPECT_EQ(RTNORM, acedGetVar(L"FACETRES", &rb));
         return rb.resval.rreal;
     }
 
-    static void SetFacetRes(double value)
-    {
+    static void SetFacetRes(double value) {
         resbuf rb{};
         rb.restype = RTREAL;
         rb.resval.rreal = value;
         ASSERT_EQ(RTNORM, acedSetVar(L"FACETRES", &rb));
     }
 
-    static int MeshOf(const AcDbObjectId& id, ON_Mesh& mesh, const double* facetRes)
-    {
+    static int MeshOf(const AcDbObjectId& id, ON_Mesh& mesh, const double* facetRes) {
         return AcadSolidConvert::ObjectIdToMesh(id, mesh, facetRes);
     }
 
-    static void ExpectBox(const ON_Mesh& mesh, const AcGePoint3d& min, const AcGePoint3d& max)
-    {
+    static void ExpectBox(const ON_Mesh& mesh, const AcGePoint3d& min, const AcGePoint3d& max) {
         double lo[3], hi[3];
         ASSERT_TRUE(mesh.GetBBox(lo, hi));
         EXPECT_NEAR(min.x, lo[0], 1e-5);
@@ -166,11 +153,11 @@ protected:
     std::string m_temp;
 };
 
-AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false)
-{
+AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false) {
     // Two triangles over the unit square.
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
-    const AcGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {bBeyondFloats ? 1e308 : 1, 1, 0}, {0, 1, 0}};
+    const AcGePoint3d corners[] = {
+        {0, 0, 0}, {1, 0, 0}, {bBeyondFloats ? 1e308 : 1, 1, 0}, {0, 1, 0}};
     for (const AcGePoint3d& p : corners) {
         AcDbPolyFaceMeshVertex* pVertex = new AcDbPolyFaceMeshVertex(p);
         EXPECT_EQ(Acad::eOk, pMesh->appendVertex(pVertex));
@@ -192,8 +179,7 @@ AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false)
     return id;
 }
 
-void ExpectColor(const ON_Mesh& mesh, int red, int green, int blue)
-{
+void ExpectColor(const ON_Mesh& mesh, int red, int green, int blue) {
     ASSERT_EQ(1, mesh.m_C.Count());
     EXPECT_EQ(red, mesh.m_C[0].Red());
     EXPECT_EQ(green, mesh.m_C[0].Green());
@@ -201,8 +187,7 @@ void ExpectColor(const ON_Mesh& mesh, int red, int green, int blue)
 }
 
 // One mesh an object, in the order of the ids, each with its colour once.
-TEST_F(SolidConvert, FacePolyFaceAndSolidGiveThreeMeshesInOrder)
-{
+TEST_F(SolidConvert, FacePolyFaceAndSolidGiveThreeMeshesInOrder) {
     AcDbObjectIdArray ids;
     ids.append(Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 1));
     ids.append(PostPolyFace(3));
@@ -221,8 +206,7 @@ TEST_F(SolidConvert, FacePolyFaceAndSolidGiveThreeMeshesInOrder)
     ExpectBox(meshes[2], {1, 1, 1}, {2, 3, 4});
 }
 
-TEST_F(SolidConvert, EmptyIdListEmptiesTheMeshList)
-{
+TEST_F(SolidConvert, EmptyIdListEmptiesTheMeshList) {
     ON_ClassArray<ON_Mesh> meshes;
     meshes.AppendNew();
     meshes.AppendNew();
@@ -232,8 +216,7 @@ TEST_F(SolidConvert, EmptyIdListEmptiesTheMeshList)
 }
 
 // Objects that give no mesh leave no entry and no message; the rest go on.
-TEST_F(SolidConvert, UnconvertibleObjectsAreSkipped)
-{
+TEST_F(SolidConvert, UnconvertibleObjectsAreSkipped) {
     AcDbObjectId line = Post(new AcDbLine({0, 0, 0}, {1, 1, 1}));
     AcDbObjectId erased = Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
     AcDbEntity* pEntity = nullptr;
@@ -263,8 +246,7 @@ TEST_F(SolidConvert, UnconvertibleObjectsAreSkipped)
 // Asked for them, the list operation names each object of an exported kind
 // that did not convert, with the words of its own failure; other kinds and
 // erased objects are no failure, and the meshes are the same as without it.
-TEST_F(SolidConvert, FailuresOfExportedKindsAreListedWithTheirOwnReasons)
-{
+TEST_F(SolidConvert, FailuresOfExportedKindsAreListedWithTheirOwnReasons) {
     AcDbObjectId erased = Post(new AcDbFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
     AcDbEntity* pEntity = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, erased, AcDb::kForWrite));
@@ -317,8 +299,7 @@ TEST_F(SolidConvert, FailuresOfExportedKindsAreListedWithTheirOwnReasons)
 }
 
 // A solid already in positive space is written as it is: no copy is made.
-TEST_F(SolidConvert, SolidInPositiveSpaceIsWrittenWithoutACopy)
-{
+TEST_F(SolidConvert, SolidInPositiveSpaceIsWrittenWithoutACopy) {
     AcDbObjectId id = PostBox({0, 5, 2}, 2, 2, 2);
     ON_Mesh mesh;
     ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
@@ -328,8 +309,7 @@ TEST_F(SolidConvert, SolidInPositiveSpaceIsWrittenWithoutACopy)
 
 // A solid below the origin is written from a copy moved onto the axes; the
 // copy is erased and the mesh comes back where the solid is.
-TEST_F(SolidConvert, SolidBelowTheOriginIsCopiedMovedAndErased)
-{
+TEST_F(SolidConvert, SolidBelowTheOriginIsCopiedMovedAndErased) {
     AcDbObjectId id = PostBox({-3, 5, -1}, 2, 2, 2);
     ON_Mesh mesh;
     ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
@@ -365,8 +345,7 @@ TEST_F(SolidConvert, SolidBelowTheOriginIsCopiedMovedAndErased)
 }
 
 // The chosen resolution faces the solid; the user's FACETRES comes back.
-TEST_F(SolidConvert, FacetResIsAppliedAndRestored)
-{
+TEST_F(SolidConvert, FacetResIsAppliedAndRestored) {
     AcDbObjectId id = PostSphere(3);
     SetFacetRes(2.0);
     int faces[3] = {};
@@ -389,8 +368,7 @@ TEST_F(SolidConvert, FacetResIsAppliedAndRestored)
 
 // When the host cannot write the temporary file the unit says so, restores
 // FACETRES and leaves no copy in the drawing.
-TEST_F(SolidConvert, UnwritableTempFolderFailsCleanly)
-{
+TEST_F(SolidConvert, UnwritableTempFolderFailsCleanly) {
     SetTemp(m_temp + "/missing");
     SetFacetRes(2.0);
     const double facetRes = 0.5;
@@ -408,8 +386,7 @@ TEST_F(SolidConvert, UnwritableTempFolderFailsCleanly)
 
 // A copy that model space will not take (here: it is open for read
 // elsewhere) is deleted, and the unit says it could not process the solid.
-TEST_F(SolidConvert, CopyThatCannotBeAppendedIsDeleted)
-{
+TEST_F(SolidConvert, CopyThatCannotBeAppendedIsDeleted) {
     AcDbObjectId id = PostBox({-1, 0, 0}, 1, 1, 1);
     SetFacetRes(2.0);
     const double facetRes = 0.5;
@@ -428,8 +405,7 @@ TEST_F(SolidConvert, CopyThatCannotBeAppendedIsDeleted)
 
 // The temporary file goes after a good read and stays after a failed one,
 // private to the user.
-TEST_F(SolidConvert, TempFileRemovedAfterReadKeptAfterFailedRead)
-{
+TEST_F(SolidConvert, TempFileRemovedAfterReadKeptAfterFailedRead) {
     AcDbObjectId id = PostBox({0, 0, 0}, 1, 1, 1);
     ON_Mesh mesh;
     ASSERT_EQ(1, MeshOf(id, mesh, nullptr));
@@ -449,8 +425,7 @@ TEST_F(SolidConvert, TempFileRemovedAfterReadKeptAfterFailedRead)
 }
 
 // Without TEMP the file goes to the user's private temporary folder.
-TEST_F(SolidConvert, WithoutTempThePrivateFolderServes)
-{
+TEST_F(SolidConvert, WithoutTempThePrivateFolderServes) {
     const char* pszTmp = std::getenv("TMP");
     const std::string oldTmp = pszTmp ? pszTmp : "";
     unsetenv("TEMP");
@@ -458,13 +433,15 @@ TEST_F(SolidConvert, WithoutTempThePrivateFolderServes)
     struct RestoreTmp {
         const char* pszOld;
         std::string value;
-        ~RestoreTmp() { if (pszOld) setenv("TMP", value.c_str(), 1); }
+        ~RestoreTmp() {
+            if (pszOld)
+                setenv("TMP", value.c_str(), 1);
+        }
     } restore{pszTmp, oldTmp};
     const wchar_t* pszTemp = _wgetenv(L"temp");
     ASSERT_NE(nullptr, pszTemp);
     const std::string folder = winplat::ToNativePath(pszTemp);
-    EXPECT_EQ(fs::perms::owner_all,
-              fs::status(folder).permissions() & (fs::perms::all));
+    EXPECT_EQ(fs::perms::owner_all, fs::status(folder).permissions() & (fs::perms::all));
 
     AcDbObjectId id = PostBox({-1, -1, -1}, 1, 1, 1);
     ON_Mesh mesh;
@@ -474,8 +451,7 @@ TEST_F(SolidConvert, WithoutTempThePrivateFolderServes)
     EXPECT_FALSE(fs::exists(g_lastRead));
 }
 
-TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus)
-{
+TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus) {
     AcDbObjectId id = Post(new AcDb3dSolid);
     ON_Mesh mesh;
     EXPECT_EQ(0, MeshOf(id, mesh, nullptr));
@@ -485,8 +461,7 @@ TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus)
 
 // A body is faceted through a solid made from its modeler body; a body with
 // none gives no mesh and no new error text.
-TEST_F(SolidConvert, BodiesGoThroughASolid)
-{
+TEST_F(SolidConvert, BodiesGoThroughASolid) {
     AcDb3dSolid box;
     ASSERT_EQ(Acad::eOk, box.createBox(2, 2, 2));
     AcDbBody* pBody = new AcDbBody;

@@ -20,8 +20,7 @@ const double kPi = 3.14159265358979323846;
 
 class SolidOps : public HostTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         HostTest::SetUp();
         AcadSolidConvert::SetError(L"before");
         m_a = Run(L"_BOX", {L"0,0,0", L"2,2,2"});
@@ -32,8 +31,7 @@ protected:
     }
 
     // Runs a host command with its answers; gives the entity it added.
-    static AcDbObjectId Run(const std::wstring& command, const std::vector<std::wstring>& answers)
-    {
+    static AcDbObjectId Run(const std::wstring& command, const std::vector<std::wstring>& answers) {
         queue(answers);
         EXPECT_EQ(RTNORM, host().runCommand(command));
         AcDbBlockTableRecord* pSpace = nullptr;
@@ -48,8 +46,7 @@ protected:
         return id;
     }
 
-    static AcDbObjectIdArray Ids(std::initializer_list<AcDbObjectId> list)
-    {
+    static AcDbObjectIdArray Ids(std::initializer_list<AcDbObjectId> list) {
         AcDbObjectIdArray ids;
         for (const AcDbObjectId& id : list)
             ids.append(id);
@@ -58,8 +55,7 @@ protected:
 
     static std::string Error() { return winplat::ToUtf8(AcadSolidConvert::GetError().GetString()); }
 
-    static double Volume(const AcDb3dSolid* pSolid)
-    {
+    static double Volume(const AcDb3dSolid* pSolid) {
         bodyprobe::Measure m;
         EXPECT_TRUE(bodyprobe::Probe(pSolid->body(), m));
         EXPECT_TRUE(m.valid);
@@ -70,8 +66,7 @@ protected:
 };
 
 // Volumes against their analytic values.
-TEST_F(SolidOps, BooleansOfCommandSolids)
-{
+TEST_F(SolidOps, BooleansOfCommandSolids) {
     const double cylinderInBox = kPi * 0.25 * 2;  // the cylinder's part within z 0..2
     const double ball = 4.0 / 3.0 * kPi * 0.4 * 0.4 * 0.4;
     enum Op { Unite, Intersect, Subtract };
@@ -83,22 +78,26 @@ TEST_F(SolidOps, BooleansOfCommandSolids)
     } cases[] = {
         {"unite two boxes", Unite, Ids({m_a, m_b}), {}, 12},
         {"unite one box", Unite, Ids({m_a}), {}, 8},
-        {"unite box, cylinder and ball", Unite, Ids({m_a, m_cylinder, m_ball}), {},
+        {"unite box, cylinder and ball",
+         Unite,
+         Ids({m_a, m_cylinder, m_ball}),
+         {},
          8 + kPi * 0.25 * 2 + ball},
         {"intersect two boxes", Intersect, Ids({m_a, m_b}), {}, 4},
         {"intersect box and cylinder", Intersect, Ids({m_a, m_cylinder}), {}, cylinderInBox},
         {"intersect boxes and cylinder", Intersect, Ids({m_a, m_b, m_cylinder}), {}, kPi * 0.25},
         {"intersect one sphere", Intersect, Ids({m_ball}), {}, ball},
         {"subtract the ball", Subtract, Ids({m_b}), Ids({m_ball}), 8 - ball},
-        {"subtract cylinder and ball from both boxes", Subtract, Ids({m_a, m_b}), Ids({m_cylinder, m_ball}),
-         12 - cylinderInBox - ball},
+        {"subtract cylinder and ball from both boxes", Subtract, Ids({m_a, m_b}),
+         Ids({m_cylinder, m_ball}), 12 - cylinderInBox - ball},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AcDb3dSolid* pResult = new AcDb3dSolid;
-        const int nResult = c.op == Unite       ? AcadSolidConvert::UniteObjects(c.ids, pResult)
-                            : c.op == Intersect ? AcadSolidConvert::IntersectObjects(c.ids, pResult)
-                                                : AcadSolidConvert::SubtractObjects(c.ids, c.tools, pResult);
+        const int nResult = c.op == Unite ? AcadSolidConvert::UniteObjects(c.ids, pResult)
+                            : c.op == Intersect
+                                ? AcadSolidConvert::IntersectObjects(c.ids, pResult)
+                                : AcadSolidConvert::SubtractObjects(c.ids, c.tools, pResult);
         EXPECT_EQ(1, nResult) << Error();
         EXPECT_NEAR(c.volume, Volume(pResult), 1e-6 * c.volume);
         pResult->close();
@@ -110,8 +109,7 @@ TEST_F(SolidOps, BooleansOfCommandSolids)
     pA->close();
 }
 
-TEST_F(SolidOps, FailuresAndWhatTheyLeave)
-{
+TEST_F(SolidOps, FailuresAndWhatTheyLeave) {
     AcDb3dSolid* pResult = new AcDb3dSolid;
     EXPECT_EQ(0, AcadSolidConvert::IntersectObjects(Ids({m_a, m_far}), pResult));
     EXPECT_EQ("Objects do not have a common intersection", Error());
@@ -135,9 +133,10 @@ TEST_F(SolidOps, FailuresAndWhatTheyLeave)
     for (int which = 0; which < 3; ++which) {
         SCOPED_TRACE(which);
         AcadSolidConvert::SetError(L"before");
-        const int nResult = which == 0   ? AcadSolidConvert::UniteObjects({}, pResult)
-                            : which == 1 ? AcadSolidConvert::IntersectObjects({}, pResult)
-                                         : AcadSolidConvert::SubtractObjects(Ids({m_a}), {}, pResult);
+        const int nResult = which == 0 ? AcadSolidConvert::UniteObjects({}, pResult)
+                            : which == 1
+                                ? AcadSolidConvert::IntersectObjects({}, pResult)
+                                : AcadSolidConvert::SubtractObjects(Ids({m_a}), {}, pResult);
         EXPECT_EQ(0, nResult);
         EXPECT_EQ("No objects to combine", Error());
     }
@@ -145,8 +144,7 @@ TEST_F(SolidOps, FailuresAndWhatTheyLeave)
 }
 
 // One new solid per object that converts, in order; the line's text stays.
-TEST_F(SolidOps, SolidifyObjects)
-{
+TEST_F(SolidOps, SolidifyObjects) {
     AcDb3dSolid* pSphere = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(pSphere, m_ball, AcDb::kForRead));
     AcDbBody* pBody = new AcDbBody;
@@ -180,8 +178,7 @@ TEST_F(SolidOps, SolidifyObjects)
 }
 
 // The host's facets of the solid go into the polyface mesh.
-TEST_F(SolidOps, SolidsAndBodiesIntoPolyFaceMeshes)
-{
+TEST_F(SolidOps, SolidsAndBodiesIntoPolyFaceMeshes) {
     // Its vertices and faces, read back once the mesh is in the drawing.
     auto readBack = [](AcDbPolyFaceMesh* pMesh, ON_Mesh& mesh) {
         const AcDbObjectId id = post(pMesh);

@@ -7,20 +7,17 @@
 #include <random>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // The corners of face f as locations, in face order (3 for a triangle).
-std::vector<ON_3fPoint> Locations(const ON_Mesh& mesh, const ON_MeshFace& f)
-{
+std::vector<ON_3fPoint> Locations(const ON_Mesh& mesh, const ON_MeshFace& f) {
     std::vector<ON_3fPoint> out;
     for (int k = 0; k < (f.IsTriangle() ? 3 : 4); k++)
         out.push_back(mesh.m_V[f.vi[k]]);
     return out;
 }
 
-bool InRange(const ON_MeshFace& f, int nV)
-{
+bool InRange(const ON_MeshFace& f, int nV) {
     for (int i : f.vi)
         if (i < 0 || i >= nV)
             return false;
@@ -28,11 +25,9 @@ bool InRange(const ON_MeshFace& f, int nV)
 }
 
 // True when `part` is `whole` with some corners left out, order kept.
-bool IsSubsequence(const std::vector<ON_3fPoint>& part, const std::vector<ON_3fPoint>& whole)
-{
+bool IsSubsequence(const std::vector<ON_3fPoint>& part, const std::vector<ON_3fPoint>& whole) {
     size_t j = 0;
-    for (const ON_3fPoint& p : part)
-    {
+    for (const ON_3fPoint& p : part) {
         while (j < whole.size() && whole[j] != p)
             j++;
         if (j == whole.size())
@@ -42,23 +37,19 @@ bool IsSubsequence(const std::vector<ON_3fPoint>& part, const std::vector<ON_3fP
     return true;
 }
 
-TEST(ON_MeshRepair, RandomFacesComeOutValidAndFaithful)
-{
-    for (unsigned seed = 1; seed <= 200; seed++)
-    {
+TEST(ON_MeshRepair, RandomFacesComeOutValidAndFaithful) {
+    for (unsigned seed = 1; seed <= 200; seed++) {
         std::mt19937 rng(seed);
         const int nV = 3 + (int)(rng() % 12);
         ON_Mesh mesh;
         // Locations on a small lattice, so some vertices share one.
-        for (int v = 0; v < nV; v++)
-        {
+        for (int v = 0; v < nV; v++) {
             const ON_3dPoint p(rng() % 3, rng() % 3, rng() % 2);
             mesh.SetVertex(v, p);
             mesh.m_C.Append(ON_Color((int)(p.x + 3 * p.y + 9 * p.z), 0, 0));
         }
         const int nF = 1 + (int)(rng() % 10);
-        for (int f = 0; f < nF; f++)
-        {
+        for (int f = 0; f < nF; f++) {
             int vi[4];
             for (int& i : vi)
                 i = (int)(rng() % (nV + 2)) - 1;  // -1 and nV are out of range
@@ -79,8 +70,7 @@ TEST(ON_MeshRepair, RandomFacesComeOutValidAndFaithful)
         ASSERT_EQ(mesh.m_C.Count(), n);
         std::vector<bool> used((size_t)n, false);
         size_t o = 0;  // the original face each survivor came from, in order
-        for (int f = 0; f < mesh.FaceCount(); f++)
-        {
+        for (int f = 0; f < mesh.FaceCount(); f++) {
             const ON_MeshFace& face = mesh.m_F[f];
             ASSERT_TRUE(InRange(face, n));
             for (int k = 0; k < 4; k++)
@@ -91,8 +81,7 @@ TEST(ON_MeshRepair, RandomFacesComeOutValidAndFaithful)
                 for (size_t b = a + 1; b < corners.size(); b++)
                     ASSERT_NE(corners[a], corners[b]) << "face " << f;
             bool found = false;
-            for (; o < (size_t)before.FaceCount() && !found; o++)
-            {
+            for (; o < (size_t)before.FaceCount() && !found; o++) {
                 const ON_MeshFace& src = before.m_F[(int)o];
                 if (!InRange(src, nV))
                     continue;  // a face with a bad index never survives
@@ -100,11 +89,11 @@ TEST(ON_MeshRepair, RandomFacesComeOutValidAndFaithful)
             }
             ASSERT_TRUE(found) << "face " << f << " matches no original face";
         }
-        for (int v = 0; v < n; v++)
-        {
+        for (int v = 0; v < n; v++) {
             EXPECT_TRUE(used[(size_t)v]) << "vertex " << v << " is unused";
             const ON_3fPoint& p = mesh.m_V[v];
-            EXPECT_EQ(mesh.m_C[v].Red(), (int)(p.x + 3 * p.y + 9 * p.z)) << "colour left its vertex";
+            EXPECT_EQ(mesh.m_C[v].Red(), (int)(p.x + 3 * p.y + 9 * p.z))
+                << "colour left its vertex";
         }
         EXPECT_EQ(mesh.IsValid(), mesh.FaceCount() > 0);
     }

@@ -21,7 +21,8 @@ namespace {
 class Explode : public SolidHostTest {
 protected:
     // The solid the command added, as a copy of no database.
-    std::unique_ptr<AcDb3dSolid> Make(const std::wstring& command, const std::vector<std::wstring>& answers) {
+    std::unique_ptr<AcDb3dSolid> Make(const std::wstring& command,
+                                      const std::vector<std::wstring>& answers) {
         AcHost::instance().queueInput(answers);
         EXPECT_EQ(RTNORM, AcHost::instance().runCommand(command));
         std::vector<AcDbObjectId> ids = ModelSpaceIds();
@@ -179,8 +180,9 @@ TEST_F(Explode, NullSolidsBodiesAndRegionsRefuseAndGiveNothing) {
     AcDb3dSolid solid;
     AcDbBody body;
     AcDbRegion region;
-    for (const AcDbEntity* e : {static_cast<const AcDbEntity*>(&solid), static_cast<const AcDbEntity*>(&body),
-                                static_cast<const AcDbEntity*>(&region)}) {
+    for (const AcDbEntity* e :
+         {static_cast<const AcDbEntity*>(&solid), static_cast<const AcDbEntity*>(&body),
+          static_cast<const AcDbEntity*>(&region)}) {
         SCOPED_TRACE(e->isA()->name());
         Pieces pieces;
         EXPECT_EQ(Acad::eInvalidInput, e->explode(pieces.items));

@@ -64,8 +64,8 @@ TEST_F(SolidBoolean, VolumesMatchTheirAnalyticValues) {
         {"subtract sphere from box", Box2, [] { return NewSphere(1); }, AcDb::kBoolSubtract,
          8 - sphere},
         // A cylinder of radius 1 and height 4 through the cube: its middle 2.
-        {"intersect box and cylinder", Box2, [] { return NewCylinder(1, 4); },
-         AcDb::kBoolIntersect, 2 * kPi},
+        {"intersect box and cylinder", Box2, [] { return NewCylinder(1, 4); }, AcDb::kBoolIntersect,
+         2 * kPi},
         {"subtract cylinder from box", Box2, [] { return NewCylinder(0.5, 4); },
          AcDb::kBoolSubtract, 8 - 0.25 * kPi * 2},
         {"intersect solids apart", Box2, FarSphere, AcDb::kBoolIntersect, 0},

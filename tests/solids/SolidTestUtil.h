@@ -34,14 +34,16 @@ inline double FacetRes(testsupport::CallSite at = {}) {
 }
 
 // A solid that belongs to no database; deleting it is the owner's part.
-inline std::unique_ptr<AcDb3dSolid> NewBox(double x, double y, double z, testsupport::CallSite at = {}) {
+inline std::unique_ptr<AcDb3dSolid> NewBox(double x, double y, double z,
+                                           testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
     auto solid = std::make_unique<AcDb3dSolid>();
     EXPECT_EQ(Acad::eOk, solid->createBox(x, y, z));
     return solid;
 }
 
-inline void MoveBy(AcDbEntity& entity, double x, double y, double z, testsupport::CallSite at = {}) {
+inline void MoveBy(AcDbEntity& entity, double x, double y, double z,
+                   testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
     ASSERT_EQ(Acad::eOk, entity.transformBy(AcGeMatrix3d::translation(AcGeVector3d(x, y, z))));
 }

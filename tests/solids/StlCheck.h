@@ -80,7 +80,7 @@ struct Shell {
     std::size_t openEdges = 0;  // edges not met once each way by exactly two facets
     double volume = 0;          // positive when the normals point outward
     Vertex min{}, max{};
-    double worstNormal = 0;     // largest |stored normal - right-hand normal|
+    double worstNormal = 0;  // largest |stored normal - right-hand normal|
 };
 
 // Welds corners with bit-identical coordinates, as STL readers do.
@@ -96,8 +96,10 @@ inline Shell Measure(const std::vector<Facet>& facets) {
             std::memcpy(key.data(), f.v[k].data(), 12);
             id[k] = ids.emplace(key, static_cast<int>(ids.size())).first->second;
             for (int i = 0; i < 3; ++i) {
-                if (first || f.v[k][i] < s.min[i]) s.min[i] = f.v[k][i];
-                if (first || f.v[k][i] > s.max[i]) s.max[i] = f.v[k][i];
+                if (first || f.v[k][i] < s.min[i])
+                    s.min[i] = f.v[k][i];
+                if (first || f.v[k][i] > s.max[i])
+                    s.max[i] = f.v[k][i];
             }
             first = false;
         }
@@ -106,7 +108,8 @@ inline Shell Measure(const std::vector<Facet>& facets) {
         const Vertex &a = f.v[0], &b = f.v[1], &c = f.v[2];
         s.volume += (double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
                      double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
-                     double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0])) / 6.0;
+                     double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0])) /
+                    6.0;
         double u[3], w[3], n[3];
         for (int i = 0; i < 3; ++i) {
             u[i] = double(b[i]) - a[i];

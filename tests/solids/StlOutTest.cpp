@@ -41,7 +41,7 @@ const Primitive kPrimitives[] = {
     {"cone", [](AcDb3dSolid& s) { return s.createFrustum(3, 2, 2, 0); }, M_PI * 4},
     {"elliptical frustum", [](AcDb3dSolid& s) { return s.createFrustum(2, 2, 1, 1); },
      M_PI * 2 / 3 * (2 + 0.5 + std::sqrt(2 * 0.5))},
-    {"torus", [](AcDb3dSolid& s) { return s.createTorus(4, 1); }, 2 * M_PI * M_PI * 4},
+    {"torus", [](AcDb3dSolid& s) { return s.createTorus(4, 1); }, 2 * M_PI* M_PI * 4},
     {"wedge", [](AcDb3dSolid& s) { return s.createWedge(2, 3, 4); }, 12},
 };
 
@@ -168,10 +168,8 @@ TEST_F(StlOut, RefusesASolidOutsideThePositiveOctant) {
         double x, y, z;
         bool accepted;
     } cases[] = {
-        {"at the origin", 0, 0, 0, true},
-        {"below x", -0.001, 1, 1, false},
-        {"below y", 1, -0.5, 1, false},
-        {"below z", 1, 1, -3, false},
+        {"at the origin", 0, 0, 0, true}, {"below x", -0.001, 1, 1, false},
+        {"below y", 1, -0.5, 1, false},   {"below z", 1, 1, -3, false},
         {"centred", -1, -1, -1, false},
     };
     for (const auto& c : cases) {
@@ -217,7 +215,7 @@ TEST_F(StlOut, SolidShiftedByItsOwnMinimumIsAccepted) {
 // The module names its file the Windows way: both separators work.
 TEST_F(StlOut, WindowsStylePathIsWritten) {
     auto solid = MakeAtMinimum(kPrimitives[0], 0, 0, 0);
-    std::wstring path = m_dir.wfile("") ;
+    std::wstring path = m_dir.wfile("");
     path.pop_back();
     path += L"\\ZYVTemp.stl";
     ASSERT_EQ(Acad::eOk, solid->stlOut(path.c_str(), Adesk::kFalse));

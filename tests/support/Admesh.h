@@ -19,8 +19,7 @@ struct AdmeshReport {
     std::string output;  // everything admesh printed, for failure messages
 };
 
-inline AdmeshReport ReadWithAdmesh(const std::string& stlPath)
-{
+inline AdmeshReport ReadWithAdmesh(const std::string& stlPath) {
     AdmeshReport report;
     std::string quoted;
     for (char c : stlPath)
@@ -46,7 +45,8 @@ inline AdmeshReport ReadWithAdmesh(const std::string& stlPath)
         report.parts = std::stol(m[1]);
     const char axes[] = {'X', 'Y', 'Z'};
     for (int i = 0; i < 3; ++i) {
-        const std::regex range(std::string("Min ") + axes[i] + R"( =\s*(\S+), Max )" + axes[i] + R"( =\s*(\S+))");
+        const std::regex range(std::string("Min ") + axes[i] + R"( =\s*(\S+), Max )" + axes[i] +
+                               R"( =\s*(\S+))");
         if (std::regex_search(out, m, range)) {
             report.min[i] = std::stod(m[1]);
             report.max[i] = std::stod(m[2]);

@@ -8,7 +8,7 @@ struct Measure {
     double volume = 0.0;  // of the closed solids in it
     double area = 0.0;
     int solids = 0, shells = 0, faces = 0, edges = 0, vertices = 0;
-    bool valid = false;   // BRepCheck finds nothing wrong
+    bool valid = false;  // BRepCheck finds nothing wrong
 };
 
 // False for a null or foreign pointer.

@@ -18,4 +18,5 @@ struct CallSite {
 
 }  // namespace testsupport
 
-#define TRACE_CALL_SITE(at) const ::testing::ScopedTrace callSiteTrace_((at).file, (at).line, "called from here")
+#define TRACE_CALL_SITE(at) \
+    const ::testing::ScopedTrace callSiteTrace_((at).file, (at).line, "called from here")

@@ -15,17 +15,17 @@ inline std::filesystem::path Dir() { return std::filesystem::path(TRIVANE_CORPUS
 // A file or folder of the corpus, by its path inside it ("dxf/x.dxf").
 inline std::filesystem::path Path(const std::string& relative) { return Dir() / relative; }
 
-inline std::string AbsentReason(const std::filesystem::path& path)
-{
-    return "corpus absent: " + path.string() + " (configure with -DTRIVANE_CORPUS_DIR=FOLDER to run this case)";
+inline std::string AbsentReason(const std::filesystem::path& path) {
+    return "corpus absent: " + path.string() +
+           " (configure with -DTRIVANE_CORPUS_DIR=FOLDER to run this case)";
 }
 
 }  // namespace corpus
 
 // Skips the running test, saying why, when the corpus file or folder is absent.
-#define SKIP_WITHOUT_CORPUS(where)                                 \
-    do {                                                           \
-        const std::filesystem::path corpusPath_ = (where);         \
-        if (!std::filesystem::exists(corpusPath_))                 \
-            GTEST_SKIP() << ::corpus::AbsentReason(corpusPath_);   \
+#define SKIP_WITHOUT_CORPUS(where)                               \
+    do {                                                         \
+        const std::filesystem::path corpusPath_ = (where);       \
+        if (!std::filesystem::exists(corpusPath_))               \
+            GTEST_SKIP() << ::corpus::AbsentReason(corpusPath_); \
     } while (0)

@@ -11,8 +11,7 @@ namespace testsupport {
 class EnvGuard {
 public:
     // Saves name and leaves it as it is.
-    explicit EnvGuard(const char* name) : m_name(name)
-    {
+    explicit EnvGuard(const char* name) : m_name(name) {
         if (const char* old = std::getenv(name)) {
             m_had = true;
             m_old = old;
@@ -20,8 +19,7 @@ public:
     }
     // Saves name and sets it to value.
     EnvGuard(const char* name, const std::string& value) : EnvGuard(name) { Set(value); }
-    ~EnvGuard()
-    {
+    ~EnvGuard() {
         if (m_had)
             ::setenv(m_name.c_str(), m_old.c_str(), 1);
         else

@@ -5,8 +5,7 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 
-void HostTest::SetUp()
-{
+void HostTest::SetUp() {
     mFolder = std::make_unique<testsupport::TempFolder>("trivane-test");
     ASSERT_TRUE(*mFolder) << "cannot make a test folder";
     mTempDir = mFolder->Path();
@@ -17,8 +16,7 @@ void HostTest::SetUp()
     AcHost::instance().reset();
 }
 
-void HostTest::TearDown()
-{
+void HostTest::TearDown() {
     expectBalanced();
     // Whatever one test left behind must not fail the next.
     acdbHostForceCloseAll();
@@ -30,16 +28,14 @@ void HostTest::TearDown()
     mFolder.reset();
 }
 
-void HostTest::expectBalanced()
-{
+void HostTest::expectBalanced() {
     for (const std::wstring& line : acdbHostOpenReport())
         ADD_FAILURE() << "left open: " << std::string(line.begin(), line.end());
 }
 
 AcDbDatabase* HostTest::db() { return acdbHostApplicationServices()->workingDatabase(); }
 
-AcDbObjectId HostTest::post(AcDbEntity* pEntity, testsupport::CallSite at)
-{
+AcDbObjectId HostTest::post(AcDbEntity* pEntity, testsupport::CallSite at) {
     TRACE_CALL_SITE(at);
     AcDbObjectId id;
     AcDbBlockTable* pTable = nullptr;

@@ -26,9 +26,13 @@ protected:
     static AcHost& host() { return AcHost::instance(); }
 
     // The user's answers, one a line: "" is Enter, "^C" cancels.
-    static void queue(const std::vector<std::wstring>& lines) { AcHost::instance().queueInput(lines); }
+    static void queue(const std::vector<std::wstring>& lines) {
+        AcHost::instance().queueInput(lines);
+    }
     static const std::wstring& transcript() { return AcHost::instance().transcript(); }
-    static bool transcriptHas(const std::wstring& text) { return transcript().find(text) != std::wstring::npos; }
+    static bool transcriptHas(const std::wstring& text) {
+        return transcript().find(text) != std::wstring::npos;
+    }
 
     // The working database, and an entity appended to its model space
     // (closed; its id returned).

@@ -14,11 +14,11 @@ namespace testsupport {
 typedef Acad::ErrorStatus (*AcisReader)(const ACHAR*, AcDbVoidPtrArray&);
 
 // Null when the library has none (the call then answers eNotImplementedYet).
-inline AcisReader LibraryAcisIn()
-{
+inline AcisReader LibraryAcisIn() {
     static const AcisReader pRead = [] {
         AcisReader p = nullptr;
-        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody6acisInEPKwR7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
+        void* pSymbol = dlsym(
+            RTLD_NEXT, "_ZN8AcDbBody6acisInEPKwR7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
         std::memcpy(&p, &pSymbol, sizeof p);
         return p;
     }();

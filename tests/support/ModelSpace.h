@@ -12,8 +12,7 @@
 namespace testsupport {
 
 // The ids of model space's entities in drawing order.
-inline std::vector<AcDbObjectId> ModelSpaceIds(AcDbDatabase* db)
-{
+inline std::vector<AcDbObjectId> ModelSpaceIds(AcDbDatabase* db) {
     std::vector<AcDbObjectId> ids;
     AcDbBlockTable* table = nullptr;
     EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForRead));
@@ -38,8 +37,7 @@ inline std::vector<AcDbObjectId> ModelSpaceIds(AcDbDatabase* db)
 
 // Model space's entities opened for read, in drawing order; CloseAll closes
 // them again.
-inline std::vector<AcDbEntity*> OpenModelSpace(AcDbDatabase* db)
-{
+inline std::vector<AcDbEntity*> OpenModelSpace(AcDbDatabase* db) {
     std::vector<AcDbEntity*> out;
     for (const AcDbObjectId& id : ModelSpaceIds(db)) {
         AcDbEntity* e = nullptr;
@@ -49,8 +47,7 @@ inline std::vector<AcDbEntity*> OpenModelSpace(AcDbDatabase* db)
     return out;
 }
 
-inline void CloseAll(std::vector<AcDbEntity*>& ents)
-{
+inline void CloseAll(std::vector<AcDbEntity*>& ents) {
     for (AcDbEntity* e : ents)
         e->close();
     ents.clear();

@@ -15,8 +15,7 @@ struct Pieces {
     Pieces() = default;
     Pieces(const Pieces&) = delete;
     Pieces& operator=(const Pieces&) = delete;
-    ~Pieces()
-    {
+    ~Pieces() {
         for (int i = 0; i < items.length(); ++i)
             delete static_cast<AcDbEntity*>(items[i]);
     }
@@ -25,8 +24,7 @@ struct Pieces {
     int length() const { return items.length(); }
 
     // Class name to count.
-    std::map<std::wstring, int> kinds() const
-    {
+    std::map<std::wstring, int> kinds() const {
         std::map<std::wstring, int> k;
         for (int i = 0; i < items.length(); ++i)
             ++k[at(i)->isA()->name()];

@@ -10,7 +10,9 @@ namespace testsupport {
 
 class ScopedRegistry {
 public:
-    explicit ScopedRegistry(const std::string& storePath) { winplat::SetRegistryStorePath(storePath); }
+    explicit ScopedRegistry(const std::string& storePath) {
+        winplat::SetRegistryStorePath(storePath);
+    }
     ~ScopedRegistry() { winplat::SetRegistryStorePath(""); }
     ScopedRegistry(const ScopedRegistry&) = delete;
     ScopedRegistry& operator=(const ScopedRegistry&) = delete;

@@ -15,19 +15,15 @@ using namespace fixture;
 
 typedef std::map<std::wstring, std::set<PackedRgb>> LayerColours;
 
-struct CorpusCase
-{
+struct CorpusCase {
     const char* pszName;
     const wchar_t* pszFile;
-    LayerColours expected; // the colours of the model-space entities on these layers
+    LayerColours expected;  // the colours of the model-space entities on these layers
 };
 
-class CorpusColourTest : public UtilitiesTest, public testing::WithParamInterface<CorpusCase>
-{
-};
+class CorpusColourTest : public UtilitiesTest, public testing::WithParamInterface<CorpusCase> {};
 
-TEST_P(CorpusColourTest, EntitiesResolveToTheirOwnOrTheirLayersColour)
-{
+TEST_P(CorpusColourTest, EntitiesResolveToTheirOwnOrTheirLayersColour) {
     const CorpusCase& c = GetParam();
     const std::filesystem::path file = corpus::Path("dxf/" + winplat::ToUtf8(c.pszFile));
     SKIP_WITHOUT_CORPUS(file);
@@ -50,14 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
     Drawings, CorpusColourTest,
     testing::Values(
         // Polylines of colour 20 on a layer of colour 2; a face of colour 7.
-        CorpusCase{ "OwnColourOverLayerColour", L"ezdxf__POLI-ALL210_12.dxf",
-                    { { L"T-2DPLINE-ALL", { 0x0040FF } }, { L"0", { 0xFFFFFF } } } },
+        CorpusCase{"OwnColourOverLayerColour",
+                   L"ezdxf__POLI-ALL210_12.dxf",
+                   {{L"T-2DPLINE-ALL", {0x0040FF}}, {L"0", {0xFFFFFF}}}},
         // Layers that are off store their colour negated (-5, -8, -2); ByLayer
         // still takes the colour. Most entities on the last layer are red of their own.
-        CorpusCase{ "ByLayerOnLayersThatAreOff", L"gdsestimating__api-cw750-details.dxf",
-                    { { L"FG-Frame", { 0xFF0000 } },
-                      { L"FG-Dtl-Hatch", { 0x808080 } },
-                      { L"Fg-Dtl-Substrate", { 0x0000FF, 0x00FFFF } } } }),
+        CorpusCase{"ByLayerOnLayersThatAreOff",
+                   L"gdsestimating__api-cw750-details.dxf",
+                   {{L"FG-Frame", {0xFF0000}},
+                    {L"FG-Dtl-Hatch", {0x808080}},
+                    {L"Fg-Dtl-Substrate", {0x0000FF, 0x00FFFF}}}}),
     [](const testing::TestParamInfo<CorpusCase>& info) { return info.param.pszName; });
 
-} // namespace
+}  // namespace

@@ -14,8 +14,7 @@ using namespace fixture;
 
 // ---- Yes/No ----------------------------------------------------------------
 
-struct YesNoCase
-{
+struct YesNoCase {
     const char* pszName;
     BOOL bDefault;
     std::vector<std::wstring> input;
@@ -24,12 +23,9 @@ struct YesNoCase
     const wchar_t* pszTranscript;
 };
 
-class GetYesNoTest : public UtilitiesTest, public testing::WithParamInterface<YesNoCase>
-{
-};
+class GetYesNoTest : public UtilitiesTest, public testing::WithParamInterface<YesNoCase> {};
 
-TEST_P(GetYesNoTest, AsksAndAnswers)
-{
+TEST_P(GetYesNoTest, AsksAndAnswers) {
     const YesNoCase& c = GetParam();
     Queue(c.input);
     BOOL bAnswer = c.bDefault;
@@ -41,37 +37,41 @@ TEST_P(GetYesNoTest, AsksAndAnswers)
 INSTANTIATE_TEST_SUITE_P(
     Answers, GetYesNoTest,
     testing::Values(
-        YesNoCase{ "EnterTakesYes", TRUE, { L"" }, 1, TRUE, L"Continue [Yes/No] <Yes>: \n" },
-        YesNoCase{ "EnterTakesNo", FALSE, { L"" }, 1, FALSE, L"Continue [Yes/No] <No>: \n" },
-        YesNoCase{ "Yes", FALSE, { L"Yes" }, 1, TRUE, L"Continue [Yes/No] <No>: Yes\n" },
-        YesNoCase{ "AbbreviatedYes", FALSE, { L"y" }, 1, TRUE, L"Continue [Yes/No] <No>: y\n" },
-        YesNoCase{ "No", TRUE, { L"N" }, 1, FALSE, L"Continue [Yes/No] <Yes>: N\n" },
-        YesNoCase{ "HostAsksAgainAfterANonKeyword", TRUE, { L"maybe", L"no" }, 1, FALSE,
-                   L"Continue [Yes/No] <Yes>: maybe\nInvalid option keyword.\n"
-                   L"Continue [Yes/No] <Yes>: no\n" },
-        YesNoCase{ "CancelKeepsTheDefault", TRUE, { L"^C" }, 0, TRUE,
-                   L"Continue [Yes/No] <Yes>: ^C\n*Cancel*\n" }),
+        YesNoCase{"EnterTakesYes", TRUE, {L""}, 1, TRUE, L"Continue [Yes/No] <Yes>: \n"},
+        YesNoCase{"EnterTakesNo", FALSE, {L""}, 1, FALSE, L"Continue [Yes/No] <No>: \n"},
+        YesNoCase{"Yes", FALSE, {L"Yes"}, 1, TRUE, L"Continue [Yes/No] <No>: Yes\n"},
+        YesNoCase{"AbbreviatedYes", FALSE, {L"y"}, 1, TRUE, L"Continue [Yes/No] <No>: y\n"},
+        YesNoCase{"No", TRUE, {L"N"}, 1, FALSE, L"Continue [Yes/No] <Yes>: N\n"},
+        YesNoCase{"HostAsksAgainAfterANonKeyword",
+                  TRUE,
+                  {L"maybe", L"no"},
+                  1,
+                  FALSE,
+                  L"Continue [Yes/No] <Yes>: maybe\nInvalid option keyword.\n"
+                  L"Continue [Yes/No] <Yes>: no\n"},
+        YesNoCase{"CancelKeepsTheDefault",
+                  TRUE,
+                  {L"^C"},
+                  0,
+                  TRUE,
+                  L"Continue [Yes/No] <Yes>: ^C\n*Cancel*\n"}),
     [](const testing::TestParamInfo<YesNoCase>& info) { return info.param.pszName; });
 
 // ---- Keywords -----------------------------------------------------------------
 
-struct KeywordCase
-{
+struct KeywordCase {
     const char* pszName;
     const wchar_t* pszKeywords;
     const wchar_t* pszDefault;
     std::vector<std::wstring> input;
     int nResult;
     const wchar_t* pszResult;
-    const wchar_t* pszPrompt; // what the user is shown
+    const wchar_t* pszPrompt;  // what the user is shown
 };
 
-class GetKeywordTest : public UtilitiesTest, public testing::WithParamInterface<KeywordCase>
-{
-};
+class GetKeywordTest : public UtilitiesTest, public testing::WithParamInterface<KeywordCase> {};
 
-TEST_P(GetKeywordTest, AsksAndAnswers)
-{
+TEST_P(GetKeywordTest, AsksAndAnswers) {
     const KeywordCase& c = GetParam();
     Queue(c.input);
     CString strResult = L"unchanged";
@@ -83,20 +83,28 @@ TEST_P(GetKeywordTest, AsksAndAnswers)
 INSTANTIATE_TEST_SUITE_P(
     Answers, GetKeywordTest,
     testing::Values(
-        KeywordCase{ "TypedKeyword", L"A B", L"", { L"B" }, 1, L"B", L"Pick [A/B] : B\n" },
-        KeywordCase{ "AbbreviationGivesTheWholeKeyword", L"Left Right", L"", { L"r" }, 1, L"Right",
-                     L"Pick [Left/Right] : r\n" },
-        KeywordCase{ "EnterWithoutDefault", L"A B", L"", { L"" }, 0, L"unchanged", L"Pick [A/B] : \n" },
-        KeywordCase{ "EnterTakesTheDefault", L"A B", L"A", { L"" }, 1, L"A", L"Pick [A/B] <A>: \n" },
-        KeywordCase{ "TwoBlanksShowTwoSlashes", L"A  B", L"", { L"A" }, 1, L"A", L"Pick [A//B] : A\n" },
-        KeywordCase{ "Cancel", L"A B", L"A", { L"^C" }, 0, L"unchanged", L"Pick [A/B] <A>: ^C\n" },
-        KeywordCase{ "NineteenCharacterKeyword", L"Short Abcdefghijklmnopqrs", L"",
-                     { L"Abcdefghijklmnopqrs" }, 1, L"Abcdefghijklmnopqrs",
-                     L"Pick [Short/Abcdefghijklmnopqrs] : Abcdefghijklmnopqrs\n" }),
+        KeywordCase{"TypedKeyword", L"A B", L"", {L"B"}, 1, L"B", L"Pick [A/B] : B\n"},
+        KeywordCase{"AbbreviationGivesTheWholeKeyword",
+                    L"Left Right",
+                    L"",
+                    {L"r"},
+                    1,
+                    L"Right",
+                    L"Pick [Left/Right] : r\n"},
+        KeywordCase{"EnterWithoutDefault", L"A B", L"", {L""}, 0, L"unchanged", L"Pick [A/B] : \n"},
+        KeywordCase{"EnterTakesTheDefault", L"A B", L"A", {L""}, 1, L"A", L"Pick [A/B] <A>: \n"},
+        KeywordCase{"TwoBlanksShowTwoSlashes", L"A  B", L"", {L"A"}, 1, L"A", L"Pick [A//B] : A\n"},
+        KeywordCase{"Cancel", L"A B", L"A", {L"^C"}, 0, L"unchanged", L"Pick [A/B] <A>: ^C\n"},
+        KeywordCase{"NineteenCharacterKeyword",
+                    L"Short Abcdefghijklmnopqrs",
+                    L"",
+                    {L"Abcdefghijklmnopqrs"},
+                    1,
+                    L"Abcdefghijklmnopqrs",
+                    L"Pick [Short/Abcdefghijklmnopqrs] : Abcdefghijklmnopqrs\n"}),
     [](const testing::TestParamInfo<KeywordCase>& info) { return info.param.pszName; });
 
-TEST_F(UtilitiesTest, KeywordTooLongForTheAnswerIsNotAsked)
-{
+TEST_F(UtilitiesTest, KeywordTooLongForTheAnswerIsNotAsked) {
     // Twenty characters would not fit the 20-character answer with its terminator.
     host().queueInput(L"Abcdefghijklmnopqrst");
     CString strResult = L"unchanged";
@@ -106,10 +114,9 @@ TEST_F(UtilitiesTest, KeywordTooLongForTheAnswerIsNotAsked)
     EXPECT_EQ(1u, host().pendingInput());
 }
 
-TEST_F(UtilitiesTest, QuestionsLeaveTheLastErrorAlone)
-{
+TEST_F(UtilitiesTest, QuestionsLeaveTheLastErrorAlone) {
     AcadUtils::SetError(L"earlier failure");
-    Queue({ L"^C", L"^C" });
+    Queue({L"^C", L"^C"});
     BOOL bAnswer = TRUE;
     CString strResult;
     EXPECT_EQ(0, AcadUtils::GetYesNo(L"Continue", bAnswer));
@@ -119,8 +126,7 @@ TEST_F(UtilitiesTest, QuestionsLeaveTheLastErrorAlone)
 
 // ---- FindString -------------------------------------------------------------------
 
-TEST(FindString, FirstExactMatch)
-{
+TEST(FindString, FirstExactMatch) {
     CStringArray list;
     EXPECT_EQ(-1, AcadUtils::FindString(list, L"AcDbFace"));
     list.Add(L"AcDbFace");
@@ -135,11 +141,9 @@ TEST(FindString, FirstExactMatch)
 
 // ---- Picks ------------------------------------------------------------------------
 
-class PickTest : public UtilitiesTest
-{
+class PickTest : public UtilitiesTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UtilitiesTest::SetUp();
         // A face over (0..1, 0..1) and a line from (5, 0) to (6, 0).
         m_face = Post(new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0),
@@ -151,9 +155,8 @@ protected:
     AcDbObjectId m_line;
 };
 
-TEST_F(PickTest, MissesAreAskedAgainUntilAPick)
-{
-    Queue({ L"100,100", L"", L"0.5,0.5" });
+TEST_F(PickTest, MissesAreAskedAgainUntilAPick) {
+    Queue({L"100,100", L"", L"0.5,0.5"});
     AcDbObjectId id;
     AcGePoint3d point;
     ASSERT_EQ(1, AcadUtils::PickEntity(L"", TRUE, id, point));
@@ -166,8 +169,7 @@ TEST_F(PickTest, MissesAreAskedAgainUntilAPick)
               transcript());
 }
 
-TEST_F(PickTest, CancelLeavesIdAndPoint)
-{
+TEST_F(PickTest, CancelLeavesIdAndPoint) {
     host().queueInput(L"^C");
     AcDbObjectId id = m_line;
     AcGePoint3d point(1, 2, 3);
@@ -178,9 +180,8 @@ TEST_F(PickTest, CancelLeavesIdAndPoint)
     EXPECT_EQ(0u, transcript().find(L"Pick a face: "));
 }
 
-TEST_F(PickTest, OnlyHighlightOfExactlyOneHighlights)
-{
-    Queue({ L"0.5,0.5", L"5.5,0" });
+TEST_F(PickTest, OnlyHighlightOfExactlyOneHighlights) {
+    Queue({L"0.5,0.5", L"5.5,0"});
     AcDbObjectId id;
     ASSERT_EQ(1, AcadUtils::PickEntity(L"", 2, id));
     EXPECT_FALSE(acdbHostIsHighlighted(m_face));
@@ -188,8 +189,7 @@ TEST_F(PickTest, OnlyHighlightOfExactlyOneHighlights)
     EXPECT_FALSE(acdbHostIsHighlighted(m_line));
 }
 
-TEST_F(PickTest, KeywordAnswerEndsThePickWithTheCancelText)
-{
+TEST_F(PickTest, KeywordAnswerEndsThePickWithTheCancelText) {
     // A status that is neither a pick, a miss nor a cancel gives no entity.
     AcadUtils::SetError(L"");
     acedInitGet(0, L"Undo");
@@ -202,9 +202,8 @@ TEST_F(PickTest, KeywordAnswerEndsThePickWithTheCancelText)
     EXPECT_EQ(std::wstring(L"Select an object:Undo\n"), transcript());
 }
 
-TEST_F(PickTest, OfClassRepicksUntilAListedClass)
-{
-    Queue({ L"0.5,0.5", L"5.5,0" });
+TEST_F(PickTest, OfClassRepicksUntilAListedClass) {
+    Queue({L"0.5,0.5", L"5.5,0"});
     AcDbObjectId id;
     AcGePoint3d point;
     CStringArray classNames;
@@ -213,15 +212,15 @@ TEST_F(PickTest, OfClassRepicksUntilAListedClass)
     ASSERT_EQ(1, AcadUtils::PickEntityOfClass(L"Pick a line: ", TRUE, classNames, id, point));
     EXPECT_EQ(m_line, id);
     EXPECT_EQ(AcGePoint3d(5.5, 0, 0), point);
-    EXPECT_FALSE(acdbHostIsHighlighted(m_face)); // refused picks are never highlighted
+    EXPECT_FALSE(acdbHostIsHighlighted(m_face));  // refused picks are never highlighted
     EXPECT_TRUE(acdbHostIsHighlighted(m_line));
-    EXPECT_EQ(std::wstring(L"Pick a line: 0.5,0.5\n\nObject was filtered out\nPick a line: 5.5,0\n"),
-              transcript());
+    EXPECT_EQ(
+        std::wstring(L"Pick a line: 0.5,0.5\n\nObject was filtered out\nPick a line: 5.5,0\n"),
+        transcript());
 }
 
-TEST_F(PickTest, OfClassWithEmptyListRefusesEveryPickUntilCancel)
-{
-    Queue({ L"0.5,0.5", L"5.5,0", L"^C" });
+TEST_F(PickTest, OfClassWithEmptyListRefusesEveryPickUntilCancel) {
+    Queue({L"0.5,0.5", L"5.5,0", L"^C"});
     AcDbObjectId id;
     EXPECT_EQ(0, AcadUtils::PickEntityOfClass(L"", TRUE, CStringArray(), id));
     EXPECT_STREQ(L"Object selection cancelled", AcadUtils::GetError().GetString());
@@ -235,4 +234,4 @@ TEST_F(PickTest, OfClassWithEmptyListRefusesEveryPickUntilCancel)
     EXPECT_FALSE(acdbHostIsHighlighted(m_line));
 }
 
-} // namespace
+}  // namespace

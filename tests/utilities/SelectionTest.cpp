@@ -9,19 +9,16 @@ namespace {
 
 using namespace fixture;
 
-class SelectionTest : public UtilitiesTest
-{
+class SelectionTest : public UtilitiesTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UtilitiesTest::SetUp();
         m_face = PostFace();
         m_line = PostLine(AcGePoint3d(5, 0, 0), AcGePoint3d(6, 0, 0));
         m_point = Post(new AcDbPoint(AcGePoint3d(1, 2, 3)));
     }
 
-    static size_t Count(const std::wstring& text, const std::wstring& part)
-    {
+    static size_t Count(const std::wstring& text, const std::wstring& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
             ++n;
@@ -33,9 +30,8 @@ protected:
 
 // ---- SelectEntities ------------------------------------------------------------
 
-TEST_F(SelectionTest, ExportSelectionReturnsTheSetInOrderAndHighlightsIt)
-{
-    Queue({ L"ALL", L"" });
+TEST_F(SelectionTest, ExportSelectionReturnsTheSetInOrderAndHighlightsIt) {
+    Queue({L"ALL", L""});
     AcDbObjectIdArray ids;
     ASSERT_EQ(1, AcadUtils::SelectEntities(L"", TRUE, ids));
     ASSERT_EQ(3, ids.length());
@@ -48,9 +44,8 @@ TEST_F(SelectionTest, ExportSelectionReturnsTheSetInOrderAndHighlightsIt)
     EXPECT_EQ(0u, transcript().find(L"Select objects: "));
 }
 
-TEST_F(SelectionTest, KeepsWhatTheListHeldInFront)
-{
-    Queue({ L"L", L"" });
+TEST_F(SelectionTest, KeepsWhatTheListHeldInFront) {
+    Queue({L"L", L""});
     AcDbObjectIdArray ids;
     ids.append(m_face);
     ASSERT_EQ(1, AcadUtils::SelectEntities(L"", FALSE, ids));
@@ -60,10 +55,9 @@ TEST_F(SelectionTest, KeepsWhatTheListHeldInFront)
     EXPECT_FALSE(acdbHostIsHighlighted(m_point));
 }
 
-TEST_F(SelectionTest, NothingSelectedFailsAndLeavesTheList)
-{
-    for (const wchar_t* pszAnswer : { L"", L"^C" }) {
-        Queue({ pszAnswer });
+TEST_F(SelectionTest, NothingSelectedFailsAndLeavesTheList) {
+    for (const wchar_t* pszAnswer : {L"", L"^C"}) {
+        Queue({pszAnswer});
         AcadUtils::SetError(L"");
         AcDbObjectIdArray ids;
         ids.append(m_line);
@@ -74,11 +68,10 @@ TEST_F(SelectionTest, NothingSelectedFailsAndLeavesTheList)
     }
 }
 
-TEST_F(SelectionTest, EntityThatCannotBeOpenedIsReturnedUnhighlighted)
-{
+TEST_F(SelectionTest, EntityThatCannotBeOpenedIsReturnedUnhighlighted) {
     AcDbEntity* pHeld = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pHeld, m_line, AcDb::kForWrite));
-    Queue({ L"ALL", L"" });
+    Queue({L"ALL", L""});
     AcDbObjectIdArray ids;
     EXPECT_EQ(1, AcadUtils::SelectEntities(L"", TRUE, ids));
     pHeld->close();
@@ -88,10 +81,9 @@ TEST_F(SelectionTest, EntityThatCannotBeOpenedIsReturnedUnhighlighted)
     EXPECT_TRUE(acdbHostIsHighlighted(m_point));
 }
 
-TEST_F(SelectionTest, CallersPromptIsShownWholeUpTo254Characters)
-{
+TEST_F(SelectionTest, CallersPromptIsShownWholeUpTo254Characters) {
     const std::wstring prompt254 = std::wstring(250, L'p') + L"end:";
-    Queue({ L"ALL", L"" });
+    Queue({L"ALL", L""});
     AcDbObjectIdArray ids;
     ASSERT_EQ(1, AcadUtils::SelectEntities(prompt254.c_str(), FALSE, ids));
     EXPECT_EQ(0u, transcript().find(prompt254 + L"ALL\n"));
@@ -99,7 +91,7 @@ TEST_F(SelectionTest, CallersPromptIsShownWholeUpTo254Characters)
     // A longer one is cut to what the prompt buffer holds.
     host().clearTranscript();
     const std::wstring prompt300 = std::wstring(254, L'q') + std::wstring(46, L'X');
-    Queue({ L"ALL", L"" });
+    Queue({L"ALL", L""});
     ASSERT_EQ(1, AcadUtils::SelectEntities(prompt300.c_str(), FALSE, ids));
     EXPECT_EQ(0u, transcript().find(std::wstring(254, L'q') + L"ALL\n"));
     EXPECT_EQ(std::wstring::npos, transcript().find(L'X'));
@@ -107,29 +99,27 @@ TEST_F(SelectionTest, CallersPromptIsShownWholeUpTo254Characters)
 
 // ---- SelectEntitiesOfClass --------------------------------------------------------
 
-struct ClassFilterCase
-{
+struct ClassFilterCase {
     const char* pszName;
     std::vector<const wchar_t*> classNames;
     int nResult;
     int nIds;
-    const wchar_t* pszMessage; // nullptr: nothing printed about filtering
+    const wchar_t* pszMessage;  // nullptr: nothing printed about filtering
 };
 
-class SelectOfClassTest : public SelectionTest, public testing::WithParamInterface<ClassFilterCase>
-{
-};
+class SelectOfClassTest : public SelectionTest,
+                          public testing::WithParamInterface<ClassFilterCase> {};
 
-TEST_P(SelectOfClassTest, KeepsListedClassesAndCountsTheRest)
-{
+TEST_P(SelectOfClassTest, KeepsListedClassesAndCountsTheRest) {
     const ClassFilterCase& c = GetParam();
     CStringArray classNames;
     for (const wchar_t* psz : c.classNames)
         classNames.Add(psz);
     AcadUtils::SetError(L"");
-    Queue({ L"ALL", L"" });
+    Queue({L"ALL", L""});
     AcDbObjectIdArray ids;
-    EXPECT_EQ(c.nResult, AcadUtils::SelectEntitiesOfClass(L"Select meshes: ", TRUE, classNames, ids));
+    EXPECT_EQ(c.nResult,
+              AcadUtils::SelectEntitiesOfClass(L"Select meshes: ", TRUE, classNames, ids));
     EXPECT_EQ(c.nIds, ids.length());
     if (c.pszMessage != nullptr)
         EXPECT_EQ(1u, Count(transcript(), c.pszMessage));
@@ -137,24 +127,25 @@ TEST_P(SelectOfClassTest, KeepsListedClassesAndCountsTheRest)
         EXPECT_EQ(std::wstring::npos, transcript().find(L"were filtered out"));
     EXPECT_STREQ(c.nResult ? L"" : L"No valid objects selected", AcadUtils::GetError().GetString());
     // Highlighted exactly when kept.
-    for (const AcDbObjectId& id : { m_face, m_line, m_point })
+    for (const AcDbObjectId& id : {m_face, m_line, m_point})
         EXPECT_EQ(ids.contains(id), acdbHostIsHighlighted(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, SelectOfClassTest,
     testing::Values(
-        ClassFilterCase{ "OneListed", { L"AcDbFace" }, 1, 1, L"\n2 object(s) were filtered out\n" },
-        ClassFilterCase{ "NoneListed", { L"AcDbPolyFaceMesh" }, 0, 0, L"\n3 object(s) were filtered out\n" },
-        ClassFilterCase{ "AllListed", { L"AcDbPoint", L"AcDbLine", L"AcDbFace" }, 1, 3, nullptr },
-        ClassFilterCase{ "CaseMatters", { L"acdbface", L"AcDbLine" }, 1, 1, L"2 object(s) were filtered out\n" }),
+        ClassFilterCase{"OneListed", {L"AcDbFace"}, 1, 1, L"\n2 object(s) were filtered out\n"},
+        ClassFilterCase{
+            "NoneListed", {L"AcDbPolyFaceMesh"}, 0, 0, L"\n3 object(s) were filtered out\n"},
+        ClassFilterCase{"AllListed", {L"AcDbPoint", L"AcDbLine", L"AcDbFace"}, 1, 3, nullptr},
+        ClassFilterCase{
+            "CaseMatters", {L"acdbface", L"AcDbLine"}, 1, 1, L"2 object(s) were filtered out\n"}),
     [](const testing::TestParamInfo<ClassFilterCase>& info) { return info.param.pszName; });
 
-TEST_F(SelectionTest, OfClassCancelledSelection)
-{
+TEST_F(SelectionTest, OfClassCancelledSelection) {
     CStringArray classNames;
     classNames.Add(L"AcDbFace");
-    Queue({ L"^C" });
+    Queue({L"^C"});
     AcDbObjectIdArray ids;
     EXPECT_EQ(0, AcadUtils::SelectEntitiesOfClass(L"", TRUE, classNames, ids));
     EXPECT_STREQ(L"No entities selected", AcadUtils::GetError().GetString());
@@ -163,8 +154,7 @@ TEST_F(SelectionTest, OfClassCancelledSelection)
 
 // ---- SelectAll -----------------------------------------------------------------------
 
-TEST_F(SelectionTest, SelectAllReplacesTheListWithoutAsking)
-{
+TEST_F(SelectionTest, SelectAllReplacesTheListWithoutAsking) {
     AcDbObjectIdArray ids;
     ids.append(m_line);
     ids.append(m_line);
@@ -175,8 +165,7 @@ TEST_F(SelectionTest, SelectAllReplacesTheListWithoutAsking)
     EXPECT_TRUE(transcript().empty());
 }
 
-TEST_F(SelectionTest, SelectAllOfAnEmptyDrawing)
-{
+TEST_F(SelectionTest, SelectAllOfAnEmptyDrawing) {
     AcadUtils::DeleteEntity(m_face);
     AcadUtils::DeleteEntity(m_line);
     AcadUtils::DeleteEntity(m_point);
@@ -189,10 +178,9 @@ TEST_F(SelectionTest, SelectAllOfAnEmptyDrawing)
 
 // ---- SelectPoints ----------------------------------------------------------------------
 
-TEST_F(SelectionTest, SelectPointsKeepsOnlyPointPositions)
-{
+TEST_F(SelectionTest, SelectPointsKeepsOnlyPointPositions) {
     Post(new AcDbPoint(AcGePoint3d(-4, 5.5, 0)));
-    Queue({ L"ALL", L"" });
+    Queue({L"ALL", L""});
     AcGePoint3dArray points;
     points.append(AcGePoint3d(9, 9, 9));
     ASSERT_EQ(1, AcadUtils::SelectPoints(points));
@@ -203,9 +191,8 @@ TEST_F(SelectionTest, SelectPointsKeepsOnlyPointPositions)
     EXPECT_EQ(0u, transcript().find(L"Select points: "));
 }
 
-TEST_F(SelectionTest, SelectPointsWhenNoPointIsPicked)
-{
-    Queue({ L"^C" });
+TEST_F(SelectionTest, SelectPointsWhenNoPointIsPicked) {
+    Queue({L"^C"});
     AcGePoint3dArray points;
     EXPECT_EQ(0, AcadUtils::SelectPoints(points));
     EXPECT_STREQ(L"No entities selected", AcadUtils::GetError().GetString());
@@ -214,13 +201,12 @@ TEST_F(SelectionTest, SelectPointsWhenNoPointIsPicked)
 
 // ---- The last-error text ------------------------------------------------------------------
 
-TEST_F(SelectionTest, SuccessKeepsTheLastFailureText)
-{
-    Queue({ L"^C", L"ALL", L"" });
+TEST_F(SelectionTest, SuccessKeepsTheLastFailureText) {
+    Queue({L"^C", L"ALL", L""});
     AcDbObjectIdArray ids;
     EXPECT_EQ(0, AcadUtils::SelectEntities(L"", FALSE, ids));
     EXPECT_EQ(1, AcadUtils::SelectEntities(L"", FALSE, ids));
     EXPECT_STREQ(L"No entities selected", AcadUtils::GetError().GetString());
 }
 
-} // namespace
+}  // namespace

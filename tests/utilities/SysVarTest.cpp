@@ -7,11 +7,9 @@
 
 namespace {
 
-class SysVarTest : public UtilitiesTest
-{
+class SysVarTest : public UtilitiesTest {
 protected:
-    static void DefineShort(const wchar_t* pszName, short nValue)
-    {
+    static void DefineShort(const wchar_t* pszName, short nValue) {
         resbuf rb = {};
         rb.restype = RTSHORT;
         rb.resval.rint = nValue;
@@ -19,8 +17,7 @@ protected:
     }
 };
 
-TEST_F(SysVarTest, RealRoundTripsThroughTheHost)
-{
+TEST_F(SysVarTest, RealRoundTripsThroughTheHost) {
     double dValue = 0;
     ASSERT_EQ(1, AcadUtils::GetSysVarReal(L"FACETRES", dValue));
     EXPECT_DOUBLE_EQ(0.5, dValue);
@@ -29,16 +26,14 @@ TEST_F(SysVarTest, RealRoundTripsThroughTheHost)
     EXPECT_DOUBLE_EQ(2.75, dValue);
 }
 
-TEST_F(SysVarTest, ShortIsSignExtended)
-{
+TEST_F(SysVarTest, ShortIsSignExtended) {
     DefineShort(L"ZYVTESTSHORT", -1);
     int nValue = 0;
     ASSERT_EQ(1, AcadUtils::GetSysVarInt(L"ZYVTESTSHORT", nValue));
     EXPECT_EQ(-1, nValue);
 }
 
-TEST_F(SysVarTest, IntIsStoredAsItsLow16Bits)
-{
+TEST_F(SysVarTest, IntIsStoredAsItsLow16Bits) {
     // 70000 = 0x11170: the host receives the short 0x1170.
     ASSERT_EQ(1, AcadUtils::SetSysVarInt(L"OSMODE", 70000));
     int nValue = 0;
@@ -46,16 +41,14 @@ TEST_F(SysVarTest, IntIsStoredAsItsLow16Bits)
     EXPECT_EQ(70000 & 0xFFFF, nValue);
 }
 
-TEST_F(SysVarTest, StringRoundTripsThroughTheHost)
-{
+TEST_F(SysVarTest, StringRoundTripsThroughTheHost) {
     ASSERT_EQ(1, AcadUtils::SetSysVarString(L"CECOLOR", L"BYBLOCK"));
     CString strValue;
     ASSERT_EQ(1, AcadUtils::GetSysVarString(L"CECOLOR", strValue));
     EXPECT_STREQ(L"BYBLOCK", strValue.GetString());
 }
 
-TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheValue)
-{
+TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheValue) {
     double dValue = 3.5;
     int nValue = 42;
     CString strValue = L"kept";
@@ -72,8 +65,7 @@ TEST_F(SysVarTest, UnknownNameFailsAndLeavesTheValue)
     EXPECT_TRUE(transcript().empty());
 }
 
-TEST_F(SysVarTest, VariableOfAnotherTypeIsAFailure)
-{
+TEST_F(SysVarTest, VariableOfAnotherTypeIsAFailure) {
     // FACETRES is real, _VERNUM a string, OSMODE a short.
     double dValue = 3.5;
     int nValue = 42;
@@ -87,8 +79,7 @@ TEST_F(SysVarTest, VariableOfAnotherTypeIsAFailure)
     EXPECT_EQ(3.5, dValue);
 }
 
-TEST_F(SysVarTest, RefusedValueLeavesTheVariable)
-{
+TEST_F(SysVarTest, RefusedValueLeavesTheVariable) {
     // The host keeps FACETRES within 0.01 to 10.
     ASSERT_EQ(1, AcadUtils::SetSysVarReal(L"FACETRES", 1.25));
     EXPECT_EQ(0, AcadUtils::SetSysVarReal(L"FACETRES", 50.0));
@@ -99,4 +90,4 @@ TEST_F(SysVarTest, RefusedValueLeavesTheVariable)
     EXPECT_EQ(0, AcadUtils::SetSysVarString(L"_VERNUM", L"A.1"));
 }
 
-} // namespace
+}  // namespace

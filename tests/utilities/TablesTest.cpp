@@ -7,26 +7,23 @@ namespace {
 
 using namespace fixture;
 
-class TablesTest : public UtilitiesTest
-{
+class TablesTest : public UtilitiesTest {
 protected:
-    struct LayerState
-    {
+    struct LayerState {
         AcCmColor color;
         bool bFrozen, bLocked, bOff;
     };
 
-    static LayerState ReadLayer(const AcDbObjectId& id)
-    {
+    static LayerState ReadLayer(const AcDbObjectId& id) {
         AcDbLayerTableRecord* pRecord = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pRecord, id, AcDb::kForRead));
-        LayerState state{ pRecord->color(), pRecord->isFrozen(), pRecord->isLocked(), pRecord->isOff() };
+        LayerState state{pRecord->color(), pRecord->isFrozen(), pRecord->isLocked(),
+                         pRecord->isOff()};
         pRecord->close();
         return state;
     }
 
-    static int LayerCount()
-    {
+    static int LayerCount() {
         AcDbLayerTable* pTable = nullptr;
         EXPECT_EQ(Acad::eOk, Db()->getLayerTable(pTable, AcDb::kForRead));
         AcDbLayerTableIterator* pIter = nullptr;
@@ -40,8 +37,7 @@ protected:
     }
 };
 
-TEST_F(TablesTest, GetLayerFindsOrCreates)
-{
+TEST_F(TablesTest, GetLayerFindsOrCreates) {
     const AcDbObjectId existing = AddLayer(L"PARTS", 1);
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, AcadUtils::GetLayer(L"PARTS", FALSE, id));
@@ -60,8 +56,7 @@ TEST_F(TablesTest, GetLayerFindsOrCreates)
     EXPECT_FALSE(state.bFrozen || state.bLocked || state.bOff);
 }
 
-TEST_F(TablesTest, RefusedLayerNameAddsNothing)
-{
+TEST_F(TablesTest, RefusedLayerNameAddsNothing) {
     const int nBefore = LayerCount();
     AcDbObjectId id;
     EXPECT_NE(Acad::eOk, AcadUtils::GetLayer(L"bad<name>", TRUE, id));
@@ -69,8 +64,7 @@ TEST_F(TablesTest, RefusedLayerNameAddsNothing)
     EXPECT_EQ(nBefore, LayerCount());
 }
 
-TEST_F(TablesTest, CreateLayerSetsTrueColourAndFlags)
-{
+TEST_F(TablesTest, CreateLayerSetsTrueColourAndFlags) {
     AcDbObjectId id;
     ASSERT_EQ(Acad::eOk, AcadUtils::CreateLayer(L"RED", id, 0x0000FF, TRUE, TRUE, TRUE));
     const LayerState state = ReadLayer(id);
@@ -81,8 +75,7 @@ TEST_F(TablesTest, CreateLayerSetsTrueColourAndFlags)
     EXPECT_TRUE(state.bFrozen && state.bLocked && state.bOff);
 }
 
-TEST_F(TablesTest, CreateLayerTakesAnExistingLayerAsItIs)
-{
+TEST_F(TablesTest, CreateLayerTakesAnExistingLayerAsItIs) {
     const AcDbObjectId existing = AddLayer(L"PARTS", 3);
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, AcadUtils::CreateLayer(L"PARTS", id, 0x0000FF, TRUE, TRUE, TRUE));
@@ -94,8 +87,7 @@ TEST_F(TablesTest, CreateLayerTakesAnExistingLayerAsItIs)
     EXPECT_FALSE(state.bFrozen || state.bLocked || state.bOff);
 }
 
-TEST_F(TablesTest, LayerColourIndexAndRgb)
-{
+TEST_F(TablesTest, LayerColourIndexAndRgb) {
     AddLayer(L"BLUE", 5);
     int nIndex = 0;
     PackedRgb rgb = 0;
@@ -117,8 +109,7 @@ TEST_F(TablesTest, LayerColourIndexAndRgb)
     EXPECT_EQ(0xFFFFFFu, AcadUtils::GetLayerRgb(L"NONE"));
 }
 
-TEST_F(TablesTest, BlockNameOfARecordOnly)
-{
+TEST_F(TablesTest, BlockNameOfARecordOnly) {
     CString strName = L"kept";
     EXPECT_EQ(Acad::eOk, AcadUtils::GetBlockName(ModelSpaceId(), strName));
     EXPECT_STREQ(L"*Model_Space", strName.GetString());
@@ -130,8 +121,7 @@ TEST_F(TablesTest, BlockNameOfARecordOnly)
     EXPECT_TRUE(AcadUtils::GetBlockName(Db()->layerZero()).IsEmpty());
 }
 
-TEST_F(TablesTest, SetEntityLayerCreatesTheLayerAndEmptyNameKeepsIt)
-{
+TEST_F(TablesTest, SetEntityLayerCreatesTheLayerAndEmptyNameKeepsIt) {
     AcDbFace face;
     face.setLayer(Db()->layerZero());
     EXPECT_EQ(Acad::eOk, AcadUtils::SetEntityLayer(&face, L""));
@@ -143,9 +133,9 @@ TEST_F(TablesTest, SetEntityLayerCreatesTheLayerAndEmptyNameKeepsIt)
     EXPECT_EQ(layerId, face.layerId());
 }
 
-TEST_F(TablesTest, AppendEntityWithoutOwnerGoesToModelSpaceAndStaysOpen)
-{
-    AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+TEST_F(TablesTest, AppendEntityWithoutOwnerGoesToModelSpaceAndStaysOpen) {
+    AcDbFace* pFace =
+        new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
     AcDbObjectId id;
     ASSERT_EQ(Acad::eOk, AcadUtils::AppendEntity(pFace, id));
     EXPECT_EQ(id, pFace->objectId());
@@ -154,15 +144,15 @@ TEST_F(TablesTest, AppendEntityWithoutOwnerGoesToModelSpaceAndStaysOpen)
     pFace->close();
 }
 
-TEST_F(TablesTest, AppendEntityWithOwnerLeavesTheOwnerOpen)
-{
+TEST_F(TablesTest, AppendEntityWithOwnerLeavesTheOwnerOpen) {
     AcDbBlockTable* pTable = nullptr;
     ASSERT_EQ(Acad::eOk, Db()->getBlockTable(pTable, AcDb::kForRead));
     AcDbBlockTableRecord* pOwner = nullptr;
     ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, pOwner, AcDb::kForWrite));
     pTable->close();
 
-    AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+    AcDbFace* pFace =
+        new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
     EXPECT_EQ(Acad::eOk, AcadUtils::AppendEntity(pFace, pOwner));
     EXPECT_TRUE(pOwner->isWriteEnabled());
     EXPECT_EQ(pOwner->objectId(), pFace->ownerId());
@@ -170,9 +160,9 @@ TEST_F(TablesTest, AppendEntityWithOwnerLeavesTheOwnerOpen)
     pOwner->close();
 }
 
-TEST_F(TablesTest, AddEntityPlacesColoursAndAppends)
-{
-    AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+TEST_F(TablesTest, AddEntityPlacesColoursAndAppends) {
+    AcDbFace* pFace =
+        new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
     AcDbObjectId id;
     ASSERT_EQ(Acad::eOk, AcadUtils::AddEntityWithRgb(pFace, L"WITHRGB", 0x1E140A, id));
     pFace->close();
@@ -189,8 +179,7 @@ TEST_F(TablesTest, AddEntityPlacesColoursAndAppends)
     EXPECT_EQ(ModelSpaceId(), AcadUtils::GetEntityBlockId(id));
 }
 
-TEST_F(TablesTest, AddEntityStopsBeforeTheAppendWhenTheLayerIsRefused)
-{
+TEST_F(TablesTest, AddEntityStopsBeforeTheAppendWhenTheLayerIsRefused) {
     AcDbFace face;
     AcCmColor color;
     color.setColorIndex(1);
@@ -202,8 +191,7 @@ TEST_F(TablesTest, AddEntityStopsBeforeTheAppendWhenTheLayerIsRefused)
     EXPECT_TRUE(face.objectId().isNull());
 }
 
-TEST_F(TablesTest, TableThatDoesNotOpenIsReportedAndNothingIsAdded)
-{
+TEST_F(TablesTest, TableThatDoesNotOpenIsReportedAndNothingIsAdded) {
     // Held open for write by someone else: no second writer, no reader.
     AcDbLayerTable* pLayers = nullptr;
     ASSERT_EQ(Acad::eOk, Db()->getLayerTable(pLayers, AcDb::kForWrite));
@@ -211,7 +199,8 @@ TEST_F(TablesTest, TableThatDoesNotOpenIsReportedAndNothingIsAdded)
     int nIndex = 42;
     EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::GetLayer(L"0", FALSE, id));
     EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::GetLayer(L"NEW", TRUE, id));
-    EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::CreateLayer(L"NEW", id, 0xFF, FALSE, FALSE, FALSE));
+    EXPECT_EQ(Acad::eWasOpenForWrite,
+              AcadUtils::CreateLayer(L"NEW", id, 0xFF, FALSE, FALSE, FALSE));
     EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::GetLayerColorIndex(L"0", nIndex));
     EXPECT_EQ(42, nIndex);
     EXPECT_TRUE(id.isNull());
@@ -220,11 +209,12 @@ TEST_F(TablesTest, TableThatDoesNotOpenIsReportedAndNothingIsAdded)
 
     AcDbBlockTable* pBlocks = nullptr;
     ASSERT_EQ(Acad::eOk, Db()->getBlockTable(pBlocks, AcDb::kForWrite));
-    AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+    AcDbFace* pFace =
+        new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
     EXPECT_EQ(Acad::eWasOpenForWrite, AcadUtils::AppendEntity(pFace, id));
     EXPECT_TRUE(pFace->objectId().isNull());
     pBlocks->close();
     delete pFace;
 }
 
-} // namespace
+}  // namespace

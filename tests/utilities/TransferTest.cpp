@@ -20,45 +20,42 @@
 #include <fstream>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // What the host's reader answers, for the cases a real file cannot make.
 enum class ReadFake { None, NoEntities, FailAfterOne };
 ReadFake g_readFake = ReadFake::None;
 
-} // namespace
+}  // namespace
 
 // The test program's definition comes first; the unit's reads pass here.
-Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities)
-{
+Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
     const testsupport::AcisReader pRead = testsupport::LibraryAcisIn();
     switch (g_readFake) {
-    case ReadFake::NoEntities:
-        return Acad::eOk;
-    case ReadFake::FailAfterOne:
-        entities.append(new AcDb3dSolid);
-        return Acad::eCannotRestoreFromAcisFile;
-    case ReadFake::None:
-        break;
+        case ReadFake::NoEntities:
+            return Acad::eOk;
+        case ReadFake::FailAfterOne:
+            entities.append(new AcDb3dSolid);
+            return Acad::eCannotRestoreFromAcisFile;
+        case ReadFake::None:
+            break;
     }
     return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;
 }
 
-namespace
-{
+namespace {
 
 // How each entity stood when the writer had it: open for read and no more.
 std::vector<bool> g_writtenOpenForRead;
 
-} // namespace
+}  // namespace
 
-Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities)
-{
+Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
     typedef Acad::ErrorStatus (*Writer)(const ACHAR*, const AcDbVoidPtrArray&);
     static Writer pWrite = [] {
         Writer p = nullptr;
-        void* pSymbol = dlsym(RTLD_NEXT, "_ZN8AcDbBody7acisOutEPKwRK7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
+        void* pSymbol = dlsym(
+            RTLD_NEXT, "_ZN8AcDbBody7acisOutEPKwRK7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
         std::memcpy(&p, &pSymbol, sizeof p);
         return p;
     }();
@@ -70,20 +67,18 @@ Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArra
     return pWrite ? pWrite(fileName, entities) : Acad::eNotImplementedYet;
 }
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
-const char GoodDxf[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n4\n21\n5\n31\n0\n"
-                       "0\nENDSEC\n0\nEOF\n";
+const char GoodDxf[] =
+    "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n4\n21\n5\n31\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
 const char BadDxf[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n";
 
-class Transfer : public UtilitiesTest
-{
+class Transfer : public UtilitiesTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UtilitiesTest::SetUp();
         m_dir = tempDir() + "/files";
         fs::create_directory(m_dir);
@@ -91,28 +86,24 @@ protected:
         g_readFake = ReadFake::None;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         g_readFake = ReadFake::None;
         UtilitiesTest::TearDown();
     }
 
-    std::string Write(const std::string& name, const std::string& text) const
-    {
+    std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(m_dir + "/" + name, std::ios::binary) << text;
         return m_dir + "/" + name;
     }
 
     // The path as the module would build it: Windows separators.
-    CString Win(const std::string& name) const
-    {
+    CString Win(const std::string& name) const {
         std::wstring path = winplat::FromUtf8(m_dir + "/" + name);
         std::replace(path.begin(), path.end(), L'/', L'\\');
         return CString(path.c_str());
     }
 
-    std::vector<std::string> Files() const
-    {
+    std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(m_dir))
             names.push_back(e.path().filename().string());
@@ -122,18 +113,19 @@ protected:
 
     static int Entities() { return static_cast<int>(ModelSpaceIds().size()); }
 
-    static std::vector<AcDbObjectId> ModelSpaceIds() { return testsupport::ModelSpaceIds(fixture::Db()); }
+    static std::vector<AcDbObjectId> ModelSpaceIds() {
+        return testsupport::ModelSpaceIds(fixture::Db());
+    }
 
-    static AcDbObjectId LastEntity()
-    {
+    static AcDbObjectId LastEntity() {
         const std::vector<AcDbObjectId> ids = ModelSpaceIds();
         return ids.empty() ? AcDbObjectId() : ids.back();
     }
 
-    static size_t Count(const std::wstring& text)
-    {
+    static size_t Count(const std::wstring& text) {
         size_t n = 0;
-        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1))
+        for (size_t at = transcript().find(text); at != std::wstring::npos;
+             at = transcript().find(text, at + 1))
             ++n;
         return n;
     }
@@ -143,8 +135,7 @@ protected:
     std::string m_dir;
 };
 
-TEST_F(Transfer, ImportDxfZoomsOnlyWhenAskedAndWhenItRan)
-{
+TEST_F(Transfer, ImportDxfZoomsOnlyWhenAskedAndWhenItRan) {
     Write("good.dxf", GoodDxf);
     Write("bad.dxf", BadDxf);
     EXPECT_EQ(1, AcadUtils::ImportDxf(Win("good.dxf"), 0));
@@ -160,8 +151,7 @@ TEST_F(Transfer, ImportDxfZoomsOnlyWhenAskedAndWhenItRan)
 
 // model*.dxf beside a base named model.igs: model.dxf and model_top.dxf,
 // not top_model.dxf; each found file imported, zoomed to and deleted.
-TEST_F(Transfer, ImportDxfFilesTakesTheFilesThatBeginWithTheBaseName)
-{
+TEST_F(Transfer, ImportDxfFilesTakesTheFilesThatBeginWithTheBaseName) {
     Write("model.dxf", GoodDxf);
     Write("model_top.dxf", GoodDxf);
     Write("top_model.dxf", GoodDxf);
@@ -178,8 +168,7 @@ TEST_F(Transfer, ImportDxfFilesTakesTheFilesThatBeginWithTheBaseName)
 
 // The second of three fails: the others still come in and go, the failed
 // one stays on disk, and the failure is named once.
-TEST_F(Transfer, ImportDxfFilesGoesOnAfterAFailure)
-{
+TEST_F(Transfer, ImportDxfFilesGoesOnAfterAFailure) {
     Write("part_a.dxf", GoodDxf);
     Write("part_b.dxf", BadDxf);
     Write("part_c.dxf", GoodDxf);
@@ -193,8 +182,7 @@ TEST_F(Transfer, ImportDxfFilesGoesOnAfterAFailure)
     EXPECT_EQ("before", Error());
 }
 
-TEST_F(Transfer, ImportDxfFilesWithNothingToFind)
-{
+TEST_F(Transfer, ImportDxfFilesWithNothingToFind) {
     Write("other.dxf", GoodDxf);
     const std::string longFolder(300, 'x');
     const struct {
@@ -219,30 +207,30 @@ TEST_F(Transfer, ImportDxfFilesWithNothingToFind)
 }
 
 // A closed 1 x 2 x 3 box from x0 on.
-ON_Mesh BoxMesh(float x0)
-{
+ON_Mesh BoxMesh(float x0) {
     ON_Mesh mesh;
     for (int i = 0; i < 8; ++i)
-        mesh.SetVertex(i, ON_3fPoint(x0 + (i & 1 ? 1.0f : 0.0f), i & 2 ? 2.0f : 0.0f, i & 4 ? 3.0f : 0.0f));
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        mesh.SetVertex(
+            i, ON_3fPoint(x0 + (i & 1 ? 1.0f : 0.0f), i & 2 ? 2.0f : 0.0f, i & 4 ? 3.0f : 0.0f));
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads)
         mesh.SetQuad(mesh.m_F.Count(), q[0], q[1], q[2], q[3]);
     return mesh;
 }
 
 // Two boxes, at x 0 and x 5, as two bodies of one SAT file.
-std::string WriteBoxesSat(const std::string& path)
-{
+std::string WriteBoxesSat(const std::string& path) {
     ON_ClassArray<ON_Mesh> meshes;
     meshes.Append(BoxMesh(0.0f));
     meshes.Append(BoxMesh(5.0f));
-    EXPECT_EQ(1, HalvexACISMesh::MeshToSAT(meshes, CString(winplat::FromUtf8(path).c_str()),
-                                           HalvexACISMesh::kWeldVertices, HalvexACISMesh::kBodyPerMesh));
+    EXPECT_EQ(
+        1, HalvexACISMesh::MeshToSAT(meshes, CString(winplat::FromUtf8(path).c_str()),
+                                     HalvexACISMesh::kWeldVertices, HalvexACISMesh::kBodyPerMesh));
     return path;
 }
 
-void ExpectExtents(const AcDbObjectId& id, const AcGePoint3d& min, const AcGePoint3d& max)
-{
+void ExpectExtents(const AcDbObjectId& id, const AcGePoint3d& min, const AcGePoint3d& max) {
     AcDbEntity* pEntity = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead));
     AcDbExtents extents;
@@ -252,8 +240,7 @@ void ExpectExtents(const AcDbObjectId& id, const AcGePoint3d& min, const AcGePoi
     pEntity->close();
 }
 
-TEST_F(Transfer, ImportSatTransformsEveryEntityIntoModelSpace)
-{
+TEST_F(Transfer, ImportSatTransformsEveryEntityIntoModelSpace) {
     WriteBoxesSat(m_dir + "/boxes.sat");
     const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 20, 30));
     EXPECT_EQ(1, AcadUtils::ImportSat(Win("boxes.sat"), move, 1)) << Error();
@@ -268,8 +255,7 @@ TEST_F(Transfer, ImportSatTransformsEveryEntityIntoModelSpace)
     EXPECT_EQ("before", Error());
 }
 
-TEST_F(Transfer, ImportSatFailures)
-{
+TEST_F(Transfer, ImportSatFailures) {
     Write("garbled.sat", "700 0 1 0\n@3 abc @3 xyz @3 now\n1 1e-06 1e-10\nbody $9 -1 #\n");
     EXPECT_EQ(0, AcadUtils::ImportSat(Win("garbled.sat"), AcGeMatrix3d(), 1));
     EXPECT_NE("before", Error());
@@ -291,8 +277,7 @@ TEST_F(Transfer, ImportSatFailures)
 }
 
 // A solid written and read back is the same solid.
-TEST_F(Transfer, ExportSatThenImportSatGivesTheSolidBack)
-{
+TEST_F(Transfer, ExportSatThenImportSatGivesTheSolidBack) {
     queue({L"1,2,3", L"4,6,8"});
     ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
     const AcDbObjectId box = LastEntity();
@@ -319,8 +304,7 @@ TEST_F(Transfer, ExportSatThenImportSatGivesTheSolidBack)
 
 // An object that cannot be opened, or one without an ACIS body, writes
 // nothing; every opened entity is closed (the host checks at TearDown).
-TEST_F(Transfer, ExportSatRefusals)
-{
+TEST_F(Transfer, ExportSatRefusals) {
     queue({L"0,0,0", L"1,1,1"});
     ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
     const AcDbObjectId box = LastEntity();
@@ -343,4 +327,4 @@ TEST_F(Transfer, ExportSatRefusals)
     }
 }
 
-} // namespace
+}  // namespace

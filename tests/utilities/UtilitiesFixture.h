@@ -13,8 +13,7 @@
 #include "HostTest.h"
 #include "CallSite.h"
 
-class UtilitiesTest : public HostTest
-{
+class UtilitiesTest : public HostTest {
 protected:
     static void Queue(const std::vector<std::wstring>& lines) { queue(lines); }
 };
@@ -22,14 +21,10 @@ protected:
 // Drawing set-up through the host's own calls, not through the unit under test.
 namespace fixture {
 
-inline AcDbDatabase* Db()
-{
-    return acdbHostApplicationServices()->workingDatabase();
-}
+inline AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // Appends a new entity to model space, closes it and returns its id.
-inline AcDbObjectId Post(AcDbEntity* pEntity, testsupport::CallSite at = {})
-{
+inline AcDbObjectId Post(AcDbEntity* pEntity, testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
     AcDbBlockTable* pTable = nullptr;
     EXPECT_EQ(Acad::eOk, Db()->getBlockTable(pTable, AcDb::kForRead));
@@ -43,10 +38,11 @@ inline AcDbObjectId Post(AcDbEntity* pEntity, testsupport::CallSite at = {})
     return id;
 }
 
-inline AcDbObjectId PostFace(const AcCmColor* pColor = nullptr, const wchar_t* pszLayer = nullptr, testsupport::CallSite at = {})
-{
+inline AcDbObjectId PostFace(const AcCmColor* pColor = nullptr, const wchar_t* pszLayer = nullptr,
+                             testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
-    AcDbFace* pFace = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0));
+    AcDbFace* pFace =
+        new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0));
     if (pColor != nullptr)
         pFace->setColor(*pColor);
     if (pszLayer != nullptr) {
@@ -55,14 +51,13 @@ inline AcDbObjectId PostFace(const AcCmColor* pColor = nullptr, const wchar_t* p
     return Post(pFace);
 }
 
-inline AcDbObjectId PostLine(const AcGePoint3d& start, const AcGePoint3d& end)
-{
+inline AcDbObjectId PostLine(const AcGePoint3d& start, const AcGePoint3d& end) {
     return Post(new AcDbLine(start, end));
 }
 
 // Adds a layer with a colour index; returns its id.
-inline AcDbObjectId AddLayer(const wchar_t* pszName, Adesk::UInt16 nColorIndex, testsupport::CallSite at = {})
-{
+inline AcDbObjectId AddLayer(const wchar_t* pszName, Adesk::UInt16 nColorIndex,
+                             testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
     AcDbLayerTable* pTable = nullptr;
     EXPECT_EQ(Acad::eOk, Db()->getLayerTable(pTable, AcDb::kForWrite));
@@ -78,8 +73,7 @@ inline AcDbObjectId AddLayer(const wchar_t* pszName, Adesk::UInt16 nColorIndex, 
     return id;
 }
 
-inline AcDbObjectId ModelSpaceId(testsupport::CallSite at = {})
-{
+inline AcDbObjectId ModelSpaceId(testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
     AcDbBlockTable* pTable = nullptr;
     EXPECT_EQ(Acad::eOk, Db()->getBlockTable(pTable, AcDb::kForRead));
@@ -89,8 +83,7 @@ inline AcDbObjectId ModelSpaceId(testsupport::CallSite at = {})
     return id;
 }
 
-inline AcDbObjectId ErasedFace(testsupport::CallSite at = {})
-{
+inline AcDbObjectId ErasedFace(testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
     const AcDbObjectId id = PostFace();
     AcDbEntity* pEntity = nullptr;
@@ -100,8 +93,7 @@ inline AcDbObjectId ErasedFace(testsupport::CallSite at = {})
     return id;
 }
 
-inline bool IsErased(const AcDbObjectId& id)
-{
+inline bool IsErased(const AcDbObjectId& id) {
     AcDbEntity* pEntity = nullptr;
     if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead, true) != Acad::eOk)
         return false;
@@ -110,4 +102,4 @@ inline bool IsErased(const AcDbObjectId& id)
     return bErased;
 }
 
-} // namespace fixture
+}  // namespace fixture

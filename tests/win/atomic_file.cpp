@@ -25,19 +25,19 @@ using winplat::AtomicFile;
 using testsupport::ReadText;
 using testsupport::WriteText;
 
-mode_t ModeOf(const std::string& path)
-{
-    struct stat st{};
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
 // Writes text to path through an AtomicFile; the error as "step errno".
-bool Replace(const std::string& path, const std::string& text, std::string* error = nullptr, unsigned mode = 0666)
-{
+bool Replace(const std::string& path, const std::string& text, std::string* error = nullptr,
+             unsigned mode = 0666) {
     AtomicFile file;
     const bool ok = file.Open(path, mode) && file.Write(text) && file.Commit();
     if (error)
-        *error = std::to_string(static_cast<int>(file.FailedStep())) + " " + std::to_string(file.Errno());
+        *error = std::to_string(static_cast<int>(file.FailedStep())) + " " +
+                 std::to_string(file.Errno());
     return ok;
 }
 
@@ -47,8 +47,7 @@ protected:
     TempFolder m_dir{"atomic-test"};
 };
 
-TEST_F(AtomicFileTest, NewAndReplacedFilesAppearWholeWithTheirMode)
-{
+TEST_F(AtomicFileTest, NewAndReplacedFilesAppearWholeWithTheirMode) {
     const std::string path = m_dir.File("out.txt");
     ASSERT_TRUE(Replace(path, "first", nullptr, 0600));
     EXPECT_EQ(ReadText(path), "first");
@@ -67,8 +66,7 @@ TEST_F(AtomicFileTest, NewAndReplacedFilesAppearWholeWithTheirMode)
 
 // A disk that fills at any point, or a writer that stops without committing,
 // leaves the old file (or none) and no temporary.
-TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile)
-{
+TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile) {
     const std::string path = m_dir.File("out.txt");
     const std::string big(200000, 'n');
     for (long long limit : {0LL, 1LL, 65535LL, 65536LL, 199999LL}) {
@@ -104,8 +102,7 @@ TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile)
 
 // The link stays a link; what it points at is replaced, or made when the
 // link dangles. Relative links and chains are followed from their own folder.
-TEST_F(AtomicFileTest, LinksAreWrittenThrough)
-{
+TEST_F(AtomicFileTest, LinksAreWrittenThrough) {
     ASSERT_EQ(::mkdir(m_dir.File("real").c_str(), 0700), 0);
     WriteText(m_dir.File("real/target"), "old");
     ASSERT_EQ(::symlink("real/target", m_dir.File("link").c_str()), 0);
@@ -129,8 +126,7 @@ TEST_F(AtomicFileTest, LinksAreWrittenThrough)
 }
 
 // Renaming over a device or pipe would destroy it: both are written in place.
-TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenInPlace)
-{
+TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenInPlace) {
     {
         AtomicFile file;
         ASSERT_TRUE(file.Open("/dev/null"));
@@ -160,8 +156,7 @@ TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenInPlace)
 
 // Files that are not the writer's to replace are refused before anything is
 // written, with the reason; root included for a file without write bits.
-TEST_F(AtomicFileTest, RefusedTargetsAreLeftAlone)
-{
+TEST_F(AtomicFileTest, RefusedTargetsAreLeftAlone) {
     WriteText(m_dir.File("readonly"), "keep");
     ::chmod(m_dir.File("readonly").c_str(), 0444);
     WriteText(m_dir.File("plain"), "a file");
@@ -170,12 +165,9 @@ TEST_F(AtomicFileTest, RefusedTargetsAreLeftAlone)
         std::string path;
         int err;
     } cases[] = {
-        {m_dir.File("readonly"), EACCES},
-        {m_dir.File("folder"), EISDIR},
-        {m_dir.File("folder/"), EISDIR},
-        {m_dir.File("missing/out"), ENOENT},
-        {m_dir.File("plain/out"), ENOTDIR},
-        {"", ENOENT},
+        {m_dir.File("readonly"), EACCES},   {m_dir.File("folder"), EISDIR},
+        {m_dir.File("folder/"), EISDIR},    {m_dir.File("missing/out"), ENOENT},
+        {m_dir.File("plain/out"), ENOTDIR}, {"", ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -190,8 +182,7 @@ TEST_F(AtomicFileTest, RefusedTargetsAreLeftAlone)
 
 // A legal name of up to 255 bytes is writable: the temporary beside it takes
 // a shorter name when the long one would not fit.
-TEST_F(AtomicFileTest, LongestNamesAreWritable)
-{
+TEST_F(AtomicFileTest, LongestNamesAreWritable) {
     for (std::size_t length : {240u, 241u, 242u, 250u, 255u}) {
         SCOPED_TRACE(length);
         const std::string name(length, 'n');
@@ -207,8 +198,7 @@ TEST_F(AtomicFileTest, LongestNamesAreWritable)
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{accented});
 }
 
-TEST(AtomicTempName, FitsTheFolderAndKeepsWhatItCan)
-{
+TEST(AtomicTempName, FitsTheFolderAndKeepsWhatItCan) {
     struct Case {
         std::string name;
         std::size_t nameMax;
@@ -217,8 +207,12 @@ TEST(AtomicTempName, FitsTheFolderAndKeepsWhatItCan)
         {"out.stl", 255, ".out.stl.0000002a.tmp"},
         {std::string(241, 'a'), 255, "." + std::string(241, 'a') + ".0000002a.tmp"},
         {std::string(242, 'a'), 255, "." + std::string(241, 'a') + ".0000002a.tmp"},
-        {"ab\xC3\xA9" "cd", 17, ".ab.0000002a.tmp"},
-        {"ab\xC3\xA9" "cd", 18, ".ab\xC3\xA9.0000002a.tmp"},
+        {"ab\xC3\xA9"
+         "cd",
+         17, ".ab.0000002a.tmp"},
+        {"ab\xC3\xA9"
+         "cd",
+         18, ".ab\xC3\xA9.0000002a.tmp"},
         {"abcdef", 14, "..0000002a.tmp"},
     };
     for (const Case& c : cases) {
@@ -229,8 +223,7 @@ TEST(AtomicTempName, FitsTheFolderAndKeepsWhatItCan)
 }
 
 // The header of a file written in one pass is patched before the commit.
-TEST_F(AtomicFileTest, WriteAtPatchesWhatWasWritten)
-{
+TEST_F(AtomicFileTest, WriteAtPatchesWhatWasWritten) {
     const std::string path = m_dir.File("counted");
     AtomicFile file;
     ASSERT_TRUE(file.Open(path));

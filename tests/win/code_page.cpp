@@ -12,10 +12,10 @@ namespace {
 
 struct CodePageCase {
     const char* name;
-    int srcLen;      // -1: up to and with the terminator
-    int dstSize;     // what the caller says the buffer holds; 0: a size query
+    int srcLen;   // -1: up to and with the terminator
+    int dstSize;  // what the caller says the buffer holds; 0: a size query
     int result;
-    DWORD error;     // when result is 0
+    DWORD error;  // when result is 0
 };
 
 // "h\u00e9" is two characters and three bytes of UTF-8.
@@ -42,14 +42,13 @@ std::string Name(const testing::TestParamInfo<CodePageCase>& i) { return i.param
 class ToWide : public testing::TestWithParam<CodePageCase> {};
 class ToNarrow : public testing::TestWithParam<CodePageCase> {};
 
-TEST_P(ToWide, CountsAndRefusesAsWindows)
-{
+TEST_P(ToWide, CountsAndRefusesAsWindows) {
     const CodePageCase& c = GetParam();
     wchar_t buf[8];
     std::wmemset(buf, L'#', 8);
     SetLastError(0);
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, "h\xc3\xa9", c.srcLen, c.dstSize ? buf : nullptr, c.dstSize);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, "h\xc3\xa9", c.srcLen, c.dstSize ? buf : nullptr,
+                                      c.dstSize);
     EXPECT_EQ(c.result, n);
     if (n == 0) {
         EXPECT_EQ(c.error, GetLastError());
@@ -59,15 +58,14 @@ TEST_P(ToWide, CountsAndRefusesAsWindows)
     }
 }
 
-TEST_P(ToNarrow, CountsAndRefusesAsWindows)
-{
+TEST_P(ToNarrow, CountsAndRefusesAsWindows) {
     const CodePageCase& c = GetParam();
     char buf[8];
     std::memset(buf, '#', 8);
     BOOL usedDefault = TRUE;
     SetLastError(0);
-    const int n = WideCharToMultiByte(CP_UTF8, 0, L"h\u00e9", c.srcLen, c.dstSize ? buf : nullptr, c.dstSize,
-                                      nullptr, &usedDefault);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, L"h\u00e9", c.srcLen, c.dstSize ? buf : nullptr,
+                                      c.dstSize, nullptr, &usedDefault);
     EXPECT_EQ(c.result, n);
     EXPECT_FALSE(usedDefault);
     if (n == 0) {
@@ -81,8 +79,7 @@ TEST_P(ToNarrow, CountsAndRefusesAsWindows)
 INSTANTIATE_TEST_SUITE_P(CodePage, ToWide, testing::ValuesIn(kToWide), Name);
 INSTANTIATE_TEST_SUITE_P(CodePage, ToNarrow, testing::ValuesIn(kToNarrow), Name);
 
-TEST(CodePage, NoSourceIsAnInvalidParameter)
-{
+TEST(CodePage, NoSourceIsAnInvalidParameter) {
     wchar_t w[4];
     char n[4];
     SetLastError(0);

@@ -17,15 +17,13 @@ namespace {
 
 class CrtFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
         m_tmp.Unset();
     }
-    void Touch(const std::string& name)
-    {
+    void Touch(const std::string& name) {
         FILE* f = std::fopen((m_dir + "/" + name).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs("x", f);
@@ -39,8 +37,7 @@ protected:
     std::wstring m_wdir;
 };
 
-TEST_F(CrtFile, WindowsStylePathReachesTheFile)
-{
+TEST_F(CrtFile, WindowsStylePathReachesTheFile) {
     // The module writes its temporary STL as "%s\ZYVTemp.stl".
     const std::wstring path = m_wdir + L"\\ZYVTemp.stl";
     FILE* f = _wfopen(path.c_str(), L"wb");
@@ -55,8 +52,7 @@ TEST_F(CrtFile, WindowsStylePathReachesTheFile)
     EXPECT_FALSE(Exists("ZYVTemp.stl"));
 }
 
-TEST_F(CrtFile, UnlinkFailsOnMissingFilesAndFolders)
-{
+TEST_F(CrtFile, UnlinkFailsOnMissingFilesAndFolders) {
     errno = 0;
     EXPECT_EQ(_wunlink((m_wdir + L"\\missing").c_str()), -1);
     EXPECT_EQ(errno, ENOENT);
@@ -64,8 +60,7 @@ TEST_F(CrtFile, UnlinkFailsOnMissingFilesAndFolders)
     EXPECT_EQ(errno, EACCES);
 }
 
-TEST_F(CrtFile, TempnamGivesUniqueNamesWithThePrefix)
-{
+TEST_F(CrtFile, TempnamGivesUniqueNamesWithThePrefix) {
     std::set<std::wstring> names;
     for (int i = 0; i < 20; ++i) {
         wchar_t* name = _wtempnam(m_wdir.c_str(), L"ZYV");
@@ -84,13 +79,12 @@ TEST_F(CrtFile, TempnamGivesUniqueNamesWithThePrefix)
     EXPECT_EQ(names.size(), 20u);
 }
 
-TEST_F(CrtFile, TempnamReservesTheNameInASharedFolder)
-{
+TEST_F(CrtFile, TempnamReservesTheNameInASharedFolder) {
     // A folder anyone may write to: the name is taken at once, privately.
     ASSERT_EQ(chmod(m_dir.c_str(), 01777), 0);
     wchar_t* name = _wtempnam(m_wdir.c_str(), L"ZYV");
     ASSERT_NE(name, nullptr);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(winplat::ToNativePath(name).c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -98,8 +92,7 @@ TEST_F(CrtFile, TempnamReservesTheNameInASharedFolder)
     std::free(name);
 }
 
-TEST_F(CrtFile, TempnamPrefersTmpThenDir)
-{
+TEST_F(CrtFile, TempnamPrefersTmpThenDir) {
     wchar_t* name = nullptr;
     {
         testsupport::TempFolder other("wincrt-tmp");
@@ -119,8 +112,7 @@ TEST_F(CrtFile, TempnamPrefersTmpThenDir)
     std::free(name);
 }
 
-TEST_F(CrtFile, RenameRefusesToReplace)
-{
+TEST_F(CrtFile, RenameRefusesToReplace) {
     Touch("a");
     Touch("b");
     EXPECT_EQ(_wrename((m_wdir + L"\\a").c_str(), (m_wdir + L"\\b").c_str()), -1);

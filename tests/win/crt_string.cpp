@@ -18,7 +18,7 @@ struct SecureCase {
     Op op;
     const char* dest;  // what the buffer holds first; null: no terminator in it
     std::size_t size;
-    const char* src;   // null: a null source
+    const char* src;  // null: a null source
     errno_t result;
     const char* after;
 };
@@ -41,8 +41,7 @@ class SecureCopy : public testing::TestWithParam<SecureCase> {};
 
 std::wstring Wide(const char* s) { return std::wstring(s, s + std::strlen(s)); }
 
-TEST_P(SecureCopy, WideAndNarrowAgree)
-{
+TEST_P(SecureCopy, WideAndNarrowAgree) {
     const SecureCase& c = GetParam();
     wchar_t wbuf[8];
     char nbuf[8];
@@ -58,28 +57,29 @@ TEST_P(SecureCopy, WideAndNarrowAgree)
     const wchar_t* ws = c.src ? wsrc.c_str() : nullptr;
 
     switch (c.op) {
-    case Op::Cpy:
-        EXPECT_EQ(c.result, wcscpy_s(wbuf, c.size, ws));
-        EXPECT_EQ(c.result, strcpy_s(nbuf, c.size, c.src));
-        EXPECT_STREQ(c.after, nbuf);
-        break;
-    case Op::Cat:
-        EXPECT_EQ(c.result, wcscat_s(wbuf, c.size, ws));
-        EXPECT_EQ(c.result, strcat_s(nbuf, c.size, c.src));
-        EXPECT_STREQ(c.after, nbuf);
-        break;
-    case Op::NCpy3:
-        EXPECT_EQ(c.result, wcsncpy_s(wbuf, c.size, ws, 3));
-        break;
+        case Op::Cpy:
+            EXPECT_EQ(c.result, wcscpy_s(wbuf, c.size, ws));
+            EXPECT_EQ(c.result, strcpy_s(nbuf, c.size, c.src));
+            EXPECT_STREQ(c.after, nbuf);
+            break;
+        case Op::Cat:
+            EXPECT_EQ(c.result, wcscat_s(wbuf, c.size, ws));
+            EXPECT_EQ(c.result, strcat_s(nbuf, c.size, c.src));
+            EXPECT_STREQ(c.after, nbuf);
+            break;
+        case Op::NCpy3:
+            EXPECT_EQ(c.result, wcsncpy_s(wbuf, c.size, ws, 3));
+            break;
     }
     EXPECT_EQ(Wide(c.after), wbuf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crt, SecureCopy, testing::ValuesIn(kSecureCases),
-                         [](const testing::TestParamInfo<SecureCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<SecureCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
-TEST(SecureCopy, NoBufferIsRefusedUntouched)
-{
+TEST(SecureCopy, NoBufferIsRefusedUntouched) {
     char nbuf[2] = {'#', '#'};
     wchar_t wbuf[2] = {L'#', L'#'};
     EXPECT_EQ(EINVAL, strcpy_s(nullptr, 4, "a"));
@@ -92,14 +92,16 @@ TEST(SecureCopy, NoBufferIsRefusedUntouched)
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-TEST(CaseInsensitiveCompare, OrdersAsLowerCase)
-{
+TEST(CaseInsensitiveCompare, OrdersAsLowerCase) {
     struct {
         const char* a;
         const char* b;
         int sign;
     } cases[] = {
-        {"Layer", "LAYER", 0}, {"", "", 0}, {"abc", "ABD", -1}, {"ab", "AB_", -1},
+        {"Layer", "LAYER", 0},
+        {"", "", 0},
+        {"abc", "ABD", -1},
+        {"ab", "AB_", -1},
         {"b", "A", 1},
         // '_' lies between the upper- and the lower-case letters: as lower case it comes first.
         {"_", "A", -1},

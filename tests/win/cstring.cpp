@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(CString, ConstructsFromWideNarrowAndCounts)
-{
+TEST(CString, ConstructsFromWideNarrowAndCounts) {
     EXPECT_STREQ(CString(L"abc"), L"abc");
     EXPECT_STREQ(CString("gr\xc3\xbc\xc3\x9f"), L"gr\u00fc\u00df");
     EXPECT_STREQ(CString(L"abcdef", 3), L"abc");
@@ -17,8 +16,7 @@ TEST(CString, ConstructsFromWideNarrowAndCounts)
     EXPECT_EQ(CString(L"abc").GetLength(), 3);
 }
 
-TEST(CString, ConcatenatesAndCompares)
-{
+TEST(CString, ConcatenatesAndCompares) {
     CString a(L"Tri");
     CString b = a + L"vane";
     b += L'!';
@@ -34,8 +32,7 @@ TEST(CString, ConcatenatesAndCompares)
     EXPECT_GT(a.Compare(L"Tr"), 0);
 }
 
-TEST(CString, ExtractsWithClampedBounds)
-{
+TEST(CString, ExtractsWithClampedBounds) {
     const CString s(L"abcdef");
     EXPECT_STREQ(s.Left(2), L"ab");
     EXPECT_STREQ(s.Left(99), L"abcdef");
@@ -48,8 +45,7 @@ TEST(CString, ExtractsWithClampedBounds)
     EXPECT_STREQ(s.Mid(10), L"");
 }
 
-TEST(CString, FindsAndReplaces)
-{
+TEST(CString, FindsAndReplaces) {
     CString s(L"a.b.c");
     EXPECT_EQ(s.Find(L'.'), 1);
     EXPECT_EQ(s.Find(L'.', 2), 3);
@@ -64,8 +60,7 @@ TEST(CString, FindsAndReplaces)
     EXPECT_EQ(s.Replace(L"", L"x"), 0);
 }
 
-TEST(CString, ChangesCaseAndTrims)
-{
+TEST(CString, ChangesCaseAndTrims) {
     CString s(L"  MiXeD \t\n");
     s.Trim();
     EXPECT_STREQ(s, L"MiXeD");
@@ -76,8 +71,7 @@ TEST(CString, ChangesCaseAndTrims)
     EXPECT_STREQ(CString(t).TrimRight(L"x"), L"xxhi");
 }
 
-TEST(CString, CharacterAccessChecksTheIndex)
-{
+TEST(CString, CharacterAccessChecksTheIndex) {
     CString s(L"abc");
     EXPECT_EQ(s[1], L'b');
     s.SetAt(1, L'X');
@@ -86,8 +80,7 @@ TEST(CString, CharacterAccessChecksTheIndex)
     EXPECT_THROW(s.SetAt(-1, L'a'), std::out_of_range);
 }
 
-TEST(CString, GetBufferAndReleaseBuffer)
-{
+TEST(CString, GetBufferAndReleaseBuffer) {
     CString s;
     wchar_t* p = s.GetBuffer(10);
     wcscpy(p, L"hello");
@@ -99,8 +92,7 @@ TEST(CString, GetBufferAndReleaseBuffer)
     EXPECT_STREQ(s, L"he");
 }
 
-TEST(CString, TokenizeWalksTheFields)
-{
+TEST(CString, TokenizeWalksTheFields) {
     const CString s(L";a;;bc;");
     int pos = 0;
     EXPECT_STREQ(s.Tokenize(L";", pos), L"a");
@@ -109,8 +101,7 @@ TEST(CString, TokenizeWalksTheFields)
     EXPECT_EQ(pos, -1);
 }
 
-TEST(CStringArray, AddInsertRemove)
-{
+TEST(CStringArray, AddInsertRemove) {
     CStringArray a;
     EXPECT_EQ(a.Add(L"b"), 0);
     EXPECT_EQ(a.Add(CString(L"d")), 1);
@@ -129,8 +120,7 @@ TEST(CStringArray, AddInsertRemove)
     EXPECT_EQ(a.GetSize(), 0);
 }
 
-TEST(CStringArray, OutOfRangeThrowsInsteadOfCorrupting)
-{
+TEST(CStringArray, OutOfRangeThrowsInsteadOfCorrupting) {
     CStringArray a;
     a.Add(L"x");
     EXPECT_THROW(a.GetAt(1), std::out_of_range);

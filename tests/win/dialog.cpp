@@ -10,32 +10,44 @@
 
 namespace {
 
-enum { IDD_TEST = 300, IDC_A = 10, IDC_B = 11, IDC_CHECK = 12, IDC_C = 13, IDC_LABEL = 20, IDC_OTHER = 21,
-       IDC_TRACK = 30, IDC_EDIT = 40 };
+enum {
+    IDD_TEST = 300,
+    IDC_A = 10,
+    IDC_B = 11,
+    IDC_CHECK = 12,
+    IDC_C = 13,
+    IDC_LABEL = 20,
+    IDC_OTHER = 21,
+    IDC_TRACK = 30,
+    IDC_EDIT = 40
+};
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 const winplat::DialogItemTemplate kItems[] = {
     {L"BUTTON", L"A", IDC_A, kChild | BS_AUTORADIOBUTTON | WS_GROUP, 0, 5, 5, 30, 10},
     {L"BUTTON", L"B", IDC_B, kChild | BS_AUTORADIOBUTTON, 0, 40, 5, 30, 10},
-    {L"BUTTON", L"Check", IDC_CHECK, kChild | BS_AUTOCHECKBOX, 0, 75, 5, 30, 10},  // not a radio: skipped
+    {L"BUTTON", L"Check", IDC_CHECK, kChild | BS_AUTOCHECKBOX, 0, 75, 5, 30,
+     10},  // not a radio: skipped
     {L"BUTTON", L"C", IDC_C, kChild | BS_AUTORADIOBUTTON, 0, 110, 5, 30, 10},
-    {L"STATIC", L"Label", IDC_LABEL, kChild | SS_LEFT | WS_GROUP, 0, 5, 20, 30, 8},  // ends the group
+    {L"STATIC", L"Label", IDC_LABEL, kChild | SS_LEFT | WS_GROUP, 0, 5, 20, 30,
+     8},  // ends the group
     {L"BUTTON", L"Other", IDC_OTHER, kChild | BS_AUTORADIOBUTTON, 0, 40, 20, 30, 10},
     {L"msctls_trackbar32", L"", IDC_TRACK, kChild | TBS_AUTOTICKS | WS_TABSTOP, 0, 5, 35, 100, 15},
     {L"BUTTON", L"&OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 5, 60, 50, 14},
     {L"BUTTON", L"&Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 60, 60, 50, 14},
-    {L"EDIT", L"", IDC_EDIT, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 5, 45, 40, 12},
+    {L"EDIT", L"", IDC_EDIT, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 5, 45, 40,
+     12},
 };
 const winplat::DialogTemplate kDialogs[] = {
-    {IDD_TEST, L"Test", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, 0, 0, 150, 80, 8, 400, 0,
-     L"MS Sans Serif", kItems, static_cast<int>(sizeof kItems / sizeof kItems[0])},
+    {IDD_TEST, L"Test", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, 0, 0, 150, 80, 8,
+     400, 0, L"MS Sans Serif", kItems, static_cast<int>(sizeof kItems / sizeof kItems[0])},
 };
 const winplat::ModuleResources kResources = {kDialogs, 1, nullptr, 0, nullptr};
 
-HINSTANCE TestModule()
-{
+HINSTANCE TestModule() {
     static const HINSTANCE h = [] {
-        const HINSTANCE module = winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&TestModule));
+        const HINSTANCE module =
+            winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&TestModule));
         winplat::RegisterModuleResources(module, &kResources);
         return module;
     }();
@@ -45,13 +57,11 @@ HINSTANCE TestModule()
 struct ScriptSink : winplat::UiSink {
     std::function<void(winplat::DialogDriver&)> script;
     std::vector<std::wstring> messages;
-    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override
-    {
+    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {
         messages.push_back(text);
         return IDOK;
     }
-    void RunModalDialog(winplat::DialogDriver& d) override
-    {
+    void RunModalDialog(winplat::DialogDriver& d) override {
         if (script)
             script(d);
     }
@@ -70,24 +80,21 @@ public:
     int m_nCancels = 0;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         CDialog::DoDataExchange(pDX);
         DDX_Radio(pDX, IDC_A, m_nType);
         DDX_Slider(pDX, IDC_TRACK, m_nPos);
         if (m_bValidate)
             DDV_MinMaxInt(pDX, m_nPos, 10, 90);
     }
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_nType = m_nInitType;
         m_nPos = m_nInitPos;
         UpdateData(FALSE);
         return TRUE;
     }
-    void OnCancel() override
-    {
+    void OnCancel() override {
         ++m_nCancels;
         CDialog::OnCancel();
     }
@@ -97,8 +104,8 @@ protected:
 BEGIN_MESSAGE_MAP(TestDlg, CDialog)
 END_MESSAGE_MAP()
 
-const winplat::DialogControlState* Find(const std::vector<winplat::DialogControlState>& list, int id)
-{
+const winplat::DialogControlState* Find(const std::vector<winplat::DialogControlState>& list,
+                                        int id) {
     for (const auto& c : list)
         if (c.id == id)
             return &c;
@@ -107,14 +114,12 @@ const winplat::DialogControlState* Find(const std::vector<winplat::DialogControl
 
 class Dialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_oldHandle = AfxGetResourceHandle();
         AfxSetResourceHandle(TestModule());
         m_oldSink = winplat::SetUiSink(&m_sink);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         winplat::SetUiSink(m_oldSink);
         AfxSetResourceHandle(m_oldHandle);
     }
@@ -124,15 +129,14 @@ protected:
 };
 
 struct RadioCase {
-    int value;  // loaded into the group
+    int value;     // loaded into the group
     bool a, b, c;  // checked afterwards
-    int saved;  // what saving gives back
+    int saved;     // what saving gives back
 };
 
 class RadioTable : public Dialog, public ::testing::WithParamInterface<RadioCase> {};
 
-TEST_P(RadioTable, LoadChecksOneButtonOrNone)
-{
+TEST_P(RadioTable, LoadChecksOneButtonOrNone) {
     const RadioCase& rc = GetParam();
     TestDlg dlg;
     dlg.m_nInitType = rc.value;
@@ -149,13 +153,13 @@ TEST_P(RadioTable, LoadChecksOneButtonOrNone)
     EXPECT_EQ(dlg.m_nType, rc.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(DDX, RadioTable,
-                         ::testing::Values(RadioCase{0, true, false, false, 0}, RadioCase{1, false, true, false, 1},
-                                           RadioCase{2, false, false, true, 2},  // the check box is not counted
-                                           RadioCase{3, false, false, false, -1},
-                                           RadioCase{5, false, false, false, -1},
-                                           RadioCase{-1, false, false, false, -1},
-                                           RadioCase{-7, false, false, false, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    DDX, RadioTable,
+    ::testing::Values(RadioCase{0, true, false, false, 0}, RadioCase{1, false, true, false, 1},
+                      RadioCase{2, false, false, true, 2},  // the check box is not counted
+                      RadioCase{3, false, false, false, -1}, RadioCase{5, false, false, false, -1},
+                      RadioCase{-1, false, false, false, -1},
+                      RadioCase{-7, false, false, false, -1}));
 
 struct SliderCase {
     int value, shown;
@@ -163,8 +167,7 @@ struct SliderCase {
 
 class SliderTable : public Dialog, public ::testing::WithParamInterface<SliderCase> {};
 
-TEST_P(SliderTable, TrackbarPinsToItsDefaultRange)
-{
+TEST_P(SliderTable, TrackbarPinsToItsDefaultRange) {
     TestDlg dlg;
     dlg.m_nInitPos = GetParam().value;
     int pos = -999, lo = -1, hi = -1;
@@ -182,11 +185,11 @@ TEST_P(SliderTable, TrackbarPinsToItsDefaultRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(DDX, SliderTable,
-                         ::testing::Values(SliderCase{250, 100}, SliderCase{-5, 0}, SliderCase{42, 42},
-                                           SliderCase{100, 100}, SliderCase{0, 0}));
+                         ::testing::Values(SliderCase{250, 100}, SliderCase{-5, 0},
+                                           SliderCase{42, 42}, SliderCase{100, 100},
+                                           SliderCase{0, 0}));
 
-TEST_F(Dialog, ClickingARadioClearsOnlyItsGroup)
-{
+TEST_F(Dialog, ClickingARadioClearsOnlyItsGroup) {
     TestDlg dlg;
     dlg.m_nInitType = 0;
     std::vector<winplat::DialogControlState> after;
@@ -205,8 +208,7 @@ TEST_F(Dialog, ClickingARadioClearsOnlyItsGroup)
     EXPECT_EQ(dlg.m_nPos, 75);
 }
 
-TEST_F(Dialog, TheSinkSeesTheTemplateInOrder)
-{
+TEST_F(Dialog, TheSinkSeesTheTemplateInOrder) {
     TestDlg dlg;
     std::vector<winplat::DialogControlState> shown;
     std::wstring caption;
@@ -231,8 +233,7 @@ TEST_F(Dialog, TheSinkSeesTheTemplateInOrder)
     }
 }
 
-TEST_F(Dialog, CancelKeepsTheMembers)
-{
+TEST_F(Dialog, CancelKeepsTheMembers) {
     TestDlg dlg;
     dlg.m_nInitType = 1;
     dlg.m_nInitPos = 50;
@@ -247,8 +248,7 @@ TEST_F(Dialog, CancelKeepsTheMembers)
     EXPECT_EQ(dlg.m_nCancels, 1);
 }
 
-TEST_F(Dialog, FailedValidationKeepsTheDialogOpen)
-{
+TEST_F(Dialog, FailedValidationKeepsTheDialogOpen) {
     TestDlg dlg;
     dlg.m_bValidate = true;
     dlg.m_nInitPos = 50;
@@ -267,26 +267,24 @@ TEST_F(Dialog, FailedValidationKeepsTheDialogOpen)
     EXPECT_EQ(dlg.m_nPos, 60);
 }
 
-TEST_F(Dialog, SinkThatWalksAwayCancels)
-{
+TEST_F(Dialog, SinkThatWalksAwayCancels) {
     TestDlg dlg;
     m_sink.script = [](winplat::DialogDriver&) {};
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_nCancels, 1);
 }
 
-TEST_F(Dialog, NoSinkCancels)
-{
+TEST_F(Dialog, NoSinkCancels) {
     winplat::SetUiSink(nullptr);
     TestDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-TEST_F(Dialog, TemplateUnderAnotherHandleIsNotFound)
-{
+TEST_F(Dialog, TemplateUnderAnotherHandleIsNotFound) {
     // Another module's resources are current (as the host's are until a module
     // pushes its own): Windows fails the dialog.
-    const HINSTANCE other = winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&AfxGetResourceHandle));
+    const HINSTANCE other =
+        winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&AfxGetResourceHandle));
     ASSERT_NE(other, TestModule());
     AfxSetResourceHandle(other);
     bool shown = false;
@@ -297,13 +295,11 @@ TEST_F(Dialog, TemplateUnderAnotherHandleIsNotFound)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
-TEST_F(Dialog, ControlsAreReachableWhileRunning)
-{
+TEST_F(Dialog, ControlsAreReachableWhileRunning) {
     struct InitDlg : TestDlg {
         int rangeMax = 0;
         CString label;
-        BOOL OnInitDialog() override
-        {
+        BOOL OnInitDialog() override {
             TestDlg::OnInitDialog();
             auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_TRACK));
             rangeMax = slider->GetRangeMax();
@@ -326,13 +322,11 @@ TEST_F(Dialog, ControlsAreReachableWhileRunning)
     EXPECT_STREQ(dlg.label, L"Label");
 }
 
-TEST_F(Dialog, TrackbarRangeChangesRepinThePosition)
-{
+TEST_F(Dialog, TrackbarRangeChangesRepinThePosition) {
     struct RangeDlg : TestDlg {
         int pos[4] = {};
         int lo = 0, hi = 0;
-        BOOL OnInitDialog() override
-        {
+        BOOL OnInitDialog() override {
             TestDlg::OnInitDialog();
             auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_TRACK));
             slider->SetPos(90);
@@ -358,14 +352,12 @@ TEST_F(Dialog, TrackbarRangeChangesRepinThePosition)
     EXPECT_EQ(dlg.pos[3], -40);
 }
 
-TEST_F(Dialog, TextExchangeRejectsWhatIsNoInteger)
-{
+TEST_F(Dialog, TextExchangeRejectsWhatIsNoInteger) {
     struct EditDlg : CDialog {
         EditDlg() : CDialog(IDD_TEST) {}
         int m_nCount = 7;
         CString m_strName = L"start";
-        void DoDataExchange(CDataExchange* pDX) override
-        {
+        void DoDataExchange(CDataExchange* pDX) override {
             DDX_Text(pDX, IDC_EDIT, m_nCount);
             DDX_Text(pDX, IDC_LABEL, m_strName);
         }
@@ -391,10 +383,10 @@ TEST_F(Dialog, TextExchangeRejectsWhatIsNoInteger)
     EXPECT_STREQ(dlg.m_strName, L"start");
 }
 
-TEST(ExtensionModule, DynLinkLibrariesLeaveWithTheirModule)
-{
+TEST(ExtensionModule, DynLinkLibrariesLeaveWithTheirModule) {
     AFX_EXTENSION_MODULE first = {}, second = {};
-    const HINSTANCE a = reinterpret_cast<HINSTANCE>(0x1000), b = reinterpret_cast<HINSTANCE>(0x2000);
+    const HINSTANCE a = reinterpret_cast<HINSTANCE>(0x1000),
+                    b = reinterpret_cast<HINSTANCE>(0x2000);
     EXPECT_FALSE(AfxInitExtensionModule(first, nullptr));
     ASSERT_TRUE(AfxInitExtensionModule(first, a));
     ASSERT_TRUE(AfxInitExtensionModule(second, b));

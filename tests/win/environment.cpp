@@ -20,17 +20,15 @@ namespace {
 // Saves and restores the variables a test touches.
 class Environment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* n : {"TEMP", "temp", "Temp", "TMP", "tmp", "HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
-                              "TrivaneProbe", "TRIVANEPROBE"})
+    void SetUp() override {
+        for (const char* n : {"TEMP", "temp", "Temp", "TMP", "tmp", "HOME", "XDG_RUNTIME_DIR",
+                              "XDG_CACHE_HOME", "TrivaneProbe", "TRIVANEPROBE"})
             m_saved.push_back(std::make_unique<testsupport::EnvGuard>(n));
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
     }
     void TearDown() override { m_saved.clear(); }
-    void ClearTemp()
-    {
+    void ClearTemp() {
         for (const char* n : {"TEMP", "temp", "Temp", "TMP", "tmp"})
             unsetenv(n);
     }
@@ -39,8 +37,7 @@ protected:
     std::string m_dir;
 };
 
-TEST_F(Environment, LookupIgnoresCase)
-{
+TEST_F(Environment, LookupIgnoresCase) {
     setenv("TrivaneProbe", "value \xc3\xa9", 1);
     for (const wchar_t* name : {L"TrivaneProbe", L"TRIVANEPROBE", L"trivaneprobe"}) {
         const wchar_t* v = _wgetenv(name);
@@ -50,8 +47,7 @@ TEST_F(Environment, LookupIgnoresCase)
     EXPECT_EQ(_wgetenv(L"TrivaneProbeAbsent"), nullptr);
 }
 
-TEST_F(Environment, ReturnedPointerStaysValid)
-{
+TEST_F(Environment, ReturnedPointerStaysValid) {
     setenv("TrivaneProbe", "first", 1);
     const wchar_t* first = _wgetenv(L"TrivaneProbe");
     setenv("TrivaneProbe", "second", 1);
@@ -59,8 +55,7 @@ TEST_F(Environment, ReturnedPointerStaysValid)
     EXPECT_STREQ(first, L"first");
 }
 
-TEST_F(Environment, TempNamesTheSetVariable)
-{
+TEST_F(Environment, TempNamesTheSetVariable) {
     ClearTemp();
     setenv("temp", m_dir.c_str(), 1);
     EXPECT_STREQ(_wgetenv(L"TEMP"), winplat::FromUtf8(m_dir).c_str());
@@ -71,8 +66,7 @@ TEST_F(Environment, TempNamesTheSetVariable)
 
 // Windows has no empty variables: an empty TEMP is no TEMP (and never the
 // root folder), and an empty TMP does not hide a set TEMP.
-TEST_F(Environment, EmptyValuesCountAsUnset)
-{
+TEST_F(Environment, EmptyValuesCountAsUnset) {
     ClearTemp();
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("XDG_CACHE_HOME");
@@ -89,8 +83,7 @@ TEST_F(Environment, EmptyValuesCountAsUnset)
     EXPECT_EQ(_wgetenv(L"TrivaneProbe"), nullptr);
 }
 
-TEST_F(Environment, UnsetTempIsAPrivateFolderOfTheUser)
-{
+TEST_F(Environment, UnsetTempIsAPrivateFolderOfTheUser) {
     ClearTemp();
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("XDG_CACHE_HOME");
@@ -99,7 +92,7 @@ TEST_F(Environment, UnsetTempIsAPrivateFolderOfTheUser)
     ASSERT_NE(temp, nullptr);
     const std::string path = winplat::ToUtf8(temp);
     EXPECT_EQ(path.rfind(m_dir + "/", 0), 0u) << path;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -112,22 +105,22 @@ TEST_F(Environment, UnsetTempIsAPrivateFolderOfTheUser)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST_F(Environment, TempFolderIsNeverASymlink)
-{
+TEST_F(Environment, TempFolderIsNeverASymlink) {
     ClearTemp();
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("XDG_CACHE_HOME");
     setenv("HOME", m_dir.c_str(), 1);
     // Someone plants a link where the private folder would be.
-    ASSERT_EQ(std::system(("mkdir -p '" + m_dir + "/.cache/trivane' '" + m_dir + "/elsewhere' && ln -s '" + m_dir +
-                           "/elsewhere' '" + m_dir + "/.cache/trivane/tmp'")
+    ASSERT_EQ(std::system(("mkdir -p '" + m_dir + "/.cache/trivane' '" + m_dir +
+                           "/elsewhere' && ln -s '" + m_dir + "/elsewhere' '" + m_dir +
+                           "/.cache/trivane/tmp'")
                               .c_str()),
               0);
     const wchar_t* temp = _wgetenv(L"TEMP");
     ASSERT_NE(temp, nullptr);
     const std::string path = winplat::ToUtf8(temp);
     EXPECT_NE(path, m_dir + "/.cache/trivane/tmp");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -135,8 +128,7 @@ TEST_F(Environment, TempFolderIsNeverASymlink)
         rmdir(path.c_str());
 }
 
-TEST_F(Environment, TempPathEndsWithASeparator)
-{
+TEST_F(Environment, TempPathEndsWithASeparator) {
     ClearTemp();
     setenv("TEMP", m_dir.c_str(), 1);
     wchar_t buf[MAX_PATH];
@@ -146,8 +138,7 @@ TEST_F(Environment, TempPathEndsWithASeparator)
     EXPECT_EQ(GetTempPathW(2, buf), n + 1) << "too small: the size needed";
 }
 
-TEST_F(Environment, PutenvSetsAndRemoves)
-{
+TEST_F(Environment, PutenvSetsAndRemoves) {
     EXPECT_EQ(_wputenv(L"TrivaneProbe=x"), 0);
     EXPECT_STREQ(_wgetenv(L"TRIVANEPROBE"), L"x");
     EXPECT_EQ(_wputenv(L"TRIVANEPROBE="), 0);

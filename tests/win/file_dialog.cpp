@@ -17,12 +17,11 @@ namespace {
 
 struct FileSink : winplat::UiSink {
     std::deque<std::wstring> names;  // typed in turn; none left is Cancel
-    std::deque<int> answers;  // message box answers in turn
+    std::deque<int> answers;         // message box answers in turn
     std::vector<winplat::FileDialogRequest> requests;
     std::vector<std::wstring> boxes;
     std::vector<UINT> types;
-    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, UINT type) override
-    {
+    int ShowMessageBox(HWND, const std::wstring& text, const std::wstring&, UINT type) override {
         boxes.push_back(text);
         types.push_back(type);
         if (answers.empty())
@@ -32,8 +31,7 @@ struct FileSink : winplat::UiSink {
         return a;
     }
     void RunModalDialog(winplat::DialogDriver&) override {}
-    bool ShowFileDialog(const winplat::FileDialogRequest& r, std::wstring& chosen) override
-    {
+    bool ShowFileDialog(const winplat::FileDialogRequest& r, std::wstring& chosen) override {
         requests.push_back(r);
         if (names.empty())
             return false;
@@ -46,8 +44,7 @@ struct FileSink : winplat::UiSink {
 
 class FileDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
@@ -57,16 +54,14 @@ protected:
         ASSERT_EQ(chdir(m_dir.c_str()), 0);
         m_old = winplat::SetUiSink(&m_sink);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         winplat::SetUiSink(m_old);
         (void)!chdir(m_oldCwd.c_str());
     }
     void Touch(const char* name) { std::fclose(std::fopen((m_dir + "/" + name).c_str(), "w")); }
 
     // The export's Save As dialog.
-    static CFileDialog SaveAs()
-    {
+    static CFileDialog SaveAs() {
         return CFileDialog(FALSE, L"stl", L"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            L"STL Files (*.stl)|*.stl|All Files (*.*)|*.*||");
     }
@@ -86,14 +81,14 @@ struct ExtCase {
 
 class DefaultExtension : public FileDialog, public ::testing::WithParamInterface<ExtCase> {};
 
-TEST_P(DefaultExtension, AppliesOnlyWithoutAnExtension)
-{
+TEST_P(DefaultExtension, AppliesOnlyWithoutAnExtension) {
     m_sink.names = {GetParam().typed};
     CFileDialog dlg(FALSE, L"stl", nullptr, OFN_OVERWRITEPROMPT, L"STL Files (*.stl)|*.stl||");
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_STREQ(dlg.GetFileName(), GetParam().file);
     EXPECT_STREQ(dlg.GetFileExt(), GetParam().ext);
-    EXPECT_STREQ(dlg.GetPathName(), (m_wdir + L"/" + GetParam().file).c_str()) << "resolved in the current folder";
+    EXPECT_STREQ(dlg.GetPathName(), (m_wdir + L"/" + GetParam().file).c_str())
+        << "resolved in the current folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(CFileDialog, DefaultExtension,
@@ -102,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(CFileDialog, DefaultExtension,
                                            ExtCase{L"part.v2", L"part.v2", L"v2"},
                                            ExtCase{L"  spaced  ", L"  spaced.stl", L"stl"}));
 
-TEST_F(FileDialog, TheSinkSeesTheRequest)
-{
+TEST_F(FileDialog, TheSinkSeesTheRequest) {
     CFileDialog dlg = SaveAs();
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_EQ(m_sink.requests.size(), 1u);
@@ -115,8 +109,7 @@ TEST_F(FileDialog, TheSinkSeesTheRequest)
     EXPECT_NE(r.flags & OFN_OVERWRITEPROMPT, 0u);
 }
 
-TEST_F(FileDialog, AbsolutePathsAndSubfoldersAreKept)
-{
+TEST_F(FileDialog, AbsolutePathsAndSubfoldersAreKept) {
     ASSERT_EQ(std::system(("mkdir '" + m_dir + "/out'").c_str()), 0);
     m_sink.names = {L"out\\part", m_wdir + L"/abs.stl"};
     CFileDialog first = SaveAs();
@@ -128,8 +121,7 @@ TEST_F(FileDialog, AbsolutePathsAndSubfoldersAreKept)
     EXPECT_STREQ(second.GetPathName(), (m_wdir + L"/abs.stl").c_str());
 }
 
-TEST_F(FileDialog, ExistingNameIsReplacedOnlyAfterYes)
-{
+TEST_F(FileDialog, ExistingNameIsReplacedOnlyAfterYes) {
     Touch("part.stl");
     m_sink.names = {L"part"};
     m_sink.answers = {IDYES};
@@ -141,8 +133,7 @@ TEST_F(FileDialog, ExistingNameIsReplacedOnlyAfterYes)
     EXPECT_STREQ(dlg.GetFileName(), L"part.stl");
 }
 
-TEST_F(FileDialog, NoAsksForTheNameAgain)
-{
+TEST_F(FileDialog, NoAsksForTheNameAgain) {
     Touch("part.stl");
     m_sink.names = {L"part", L"other"};
     m_sink.answers = {IDNO};
@@ -154,8 +145,7 @@ TEST_F(FileDialog, NoAsksForTheNameAgain)
     EXPECT_EQ(m_sink.boxes.size(), 1u);
 }
 
-TEST_F(FileDialog, NoAndThenCancelReturnsCancel)
-{
+TEST_F(FileDialog, NoAndThenCancelReturnsCancel) {
     Touch("part.stl");
     m_sink.names = {L"part"};
     m_sink.answers = {IDNO};
@@ -163,8 +153,7 @@ TEST_F(FileDialog, NoAndThenCancelReturnsCancel)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-TEST_F(FileDialog, WithoutOverwritePromptNothingIsAsked)
-{
+TEST_F(FileDialog, WithoutOverwritePromptNothingIsAsked) {
     Touch("part.stl");
     m_sink.names = {L"part"};
     CFileDialog dlg(FALSE, L"stl", nullptr, OFN_HIDEREADONLY, nullptr);
@@ -172,8 +161,7 @@ TEST_F(FileDialog, WithoutOverwritePromptNothingIsAsked)
     EXPECT_TRUE(m_sink.boxes.empty());
 }
 
-TEST_F(FileDialog, MissingFolderOrFileIsReportedAndAskedAgain)
-{
+TEST_F(FileDialog, MissingFolderOrFileIsReportedAndAskedAgain) {
     m_sink.names = {L"nofolder/part", L"part"};
     CFileDialog save = SaveAs();
     ASSERT_EQ(save.DoModal(), IDOK);
@@ -188,16 +176,14 @@ TEST_F(FileDialog, MissingFolderOrFileIsReportedAndAskedAgain)
     EXPECT_EQ(m_sink.boxes[0], L"absent.dxf\nFile not found.\nCheck the file name and try again.");
 }
 
-TEST_F(FileDialog, EmptyNameKeepsTheDialogOpen)
-{
+TEST_F(FileDialog, EmptyNameKeepsTheDialogOpen) {
     m_sink.names = {L"", L"x"};
     CFileDialog dlg = SaveAs();
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_STREQ(dlg.GetFileName(), L"x.stl");
 }
 
-TEST_F(FileDialog, NoSinkCancels)
-{
+TEST_F(FileDialog, NoSinkCancels) {
     winplat::SetUiSink(nullptr);
     CFileDialog dlg = SaveAs();
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -19,20 +19,19 @@ namespace {
 
 class FindFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
-        for (const char* n : {"part_2.dxf", "part_1.DXF", "part.dxf.bak", "part_10.dxf", "other.dxf", "partx"})
+        for (const char* n :
+             {"part_2.dxf", "part_1.DXF", "part.dxf.bak", "part_10.dxf", "other.dxf", "partx"})
             std::fclose(std::fopen((m_dir + "/" + n).c_str(), "w"));
         FILE* f = std::fopen((m_dir + "/part_1.DXF").c_str(), "w");
         std::fputs("12345", f);
         std::fclose(f);
     }
 
-    std::vector<std::wstring> Find(const std::wstring& pattern)
-    {
+    std::vector<std::wstring> Find(const std::wstring& pattern) {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW data;
         HANDLE h = FindFirstFileW(pattern.c_str(), &data);
@@ -51,26 +50,22 @@ protected:
     std::wstring m_wdir;
 };
 
-TEST_F(FindFile, StarMatchesAPrefixAndExtension)
-{
+TEST_F(FindFile, StarMatchesAPrefixAndExtension) {
     const std::vector<std::wstring> expected = {L"part_1.DXF", L"part_10.dxf", L"part_2.dxf"};
     EXPECT_EQ(Find(m_wdir + L"\\part*.dxf"), expected);
 }
 
-TEST_F(FindFile, QuestionMarkMatchesOneCharacter)
-{
+TEST_F(FindFile, QuestionMarkMatchesOneCharacter) {
     const std::vector<std::wstring> expected = {L"part_1.DXF", L"part_2.dxf"};
     EXPECT_EQ(Find(m_wdir + L"/part_?.dxf"), expected);
 }
 
-TEST_F(FindFile, StarDotStarMatchesNamesWithoutDot)
-{
+TEST_F(FindFile, StarDotStarMatchesNamesWithoutDot) {
     const auto names = Find(m_wdir + L"\\part*.*");
     EXPECT_NE(std::find(names.begin(), names.end(), L"partx"), names.end());
 }
 
-TEST_F(FindFile, EntryCarriesSizeAndAttributes)
-{
+TEST_F(FindFile, EntryCarriesSizeAndAttributes) {
     WIN32_FIND_DATAW data;
     HANDLE h = FindFirstFileW((m_wdir + L"\\PART_1.dxf").c_str(), &data);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -80,8 +75,7 @@ TEST_F(FindFile, EntryCarriesSizeAndAttributes)
     FindClose(h);
 }
 
-TEST_F(FindFile, NothingFoundIsAnInvalidHandle)
-{
+TEST_F(FindFile, NothingFoundIsAnInvalidHandle) {
     WIN32_FIND_DATAW data;
     EXPECT_EQ(FindFirstFileW((m_wdir + L"\\none*.dxf").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -89,8 +83,7 @@ TEST_F(FindFile, NothingFoundIsAnInvalidHandle)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST_F(FindFile, FileAttributesAndDelete)
-{
+TEST_F(FindFile, FileAttributesAndDelete) {
     EXPECT_EQ(GetFileAttributesW((m_wdir + L"\\absent").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW(m_wdir.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_TRUE(DeleteFileW((m_wdir + L"\\other.dxf").c_str()));
@@ -100,10 +93,9 @@ TEST_F(FindFile, FileAttributesAndDelete)
 
 // Windows turns the caller's wildcards into the file system's DOS forms; the
 // names each pattern finds in one folder ("." and ".." left aside).
-TEST_F(FindFile, WildcardsMatchAsOnWindows)
-{
-    for (const char* n : {"model.dxf", "model_top.dxf", "top_model.dxf", "a.txt", "ab.txt", "abc.txt", "noext",
-                          "x.y.z"})
+TEST_F(FindFile, WildcardsMatchAsOnWindows) {
+    for (const char* n : {"model.dxf", "model_top.dxf", "top_model.dxf", "a.txt", "ab.txt",
+                          "abc.txt", "noext", "x.y.z"})
         std::fclose(std::fopen((m_dir + "/" + n).c_str(), "w"));
     ASSERT_EQ(0, mkdir((m_dir + "/sub.d").c_str(), 0700));
     struct Case {
@@ -121,7 +113,8 @@ TEST_F(FindFile, WildcardsMatchAsOnWindows)
         {L"x.*", {L"x.y.z"}},
         {L"*.z", {L"x.y.z"}},
         {L"*.d", {L"sub.d"}},
-        {L"*_*.dxf", {L"model_top.dxf", L"part_1.DXF", L"part_10.dxf", L"part_2.dxf", L"top_model.dxf"}},
+        {L"*_*.dxf",
+         {L"model_top.dxf", L"part_1.DXF", L"part_10.dxf", L"part_2.dxf", L"top_model.dxf"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(winplat::ToUtf8(c.pattern));
@@ -136,8 +129,7 @@ TEST_F(FindFile, WildcardsMatchAsOnWindows)
     EXPECT_EQ(all.size(), 6u + 8u + 1u + 2u);  // with "." and ".."
 }
 
-TEST_F(FindFile, FolderIsReportedAsADirectory)
-{
+TEST_F(FindFile, FolderIsReportedAsADirectory) {
     ASSERT_EQ(0, mkdir((m_dir + "/Sub").c_str(), 0700));
     WIN32_FIND_DATAW data;
     HANDLE h = FindFirstFileW((m_wdir + L"/s?b").c_str(), &data);

@@ -12,8 +12,7 @@ struct BoxSink : winplat::UiSink {
     std::wstring text, caption;
     UINT type = 0;
     int answer = IDNO;
-    int ShowMessageBox(HWND o, const std::wstring& t, const std::wstring& c, UINT ty) override
-    {
+    int ShowMessageBox(HWND o, const std::wstring& t, const std::wstring& c, UINT ty) override {
         owner = o, text = t, caption = c, type = ty;
         return answer;
     }
@@ -22,8 +21,7 @@ struct BoxSink : winplat::UiSink {
     void NotifyShellOpen(const std::wstring&, const std::wstring&) override {}
 };
 
-TEST(MessageBox, GoesToTheSinkAndReturnsItsAnswer)
-{
+TEST(MessageBox, GoesToTheSinkAndReturnsItsAnswer) {
     BoxSink sink;
     winplat::UiSink* old = winplat::SetUiSink(&sink);
     const HWND owner = GetDesktopWindow();
@@ -40,8 +38,7 @@ TEST(MessageBox, GoesToTheSinkAndReturnsItsAnswer)
     EXPECT_EQ(winplat::SetUiSink(old), &sink);
 }
 
-TEST(MessageBox, WithoutASinkGoesToStderr)
-{
+TEST(MessageBox, WithoutASinkGoesToStderr) {
     winplat::UiSink* old = winplat::SetUiSink(nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxW(nullptr, L"caf\u00e9", L"Title", MB_YESNO), IDOK);

@@ -14,30 +14,27 @@
 
 namespace {
 
-std::wstring ExePath()
-{
+std::wstring ExePath() {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     return winplat::FromUtf8(std::string(buf, n > 0 ? n : 0));
 }
 
-HMODULE PlatformLibrary()
-{
+HMODULE PlatformLibrary() {
     return winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&GetModuleFileNameW));
 }
 
-TEST(Module, NullIsTheMainProgram)
-{
+TEST(Module, NullIsTheMainProgram) {
     wchar_t path[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     EXPECT_EQ(std::wstring(path), ExePath());
     EXPECT_EQ(n, std::wcslen(path));
-    EXPECT_EQ(GetModuleHandleW(nullptr), winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&ExePath)));
+    EXPECT_EQ(GetModuleHandleW(nullptr),
+              winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&ExePath)));
     EXPECT_EQ(GetModuleFileNameW(GetModuleHandleW(nullptr), path, MAX_PATH), n);
 }
 
-TEST(Module, SharedObjectHandleIsItsLoadBase)
-{
+TEST(Module, SharedObjectHandleIsItsLoadBase) {
     const HMODULE lib = PlatformLibrary();
     ASSERT_NE(lib, nullptr);
     EXPECT_NE(lib, GetModuleHandleW(nullptr));
@@ -54,8 +51,7 @@ TEST(Module, SharedObjectHandleIsItsLoadBase)
     EXPECT_EQ(GetModuleHandleW(L"libnothing.so"), nullptr);
 }
 
-TEST(Module, ShortBufferIsFilledAndTerminated)
-{
+TEST(Module, ShortBufferIsFilledAndTerminated) {
     wchar_t path[8];
     EXPECT_EQ(GetModuleFileNameW(nullptr, path, 8), 8u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
@@ -63,8 +59,7 @@ TEST(Module, ShortBufferIsFilledAndTerminated)
     EXPECT_EQ(std::wstring(path), ExePath().substr(0, 7));
 }
 
-TEST(Module, UnknownHandleFails)
-{
+TEST(Module, UnknownHandleFails) {
     wchar_t path[MAX_PATH] = L"x";
     int local = 0;
     EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(&local), path, MAX_PATH), 0u);
@@ -72,8 +67,7 @@ TEST(Module, UnknownHandleFails)
     EXPECT_STREQ(path, L"");
 }
 
-TEST(Module, ResourceHandleDefaultsToTheProgram)
-{
+TEST(Module, ResourceHandleDefaultsToTheProgram) {
     const HINSTANCE old = AfxGetResourceHandle();
     AfxSetResourceHandle(nullptr);
     EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleW(nullptr));

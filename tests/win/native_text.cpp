@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(NativeText, EveryByteSurvivesTheRoundTrip)
-{
+TEST(NativeText, EveryByteSurvivesTheRoundTrip) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -19,7 +18,11 @@ TEST(NativeText, EveryByteSurvivesTheRoundTrip)
         {"UTF-8", "caf\xC3\xA9.dxf", L"caf\u00E9.dxf"},
         {"Latin-1", "caf\xE9.dxf", L"caf\xDCE9.dxf"},
         {"lone continuation bytes", "\x80\xBF", L"\xDC80\xDCBF"},
-        {"truncated sequence before a good one", "\xE2\x82" "a\xC3\xA9", L"\xDCE2\xDC82" L"a\u00E9"},
+        {"truncated sequence before a good one",
+         "\xE2\x82"
+         "a\xC3\xA9",
+         L"\xDCE2\xDC82"
+         L"a\u00E9"},
         {"encoded surrogate", "\xED\xB2\x80", L"\xDCED\xDCB2\xDC80"},
         {"overlong slash", "\xC0\xAF", L"\xDCC0\xDCAF"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", L"\xDCF4\xDC90\xDC80\xDC80"},
@@ -36,8 +39,7 @@ TEST(NativeText, EveryByteSurvivesTheRoundTrip)
     }
 }
 
-TEST(NativeText, PathsKeepEscapedBytesAndShowThemAsReplacements)
-{
+TEST(NativeText, PathsKeepEscapedBytesAndShowThemAsReplacements) {
     const std::wstring typed = L"C:\\out\\sortie\xDCE9.stl";
     EXPECT_EQ("/out/sortie\xE9.stl", winplat::ToNativePath(typed));
     // Shown to the user, an escaped byte is the replacement character.

@@ -28,36 +28,31 @@ using testsupport::WriteText;
 
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         m_store = m_dir + "/sub/registry";
         winplat::SetRegistryStorePath(m_store);
     }
-    void TearDown() override
-    {
-        winplat::SetRegistryStorePath("");
-    }
+    void TearDown() override { winplat::SetRegistryStorePath(""); }
 
-    HKEY Create(const wchar_t* path, DWORD* disposition = nullptr)
-    {
+    HKEY Create(const wchar_t* path, DWORD* disposition = nullptr) {
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                  nullptr, &key, disposition),
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, disposition),
                   ERROR_SUCCESS);
         return key;
     }
 
-    static LONG SetDword(HKEY key, const wchar_t* name, DWORD value)
-    {
-        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    static LONG SetDword(HKEY key, const wchar_t* name, DWORD value) {
+        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                              sizeof value);
     }
 
-    static LONG GetDword(HKEY key, const wchar_t* name, DWORD& value)
-    {
+    static LONG GetDword(HKEY key, const wchar_t* name, DWORD& value) {
         DWORD type = REG_NONE, size = sizeof value;
-        const LONG rc = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        const LONG rc =
+            RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
         if (rc == ERROR_SUCCESS) {
             EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
             EXPECT_EQ(size, sizeof(DWORD));
@@ -70,8 +65,7 @@ protected:
     std::string m_store;
 };
 
-TEST_F(Registry, CreateReportsNewThenExistingKey)
-{
+TEST_F(Registry, CreateReportsNewThenExistingKey) {
     DWORD disposition = 0;
     HKEY key = Create(L"Software\\ZYVORA\\Trivane for AutoCAD", &disposition);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
@@ -81,18 +75,19 @@ TEST_F(Registry, CreateReportsNewThenExistingKey)
     RegCloseKey(key);
 }
 
-TEST_F(Registry, ValuesRoundTripThroughTheStore)
-{
+TEST_F(Registry, ValuesRoundTripThroughTheStore) {
     HKEY key = Create(L"Software\\ZYVORA\\Trivane for AutoCAD");
     ASSERT_EQ(SetDword(key, L"Type", 1), ERROR_SUCCESS);
     ASSERT_EQ(SetDword(key, L"Resolution", static_cast<DWORD>(-1)), ERROR_SUCCESS);
     const wchar_t text[] = L"caf\u00e9 \"quoted\" \\ back";
-    ASSERT_EQ(RegSetValueExW(key, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueExW(key, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+        ERROR_SUCCESS);
     RegCloseKey(key);
 
     HKEY again = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ZYVORA\\Trivane for AutoCAD", 0, KEY_READ, &again),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ZYVORA\\Trivane for AutoCAD", 0,
+                            KEY_READ, &again),
               ERROR_SUCCESS);
     DWORD v = 0;
     EXPECT_EQ(GetDword(again, L"type", v), ERROR_SUCCESS);
@@ -102,7 +97,8 @@ TEST_F(Registry, ValuesRoundTripThroughTheStore)
 
     wchar_t buf[64] = {};
     DWORD type = 0, size = sizeof buf;
-    ASSERT_EQ(RegQueryValueExW(again, L"Name", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExW(again, L"Name", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(size, sizeof text);
     EXPECT_STREQ(buf, text);
@@ -112,27 +108,29 @@ TEST_F(Registry, ValuesRoundTripThroughTheStore)
     EXPECT_NE(ReadText(m_store).find("caf\xc3\xa9"), std::string::npos);
 }
 
-TEST_F(Registry, AbsentKeysAndValuesAreNotFound)
-{
+TEST_F(Registry, AbsentKeysAndValuesAreNotFound) {
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Nobody", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Nobody", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
     key = Create(L"Software\\Somebody");
     DWORD v = 0;
     EXPECT_EQ(GetDword(key, L"Missing", v), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
 }
 
-TEST_F(Registry, QueryReportsTheSizeAndShortBuffers)
-{
+TEST_F(Registry, QueryReportsTheSizeAndShortBuffers) {
     HKEY key = Create(L"Software\\S");
     const wchar_t text[] = L"abcdef";
-    ASSERT_EQ(RegSetValueExW(key, L"T", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueExW(key, L"T", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+        ERROR_SUCCESS);
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueExW(key, L"T", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(size, sizeof text);
     wchar_t small[3];
     size = sizeof small;
-    EXPECT_EQ(RegQueryValueExW(key, L"T", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueExW(key, L"T", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size),
+              ERROR_MORE_DATA);
     EXPECT_EQ(size, sizeof text);
     const DWORD bad = 7;
     EXPECT_EQ(RegSetValueExW(key, L"D", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bad), 2),
@@ -140,8 +138,7 @@ TEST_F(Registry, QueryReportsTheSizeAndShortBuffers)
     RegCloseKey(key);
 }
 
-TEST_F(Registry, StaleAndForeignHandlesAreRefused)
-{
+TEST_F(Registry, StaleAndForeignHandlesAreRefused) {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
@@ -156,8 +153,7 @@ TEST_F(Registry, StaleAndForeignHandlesAreRefused)
     EXPECT_EQ(v, 5u);
 }
 
-TEST_F(Registry, WriteReplacesTheFileInsteadOfRewritingIt)
-{
+TEST_F(Registry, WriteReplacesTheFileInsteadOfRewritingIt) {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
     const std::string before = ReadText(m_store);
@@ -169,13 +165,12 @@ TEST_F(Registry, WriteReplacesTheFileInsteadOfRewritingIt)
     EXPECT_NE(ReadText(m_store), before);
     // No temporary file is left beside the store, and it is private.
     EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(m_store.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(Registry, FailedWriteKeepsTheOldStore)
-{
+TEST_F(Registry, FailedWriteKeepsTheOldStore) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root ignores the folder's write permission";
     HKEY key = Create(L"Software\\A");
@@ -188,8 +183,7 @@ TEST_F(Registry, FailedWriteKeepsTheOldStore)
     RegCloseKey(key);
 }
 
-TEST_F(Registry, WriteCutShortKeepsTheOldStore)
-{
+TEST_F(Registry, WriteCutShortKeepsTheOldStore) {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
     const std::string before = ReadText(m_store);
@@ -198,7 +192,9 @@ TEST_F(Registry, WriteCutShortKeepsTheOldStore)
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{16, 16};
+        struct rlimit limit {
+            16, 16
+        };
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::wstring longName(200, L'n');
         _exit(SetDword(key, longName.c_str(), 2) == ERROR_SUCCESS ? 0 : 3);
@@ -208,21 +204,23 @@ TEST_F(Registry, WriteCutShortKeepsTheOldStore)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "the failed write is reported";
     EXPECT_EQ(ReadText(m_store), before);
-    EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0) << "no temp file left";
+    EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0)
+        << "no temp file left";
     RegCloseKey(key);
 }
 
-TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
-{
+TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite) {
     HKEY key = Create(L"Software\\A");
     ASSERT_EQ(SetDword(key, L"V", 1), ERROR_SUCCESS);
-    const std::string damaged = ReadText(m_store).substr(0, 40) + "\n\"V\"=dword:zz\n\x01\x02garbage";
+    const std::string damaged =
+        ReadText(m_store).substr(0, 40) + "\n\"V\"=dword:zz\n\x01\x02garbage";
     WriteText(m_store, damaged);
 
     DWORD v = 0;
     EXPECT_EQ(GetDword(key, L"V", v), ERROR_FILE_NOT_FOUND);
     HKEY missing = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\A", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\A", 0, KEY_READ, &missing),
+              ERROR_FILE_NOT_FOUND);
 
     // The next write starts a fresh store and keeps the damaged one beside it.
     ASSERT_EQ(SetDword(key, L"V", 3), ERROR_SUCCESS);
@@ -234,8 +232,7 @@ TEST_F(Registry, DamagedStoreReadsAsAbsentAndIsKeptAsideOnWrite)
 
 // A store that exists but cannot be read holds keys of others: it is said
 // once, its values read as absent, and no change is written over it.
-TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
-{
+TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten) {
     const std::string others =
         "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n";
     struct Case {
@@ -267,10 +264,13 @@ TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
             int failures = 0;
             HKEY key = nullptr;
             DWORD v = 0;
-            failures |= (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Other", 0, KEY_READ, &key) != ERROR_FILE_NOT_FOUND) << 0;
+            failures |= (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Other", 0, KEY_READ, &key) !=
+                         ERROR_FILE_NOT_FOUND)
+                        << 0;
             failures |= (GetDword(HKEY_CURRENT_USER, L"Keep", v) != ERROR_FILE_NOT_FOUND) << 1;
-            failures |= (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                         &key, nullptr) != ERROR_CANTREAD) << 2;
+            failures |= (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0,
+                                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_CANTREAD)
+                        << 2;
             failures |= (SetDword(HKEY_CURRENT_USER, L"V", 1) != ERROR_CANTREAD) << 3;
             failures |= (RegDeleteValueW(HKEY_CURRENT_USER, L"Keep") != ERROR_FILE_NOT_FOUND) << 4;
             std::fflush(stderr);
@@ -287,18 +287,20 @@ TEST_F(Registry, UnreadableStoreIsReportedOnceAndNeverWritten)
             chmod(m_store.c_str(), 0600);
             EXPECT_EQ(ReadText(m_store), others);
         }
-        EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0) << "nothing beside it";
+        EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/sub' | wc -l) -eq 1").c_str()), 0)
+            << "nothing beside it";
     }
 }
 
 // A store that is a symbolic link stays one: what it points at is replaced,
 // with the keys it held and its mode.
-TEST_F(Registry, LinkedStoreIsWrittenThrough)
-{
+TEST_F(Registry, LinkedStoreIsWrittenThrough) {
     ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((m_dir + "/dotfiles").c_str(), 0700), 0);
     const std::string target = m_dir + "/dotfiles/registry";
-    WriteText(target, "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n");
+    WriteText(
+        target,
+        "TRIVANE-REGISTRY 1\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=dword:00000007\n");
     chmod(target.c_str(), 0640);
     ASSERT_EQ(symlink("../dotfiles/registry", m_store.c_str()), 0);
 
@@ -306,7 +308,7 @@ TEST_F(Registry, LinkedStoreIsWrittenThrough)
     ASSERT_EQ(SetDword(key, L"V", 5), ERROR_SUCCESS);
     RegCloseKey(key);
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(m_store.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(target.c_str(), &st), 0);
@@ -317,8 +319,7 @@ TEST_F(Registry, LinkedStoreIsWrittenThrough)
     EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "/dotfiles' | wc -l) -eq 1").c_str()), 0);
 }
 
-TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate)
-{
+TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate) {
     const int kProcesses = 4, kWrites = 10;
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
@@ -327,8 +328,8 @@ TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate)
         if (pid == 0) {
             int failures = 0;
             HKEY key = nullptr;
-            if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                nullptr) != ERROR_SUCCESS)
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Shared", 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
                 _exit(1);
             for (int i = 0; i < kWrites; ++i) {
                 const std::wstring name = L"p" + std::to_wstring(p) + L"_" + std::to_wstring(i);
@@ -345,7 +346,8 @@ TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Shared", 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Shared", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     for (int p = 0; p < kProcesses; ++p)
         for (int i = 0; i < kWrites; ++i) {
             const std::wstring name = L"p" + std::to_wstring(p) + L"_" + std::to_wstring(i);
@@ -356,8 +358,7 @@ TEST_F(Registry, WritersInOtherProcessesLoseNoUpdate)
     RegCloseKey(key);
 }
 
-TEST_F(Registry, StorePathFollowsTheEnvironment)
-{
+TEST_F(Registry, StorePathFollowsTheEnvironment) {
     winplat::SetRegistryStorePath("");
     setenv("TRIVANE_REGISTRY", (m_dir + "/from-env").c_str(), 1);
     EXPECT_EQ(winplat::GetRegistryStorePath(), m_dir + "/from-env");

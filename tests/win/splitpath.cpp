@@ -33,8 +33,7 @@ const SplitCase kSplitCases[] = {
 
 class SplitPathTable : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitPathTable, SplitsLikeTheCrt)
-{
+TEST_P(SplitPathTable, SplitsLikeTheCrt) {
     const SplitCase& c = GetParam();
     wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
     _wsplitpath(c.path, drive, dir, fname, ext);
@@ -50,15 +49,13 @@ TEST_P(SplitPathTable, SplitsLikeTheCrt)
 
 INSTANTIATE_TEST_SUITE_P(Crt, SplitPathTable, ::testing::ValuesIn(kSplitCases));
 
-TEST(SplitPath, NullPartsAreSkipped)
-{
+TEST(SplitPath, NullPartsAreSkipped) {
     wchar_t dir[_MAX_DIR];
     _wsplitpath(L"C:\\a\\b.c", nullptr, dir, nullptr, nullptr);
     EXPECT_STREQ(dir, L"\\a\\");
 }
 
-TEST(SplitPath, DriveAndFolderConcatenateWithAName)
-{
+TEST(SplitPath, DriveAndFolderConcatenateWithAName) {
     // The module finds files beside itself this way.
     wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
     _wsplitpath(L"/opt/trivane/Trivane_VC80.arx", drive, dir, fname, ext);
@@ -67,8 +64,7 @@ TEST(SplitPath, DriveAndFolderConcatenateWithAName)
     EXPECT_STREQ(help, L"/opt/trivane/Trivane.chm");
 }
 
-TEST(SplitPath, OverlongPartIsCutNotOverrun)
-{
+TEST(SplitPath, OverlongPartIsCutNotOverrun) {
     std::wstring longName(400, L'n');
     const std::wstring path = L"/d/" + longName + L".e";
     wchar_t fname[_MAX_FNAME + 8];
@@ -83,8 +79,7 @@ TEST(SplitPath, OverlongPartIsCutNotOverrun)
     EXPECT_EQ(_wsplitpath_s(nullptr, nullptr, 0, nullptr, 0, small, 4, nullptr, 0), EINVAL);
 }
 
-TEST(MakePath, AddsTheMissingSeparators)
-{
+TEST(MakePath, AddsTheMissingSeparators) {
     wchar_t path[_MAX_PATH];
     _wmakepath(path, L"C", L"\\Tools", L"Trivane", L"chm");
     EXPECT_STREQ(path, L"C:\\Tools\\Trivane.chm");
@@ -94,8 +89,7 @@ TEST(MakePath, AddsTheMissingSeparators)
     EXPECT_STREQ(path, L"/opt/t/x");
 }
 
-TEST(NativePath, BackslashesAndDrivesBecomePosix)
-{
+TEST(NativePath, BackslashesAndDrivesBecomePosix) {
     EXPECT_EQ(winplat::ToNativePath(L"/tmp/u\\ZYVTemp.stl"), "/tmp/u/ZYVTemp.stl");
     EXPECT_EQ(winplat::ToNativePath(L"C:\\Tools\\x.chm"), "/Tools/x.chm");
     EXPECT_EQ(winplat::ToNativePath(L"rel\\caf\u00e9"), "rel/caf\xc3\xa9");

@@ -19,8 +19,7 @@ namespace {
 
 class TempFileName : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         m_wdir = winplat::FromUtf8(m_dir);
@@ -31,8 +30,7 @@ protected:
     std::wstring m_wdir;
 };
 
-TEST_F(TempFileName, MakesAnEmptyPrivateFileUnderANewName)
-{
+TEST_F(TempFileName, MakesAnEmptyPrivateFileUnderANewName) {
     std::set<std::wstring> names;
     for (int i = 0; i < 20; ++i) {
         wchar_t name[MAX_PATH];
@@ -41,7 +39,7 @@ TEST_F(TempFileName, MakesAnEmptyPrivateFileUnderANewName)
         wchar_t expected[32];
         std::swprintf(expected, 32, L"/ZYV%X.tmp", n);
         EXPECT_EQ(m_wdir + expected, name);
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(0, lstat(winplat::ToNativePath(name).c_str(), &st));
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(0600u, st.st_mode & 07777);
@@ -59,8 +57,7 @@ TEST_F(TempFileName, MakesAnEmptyPrivateFileUnderANewName)
 
 // With every name taken by links someone planted, nothing is written
 // through any of them: the call fails.
-TEST_F(TempFileName, PlantedLinksAreNeverFollowed)
-{
+TEST_F(TempFileName, PlantedLinksAreNeverFollowed) {
     const std::string target = m_dir + "/target";
     std::ofstream(target) << "keep";
     for (unsigned n = 1; n <= 0xFFFF; ++n) {
@@ -78,8 +75,7 @@ TEST_F(TempFileName, PlantedLinksAreNeverFollowed)
     EXPECT_EQ("keep", text);
 }
 
-TEST_F(TempFileName, AFolderThatCannotTakeAFileFails)
-{
+TEST_F(TempFileName, AFolderThatCannotTakeAFileFails) {
     std::ofstream(m_dir + "/file") << "x";
     // Open to everyone but not sticky: another user could swap the file for a link.
     ASSERT_EQ(0, mkdir((m_dir + "/open").c_str(), 0777));
@@ -88,8 +84,9 @@ TEST_F(TempFileName, AFolderThatCannotTakeAFileFails)
     ASSERT_EQ(0, chmod((m_dir + "/sticky").c_str(), 01777));
     wchar_t made[MAX_PATH];
     EXPECT_NE(0u, GetTempFileNameW((m_wdir + L"/sticky").c_str(), L"ZYV", 0, made));
-    const std::wstring folders[] = {m_wdir + L"/missing", m_wdir + L"/file", L"/dev/null", L"", m_wdir + L"/open",
-                                    m_wdir + L"/" + std::wstring(300, L'a')};
+    const std::wstring folders[] = {m_wdir + L"/missing", m_wdir + L"/file",
+                                    L"/dev/null",         L"",
+                                    m_wdir + L"/open",    m_wdir + L"/" + std::wstring(300, L'a')};
     for (const std::wstring& folder : folders) {
         wchar_t name[MAX_PATH];
         EXPECT_EQ(0u, GetTempFileNameW(folder.c_str(), L"ZYV", 0, name)) << winplat::ToUtf8(folder);

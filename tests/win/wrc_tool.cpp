@@ -17,18 +17,16 @@ namespace {
 
 class Wrc : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
     }
 
     // Runs wrc on script; returns its exit status and fills m_stderr.
-    int Run(const std::string& script)
-    {
+    int Run(const std::string& script) {
         std::ofstream(m_dir + "/in.rc") << script;
-        const std::string cmd = std::string(WRC_PATH) + " '" + m_dir + "/in.rc' -o '" + m_dir + "/out.cpp' 2>'" +
-                                m_dir + "/err'";
+        const std::string cmd = std::string(WRC_PATH) + " '" + m_dir + "/in.rc' -o '" + m_dir +
+                                "/out.cpp' 2>'" + m_dir + "/err'";
         const int status = std::system(cmd.c_str());
         std::ifstream err(m_dir + "/err");
         std::stringstream s;
@@ -37,8 +35,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     bool OutputExists() const { return access((m_dir + "/out.cpp").c_str(), F_OK) == 0; }
-    std::string Output() const
-    {
+    std::string Output() const {
         std::ifstream in(m_dir + "/out.cpp");
         std::stringstream s;
         s << in.rdbuf();
@@ -57,8 +54,7 @@ struct BadCase {
 
 class WrcRejects : public Wrc, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(WrcRejects, WithFileLineAndNoOutput)
-{
+TEST_P(WrcRejects, WithFileLineAndNoOutput) {
     EXPECT_EQ(Run(GetParam().script), 1);
     EXPECT_NE(m_stderr.find(GetParam().message), std::string::npos) << m_stderr;
     EXPECT_FALSE(OutputExists());
@@ -67,12 +63,15 @@ TEST_P(WrcRejects, WithFileLineAndNoOutput)
 INSTANTIATE_TEST_SUITE_P(
     Tool, WrcRejects,
     ::testing::Values(
-        BadCase{"unknown statement", "\nMENUITEM \"x\"\n", "in.rc:2: unsupported statement 'MENUITEM'"},
+        BadCase{"unknown statement", "\nMENUITEM \"x\"\n",
+                "in.rc:2: unsupported statement 'MENUITEM'"},
         BadCase{"unknown name", "1 DIALOGEX 0,0,10,10\nSTYLE WS_POPUP | WS_NOSUCH\nBEGIN\nEND\n",
                 "in.rc:2: unknown name 'WS_NOSUCH'"},
-        BadCase{"unterminated string", "STRINGTABLE\nBEGIN\n 1 \"open\nEND\n", "in.rc:3: unterminated string"},
+        BadCase{"unterminated string", "STRINGTABLE\nBEGIN\n 1 \"open\nEND\n",
+                "in.rc:3: unterminated string"},
         BadCase{"missing include", "#include \"nothere.h\"\n", "cannot find \"nothere.h\""},
-        BadCase{"string twice", "STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "string 1 defined twice"},
+        BadCase{"string twice", "STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n",
+                "string 1 defined twice"},
         BadCase{"missing endif", "#ifdef X\n", "missing #endif"},
         BadCase{"truncated dialog", "1 DIALOGEX 0,0,10\n", "expected ','"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
@@ -83,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(Wrc, ShorthandControlsTakeTheirDefaultStyles)
-{
+TEST_F(Wrc, ShorthandControlsTakeTheirDefaultStyles) {
     ASSERT_EQ(Run("#define IDC_E 5\n"
                   "#ifndef IDC_E\n#error never\n#endif\n"
                   "7 DIALOG 1, 2, 30, 40\nCAPTION \"C\"\nBEGIN\n"
@@ -104,10 +102,10 @@ TEST_F(Wrc, ShorthandControlsTakeTheirDefaultStyles)
     EXPECT_NE(out.find("{7, L\"C\", 0x80C80000u"), std::string::npos) << out;
 }
 
-TEST_F(Wrc, NonAsciiTextBecomesUniversalNames)
-{
+TEST_F(Wrc, NonAsciiTextBecomesUniversalNames) {
     ASSERT_EQ(Run("STRINGTABLE\nBEGIN\n 3 \"caf\xc3\xa9 \"\"q\"\" \\\\ ?\"\nEND\n"), 0) << m_stderr;
-    EXPECT_NE(Output().find("{3, L\"caf\\U000000E9 \\\"q\\\" \\\\ \\077\"}"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("{3, L\"caf\\U000000E9 \\\"q\\\" \\\\ \\077\"}"), std::string::npos)
+        << Output();
 }
 
 }  // namespace

@@ -17,22 +17,17 @@ const wchar_t kKey[] = L"Software\\ZYVORA\\Trivane for AutoCAD";
 
 class ZeridiRegistry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_folder) << "cannot make a test folder";
         m_dir = m_folder.Path();
         winplat::SetRegistryStorePath(m_dir + "/registry");
     }
-    void TearDown() override
-    {
-        winplat::SetRegistryStorePath("");
-    }
+    void TearDown() override { winplat::SetRegistryStorePath(""); }
     testsupport::TempFolder m_folder{"zeridi"};
     std::string m_dir;
 };
 
-TEST_F(ZeridiRegistry, FirstUseGivesTheDefaultsAndWritesNothing)
-{
+TEST_F(ZeridiRegistry, FirstUseGivesTheDefaultsAndWritesNothing) {
     ZYVRegistry reg;
     EXPECT_EQ(reg.SetKey(kKey, 1), 1);
     EXPECT_EQ(reg.ReadInt(L"Type", 1), 1);
@@ -41,8 +36,7 @@ TEST_F(ZeridiRegistry, FirstUseGivesTheDefaultsAndWritesNothing)
     EXPECT_NE(access((m_dir + "/registry").c_str(), F_OK), 0);
 }
 
-TEST_F(ZeridiRegistry, WrittenIntegersComeBackInANewAccessor)
-{
+TEST_F(ZeridiRegistry, WrittenIntegersComeBackInANewAccessor) {
     {
         ZYVRegistry reg;
         reg.SetKey(kKey, 1);
@@ -55,8 +49,7 @@ TEST_F(ZeridiRegistry, WrittenIntegersComeBackInANewAccessor)
     EXPECT_EQ(reg.ReadInt(L"Resolution", 50), 100);
 }
 
-TEST_F(ZeridiRegistry, WithoutAKeyReadsGiveDefaultsAndWritesFail)
-{
+TEST_F(ZeridiRegistry, WithoutAKeyReadsGiveDefaultsAndWritesFail) {
     ZYVRegistry reg;
     EXPECT_EQ(reg.ReadInt(L"Type", 7), 7);
     EXPECT_EQ(reg.WriteInt(L"Type", 1), 0);
@@ -65,8 +58,7 @@ TEST_F(ZeridiRegistry, WithoutAKeyReadsGiveDefaultsAndWritesFail)
     EXPECT_EQ(reg.WriteInt(L"Type", 1), 0) << "not created without leave";
 }
 
-TEST_F(ZeridiRegistry, DamagedStoreGivesDefaults)
-{
+TEST_F(ZeridiRegistry, DamagedStoreGivesDefaults) {
     std::ofstream(m_dir + "/registry") << "not a registry\n";
     ZYVRegistry reg;
     reg.SetKey(kKey, 0);
@@ -77,8 +69,7 @@ struct RecordingSink : winplat::UiSink {
     std::wstring text, caption;
     UINT type = 0;
     int boxes = 0;
-    int ShowMessageBox(HWND, const std::wstring& t, const std::wstring& c, UINT ty) override
-    {
+    int ShowMessageBox(HWND, const std::wstring& t, const std::wstring& c, UINT ty) override {
         text = t, caption = c, type = ty, ++boxes;
         return IDOK;
     }
@@ -87,8 +78,7 @@ struct RecordingSink : winplat::UiSink {
     void NotifyShellOpen(const std::wstring&, const std::wstring&) override {}
 };
 
-TEST(ZeridiAbout, ShowsAMessageBoxCaptionedWithTheTitle)
-{
+TEST(ZeridiAbout, ShowsAMessageBoxCaptionedWithTheTitle) {
     RecordingSink sink;
     winplat::UiSink* old = winplat::SetUiSink(&sink);
     {

@@ -7,15 +7,15 @@
 
 class CAcExtensionModule {
 public:
-    CAcExtensionModule() : m_bAttached(FALSE), m_hDefaultResource(NULL), m_hModuleResource(NULL), m_module() {}
+    CAcExtensionModule()
+        : m_bAttached(FALSE), m_hDefaultResource(NULL), m_hModuleResource(NULL), m_module() {}
 
     BOOL Attached() const { return m_bAttached; }
     HINSTANCE DefaultResourceInstance() const { return m_hDefaultResource; }
     HINSTANCE ModuleResourceInstance() const { return m_hModuleResource; }
     AFX_EXTENSION_MODULE& Module() { return m_module; }
 
-    BOOL AttachInstance(HINSTANCE hExtInst)
-    {
+    BOOL AttachInstance(HINSTANCE hExtInst) {
         if (m_bAttached)
             return FALSE;
         m_bAttached = AfxInitExtensionModule(m_module, hExtInst);
@@ -27,8 +27,7 @@ public:
         return m_bAttached;
     }
 
-    void DetachInstance()
-    {
+    void DetachInstance() {
         if (m_bAttached) {
             AfxTermExtensionModule(m_module, FALSE);
             m_bAttached = FALSE;

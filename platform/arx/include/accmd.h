@@ -66,8 +66,6 @@ class AcEdCommandStack : public AcRxObject {
 public:
     ACRX_DECLARE_MEMBERS(AcEdCommandStack);
 
-
-
     // eDuplicateKey when the group already has the global name; eInvalidInput
     // for a missing group, name or function.
     virtual Acad::ErrorStatus addCommand(const ACHAR* cmdGroupName, const ACHAR* cmdGlobalName,

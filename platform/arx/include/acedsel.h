@@ -16,7 +16,8 @@
 // the window or crossing of pt1 and pt2. filter: a chain of group-0 type
 // names (wildcards and comma lists), or NULL.
 // RTNORM with a set; RTERROR when nothing was selected; RTCAN on cancel.
-int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss);
+int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct resbuf* filter,
+              ads_name ss);
 int acedSSFree(const ads_name sname);
 int acedSSLength(const ads_name sname, Adesk::Int32* len);
 // RTERROR for an index outside the set.

@@ -25,30 +25,28 @@ struct _ACED_ARXCOMMAND_ENTRY {
 // The module's own command table, in the order of its entries. Hidden, so that
 // each loaded module keeps its own table.
 __attribute__((visibility("hidden"))) inline std::vector<_ACED_ARXCOMMAND_ENTRY*>&
-acedArxCommandTable()
-{
+acedArxCommandTable() {
     static std::vector<_ACED_ARXCOMMAND_ENTRY*> table;
     return table;
 }
 
 struct _ACED_ARXCOMMAND_ENTRY_REGISTRAR {
-    explicit _ACED_ARXCOMMAND_ENTRY_REGISTRAR(_ACED_ARXCOMMAND_ENTRY* entry)
-    {
+    explicit _ACED_ARXCOMMAND_ENTRY_REGISTRAR(_ACED_ARXCOMMAND_ENTRY* entry) {
         acedArxCommandTable().push_back(entry);
     }
 };
 
-#define ACED_ARXCOMMAND_ENTRY_AUTO(classname, group, globCmd, locCmd, cmdFlags, UIContext)    \
-    static _ACED_ARXCOMMAND_ENTRY __ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd = {  \
-        ACRX_T(#group), ACRX_T(#globCmd), ACRX_T(#locCmd), cmdFlags,                         \
-        classname::group##globCmd, UIContext, (UINT)-1};                                     \
+#define ACED_ARXCOMMAND_ENTRY_AUTO(classname, group, globCmd, locCmd, cmdFlags, UIContext)        \
+    static _ACED_ARXCOMMAND_ENTRY __ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd = {      \
+        ACRX_T(#group), ACRX_T(#globCmd), ACRX_T(#locCmd), cmdFlags, classname::group##globCmd,   \
+        UIContext,      (UINT)-1};                                                                \
     static _ACED_ARXCOMMAND_ENTRY_REGISTRAR __ACED_ARXCOMMAND_REG_##classname##_##group##globCmd( \
         &__ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd);
 
-#define ACED_ARXCOMMAND_ENTRYBYID_AUTO(classname, group, globCmd, locCmdId, cmdFlags, UIContext) \
-    static _ACED_ARXCOMMAND_ENTRY __ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd = {  \
-        ACRX_T(#group), ACRX_T(#globCmd), ACRX_T(#globCmd), cmdFlags,                        \
-        classname::group##globCmd, UIContext, (UINT)(locCmdId)};                             \
+#define ACED_ARXCOMMAND_ENTRYBYID_AUTO(classname, group, globCmd, locCmdId, cmdFlags, UIContext)  \
+    static _ACED_ARXCOMMAND_ENTRY __ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd = {      \
+        ACRX_T(#group), ACRX_T(#globCmd), ACRX_T(#globCmd), cmdFlags, classname::group##globCmd,  \
+        UIContext,      (UINT)(locCmdId)};                                                        \
     static _ACED_ARXCOMMAND_ENTRY_REGISTRAR __ACED_ARXCOMMAND_REG_##classname##_##group##globCmd( \
         &__ACED_ARXCOMMAND_ENTRY_##classname##_##group##globCmd);
 
@@ -62,8 +60,7 @@ protected:
 public:
     AcRxDbxApp() : m_hdllInstance(nullptr), m_bUnlocked(true), m_bMDIAware(true) {}
 
-    virtual AcRx::AppRetCode On_kInitAppMsg(void* pkt)
-    {
+    virtual AcRx::AppRetCode On_kInitAppMsg(void* pkt) {
         if (m_bUnlocked)
             acrxDynamicLinker->unlockApplication(pkt);
         if (m_bMDIAware)
@@ -93,26 +90,42 @@ public:
     void SetModuleInstance(HINSTANCE hInstance) { m_hdllInstance = hInstance; }
 
     // The message switch: codes above kEndDialogMsg reach no handler.
-    AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt)
-    {
+    AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
         switch (msg) {
-        case AcRx::kNullMsg: return On_kNullMsg(pkt);
-        case AcRx::kInitAppMsg: return On_kInitAppMsg(pkt);
-        case AcRx::kUnloadAppMsg: return On_kUnloadAppMsg(pkt);
-        case AcRx::kLoadDwgMsg: return On_kLoadDwgMsg(pkt);
-        case AcRx::kUnloadDwgMsg: return On_kUnloadDwgMsg(pkt);
-        case AcRx::kInvkSubrMsg: return On_kInvkSubrMsg(pkt);
-        case AcRx::kCfgMsg: return On_kCfgMsg(pkt);
-        case AcRx::kEndMsg: return On_kEndMsg(pkt);
-        case AcRx::kQuitMsg: return On_kQuitMsg(pkt);
-        case AcRx::kSaveMsg: return On_kSaveMsg(pkt);
-        case AcRx::kDependencyMsg: return On_kDependencyMsg(pkt);
-        case AcRx::kNoDependencyMsg: return On_kNoDependencyMsg(pkt);
-        case AcRx::kOleUnloadAppMsg: return On_kOleUnloadAppMsg(pkt);
-        case AcRx::kPreQuitMsg: return On_kPreQuitMsg(pkt);
-        case AcRx::kInitDialogMsg: return On_kInitDialogMsg(pkt);
-        case AcRx::kEndDialogMsg: return On_kEndDialogMsg(pkt);
-        default: return AcRx::kRetOK;
+            case AcRx::kNullMsg:
+                return On_kNullMsg(pkt);
+            case AcRx::kInitAppMsg:
+                return On_kInitAppMsg(pkt);
+            case AcRx::kUnloadAppMsg:
+                return On_kUnloadAppMsg(pkt);
+            case AcRx::kLoadDwgMsg:
+                return On_kLoadDwgMsg(pkt);
+            case AcRx::kUnloadDwgMsg:
+                return On_kUnloadDwgMsg(pkt);
+            case AcRx::kInvkSubrMsg:
+                return On_kInvkSubrMsg(pkt);
+            case AcRx::kCfgMsg:
+                return On_kCfgMsg(pkt);
+            case AcRx::kEndMsg:
+                return On_kEndMsg(pkt);
+            case AcRx::kQuitMsg:
+                return On_kQuitMsg(pkt);
+            case AcRx::kSaveMsg:
+                return On_kSaveMsg(pkt);
+            case AcRx::kDependencyMsg:
+                return On_kDependencyMsg(pkt);
+            case AcRx::kNoDependencyMsg:
+                return On_kNoDependencyMsg(pkt);
+            case AcRx::kOleUnloadAppMsg:
+                return On_kOleUnloadAppMsg(pkt);
+            case AcRx::kPreQuitMsg:
+                return On_kPreQuitMsg(pkt);
+            case AcRx::kInitDialogMsg:
+                return On_kInitDialogMsg(pkt);
+            case AcRx::kEndDialogMsg:
+                return On_kEndDialogMsg(pkt);
+            default:
+                return AcRx::kRetOK;
         }
     }
 };
@@ -122,8 +135,7 @@ class AcRxArxApp : public AcRxDbxApp {
 public:
     AcRxArxApp() : AcRxDbxApp() {}
 
-    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override
-    {
+    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override {
         AcRx::AppRetCode result = AcRxDbxApp::On_kInitAppMsg(pkt);
         for (_ACED_ARXCOMMAND_ENTRY* entry : acedArxCommandTable()) {
             acedRegCmds->addCommand(entry->pszCmdGroupName, entry->pszCmdGlobalName,
@@ -133,8 +145,7 @@ public:
         return result;
     }
 
-    AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override
-    {
+    AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override {
         AcRx::AppRetCode result = AcRxDbxApp::On_kUnloadAppMsg(pkt);
         for (_ACED_ARXCOMMAND_ENTRY* entry : acedArxCommandTable())
             acedRegCmds->removeCmd(entry->pszCmdGroupName, entry->pszCmdGlobalName);
@@ -148,13 +159,12 @@ public:
 #define ACRX_DEFINE_API_VERSION(version) \
     ACRX_EXPORT int acrxGetApiVersion() { return (version); }
 
-#define IMPLEMENT_ARX_ENTRYPOINT_STD(classname)                                   \
-    classname theApp;                                                             \
-    ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt)  \
-    {                                                                             \
-        return theApp.acrxEntryPoint(msg, pkt);                                   \
+#define IMPLEMENT_ARX_ENTRYPOINT_STD(classname)                                    \
+    classname theApp;                                                              \
+    ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) { \
+        return theApp.acrxEntryPoint(msg, pkt);                                    \
     }
 
-#define IMPLEMENT_ARX_ENTRYPOINT(classname)                                       \
-    IMPLEMENT_ARX_ENTRYPOINT_STD(classname)                                       \
+#define IMPLEMENT_ARX_ENTRYPOINT(classname) \
+    IMPLEMENT_ARX_ENTRYPOINT_STD(classname) \
     ACRX_DEFINE_API_VERSION(ACRX_API_VERSION)

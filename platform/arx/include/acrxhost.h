@@ -57,7 +57,12 @@ public:
     void setEcho(bool echo);
 
     // ---- UI log: what the user would have seen in windows ----------------
-    enum class UiKind { Message, Dialog, FileDialog, ShellOpen };  // Message: a message box (the About box too)
+    enum class UiKind {
+        Message,
+        Dialog,
+        FileDialog,
+        ShellOpen
+    };  // Message: a message box (the About box too)
     struct UiEvent {
         UiKind kind;
         std::wstring caption;

@@ -10,8 +10,9 @@ class AcDbEllipse : public AcDbCurve {
 
 public:
     AcDbEllipse();
-    AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
-                double radiusRatio, double startAngle = 0.0, double endAngle = 6.28318530717958647692);
+    AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
+                const AcGeVector3d& majorAxis, double radiusRatio, double startAngle = 0.0,
+                double endAngle = 6.28318530717958647692);
     ~AcDbEllipse() override;
 
     AcGePoint3d center() const { return m_center; }
@@ -28,8 +29,8 @@ public:
     // eInvalidInput unless the major axis is perpendicular to the normal
     // and the ratio lies in (0, 1].
     Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
-                          const AcGeVector3d& majorAxis, double radiusRatio, double startAngle = 0.0,
-                          double endAngle = 6.28318530717958647692);
+                          const AcGeVector3d& majorAxis, double radiusRatio,
+                          double startAngle = 0.0, double endAngle = 6.28318530717958647692);
 
     double paramAtAngle(double angle) const;
     double angleAtParam(double param) const;

@@ -19,7 +19,10 @@ public:
     AcDbPoint(const AcGePoint3d& position);
     ~AcDbPoint() override;
 
-    AcGePoint3d position() const { assertReadEnabled(); return m_position; }
+    AcGePoint3d position() const {
+        assertReadEnabled();
+        return m_position;
+    }
     Acad::ErrorStatus setPosition(const AcGePoint3d& pt);
     double thickness() const { return m_thickness; }
     Acad::ErrorStatus setThickness(double thickness);
@@ -83,9 +86,10 @@ class AcDbFace : public AcDbEntity {
 
 public:
     AcDbFace();
-    AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3,
-             Adesk::Boolean e0vis = Adesk::kTrue, Adesk::Boolean e1vis = Adesk::kTrue,
-             Adesk::Boolean e2vis = Adesk::kTrue, Adesk::Boolean e3vis = Adesk::kTrue);
+    AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2,
+             const AcGePoint3d& pt3, Adesk::Boolean e0vis = Adesk::kTrue,
+             Adesk::Boolean e1vis = Adesk::kTrue, Adesk::Boolean e2vis = Adesk::kTrue,
+             Adesk::Boolean e3vis = Adesk::kTrue);
     AcDbFace(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2,
              Adesk::Boolean e0vis = Adesk::kTrue, Adesk::Boolean e1vis = Adesk::kTrue,
              Adesk::Boolean e2vis = Adesk::kTrue, Adesk::Boolean e3vis = Adesk::kTrue);
@@ -113,7 +117,8 @@ class AcDbSolid : public AcDbEntity {
 
 public:
     AcDbSolid();
-    AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3);
+    AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2,
+              const AcGePoint3d& pt3);
     AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2);
     ~AcDbSolid() override;
 
@@ -274,8 +279,8 @@ class AcDb2dPolyline : public AcDbCurve {
 public:
     AcDb2dPolyline();
     AcDb2dPolyline(AcDb::Poly2dType type, AcGePoint3dArray& vertices, double elevation = 0,
-                   Adesk::Boolean closed = Adesk::kFalse, double defStartWidth = 0, double defEndWidth = 0,
-                   AcGeDoubleArray* bulges = nullptr);
+                   Adesk::Boolean closed = Adesk::kFalse, double defStartWidth = 0,
+                   double defEndWidth = 0, AcGeDoubleArray* bulges = nullptr);
     ~AcDb2dPolyline() override;
 
     AcDb::Poly2dType polyType() const { return m_type; }
@@ -325,7 +330,8 @@ class AcDb3dPolyline : public AcDbCurve {
 
 public:
     AcDb3dPolyline();
-    AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices, Adesk::Boolean closed = Adesk::kFalse);
+    AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices,
+                   Adesk::Boolean closed = Adesk::kFalse);
     ~AcDb3dPolyline() override;
 
     AcDb::Poly3dType polyType() const { return m_type; }
@@ -559,8 +565,8 @@ class AcDbText : public AcDbEntity {
 
 public:
     AcDbText();
-    AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style = AcDbObjectId::kNull,
-             double height = 0, double rotation = 0);
+    AcDbText(const AcGePoint3d& position, const ACHAR* text,
+             AcDbObjectId style = AcDbObjectId::kNull, double height = 0, double rotation = 0);
     ~AcDbText() override;
 
     AcGePoint3d position() const { return m_position; }

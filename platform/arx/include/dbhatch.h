@@ -17,7 +17,14 @@ class AcDbHatch : public AcDbEntity {
     ACRX_DECLARE_MEMBERS(AcDbHatch);
 
 public:
-    enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 0x10 };
+    enum HatchLoopType {
+        kDefault = 0,
+        kExternal = 1,
+        kPolyline = 2,
+        kDerived = 4,
+        kTextbox = 8,
+        kOutermost = 0x10
+    };
     enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
     enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
 
@@ -51,11 +58,13 @@ public:
     // (positive drawn, negative gap, 0 a dot, which draws nothing here); no
     // dashes is a continuous line. Lines given here replace the pattern's own.
     // eInvalidInput for lines that do not repeat across the offset.
-    Acad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
-                                              double offsetY, const AcGeDoubleArray& dashes);
+    Acad::ErrorStatus appendPatternDefinition(double angle, double baseX, double baseY,
+                                              double offsetX, double offsetY,
+                                              const AcGeDoubleArray& dashes);
     int numPatternDefinitions() const { return static_cast<int>(m_definitions.size()); }
     Acad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
-                                             double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const;
+                                             double& offsetX, double& offsetY,
+                                             AcGeDoubleArray& dashes) const;
     double patternAngle() const { return m_angle; }
     Acad::ErrorStatus setPatternAngle(double angle);
     double patternSpace() const { return m_space; }
@@ -72,7 +81,8 @@ public:
     // eHatchTooDense beyond a million lines (and nothing is kept).
     Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
     int numHatchLines() const { return static_cast<int>(m_lines.size()); }
-    Acad::ErrorStatus getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt, AcGePoint2d& endPt) const;
+    Acad::ErrorStatus getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt,
+                                         AcGePoint2d& endPt) const;
 
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;

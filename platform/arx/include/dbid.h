@@ -27,8 +27,7 @@ public:
     void setNull() { m_id = 0; }
 
     Adesk::IntDbId asOldId() const { return static_cast<Adesk::IntDbId>(m_id); }
-    AcDbObjectId& setFromOldId(Adesk::IntDbId oldId)
-    {
+    AcDbObjectId& setFromOldId(Adesk::IntDbId oldId) {
         m_id = static_cast<Adesk::UInt64>(oldId);
         return *this;
     }
@@ -75,7 +74,9 @@ public:
 // Ids as keys of unordered containers.
 template <>
 struct std::hash<AcDbObjectId> {
-    std::size_t operator()(const AcDbObjectId& id) const { return std::hash<Adesk::IntDbId>()(id.asOldId()); }
+    std::size_t operator()(const AcDbObjectId& id) const {
+        return std::hash<Adesk::IntDbId>()(id.asOldId());
+    }
 };
 
 #endif

@@ -115,8 +115,10 @@ public:
     // The name is allocated for the caller, who frees it with acutDelString.
     ACHAR* layer() const;
     AcDbObjectId layerId() const { return m_layerId; }
-    Acad::ErrorStatus setLayer(const ACHAR* newVal, bool doSubents = true, bool allowHiddenLayer = false);
-    Acad::ErrorStatus setLayer(AcDbObjectId newVal, bool doSubents = true, bool allowHiddenLayer = false);
+    Acad::ErrorStatus setLayer(const ACHAR* newVal, bool doSubents = true,
+                               bool allowHiddenLayer = false);
+    Acad::ErrorStatus setLayer(AcDbObjectId newVal, bool doSubents = true,
+                               bool allowHiddenLayer = false);
 
     ACHAR* linetype() const;
     AcDbObjectId linetypeId() const { return m_linetypeId; }
@@ -208,10 +210,12 @@ public:
 
     Acad::ErrorStatus getBlockTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
     Acad::ErrorStatus getLayerTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
-    Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& pTable,
+                                       AcDb::OpenMode mode = AcDb::kForRead);
     Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
     Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
-    Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& pTable,
+                                     AcDb::OpenMode mode = AcDb::kForRead);
 
     AcDbObjectId blockTableId() const;
     AcDbObjectId layerTableId() const;
@@ -263,8 +267,7 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenM
 
 template <class T_OBJECT>
 inline Acad::ErrorStatus acdbOpenObject(T_OBJECT*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
-                                        bool openErased = false)
-{
+                                        bool openErased = false) {
     AcDbObject* pOpened = nullptr;
     Acad::ErrorStatus es = ::acdbOpenObject(pOpened, id, mode, openErased, T_OBJECT::desc());
     pObj = (es == Acad::eOk) ? T_OBJECT::cast(pOpened) : nullptr;

@@ -38,7 +38,8 @@ public:
     Acad::ErrorStatus removeElementAt(int elem);
     int numElements() const { return static_cast<int>(m_elements.size()); }
     // eInvalidIndex outside the elements.
-    Acad::ErrorStatus getElementAt(int elem, double& offset, AcCmColor& color, AcDbObjectId& linetypeId) const;
+    Acad::ErrorStatus getElementAt(int elem, double& offset, AcCmColor& color,
+                                   AcDbObjectId& linetypeId) const;
 
     void setShowMiters(bool showThem) { m_showMiters = showThem; }
     bool showMiters() const { return m_showMiters; }
@@ -58,7 +59,8 @@ public:
     AcRxObject* clone() const override;
 
 private:
-    friend Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const ACHAR* name);
+    friend Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle,
+                                                            const ACHAR* name);
     struct Element {
         double offset;
         AcCmColor color;
@@ -66,7 +68,8 @@ private:
     };
     std::wstring m_name;
     std::vector<Element> m_elements;
-    bool m_showMiters, m_startSquare, m_startRound, m_startInner, m_endSquare, m_endRound, m_endInner;
+    bool m_showMiters, m_startSquare, m_startRound, m_startInner, m_endSquare, m_endRound,
+        m_endInner;
 };
 
 // A multiline: element lines at the style's offsets, times the scale, from

@@ -72,8 +72,7 @@ private:
         double bulge;
         double startWidth;
         double endWidth;
-        bool operator==(const Vertex& v) const
-        {
+        bool operator==(const Vertex& v) const {
             return pt.x == v.pt.x && pt.y == v.pt.y && bulge == v.bulge;
         }
     };

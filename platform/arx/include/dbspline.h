@@ -31,7 +31,9 @@ public:
     Adesk::Boolean isNull() const;
 
     // Fit data: eNotApplicable for a spline that has none.
-    Adesk::Boolean hasFitData() const { return m_fitPoints.isEmpty() ? Adesk::kFalse : Adesk::kTrue; }
+    Adesk::Boolean hasFitData() const {
+        return m_fitPoints.isEmpty() ? Adesk::kFalse : Adesk::kTrue;
+    }
     int numFitPoints() const { return m_fitPoints.length(); }
     Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
     double fitTolerance() const { return m_fitTol; }
@@ -47,8 +49,8 @@ public:
 
     Acad::ErrorStatus getNurbsData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& closed,
                                    Adesk::Boolean& periodic, AcGePoint3dArray& controlPoints,
-                                   AcGeDoubleArray& knots, AcGeDoubleArray& weights, double& controlPtTol,
-                                   double& knotTol) const;
+                                   AcGeDoubleArray& knots, AcGeDoubleArray& weights,
+                                   double& controlPtTol, double& knotTol) const;
     // eInvalidInput when the counts do not fit together or the knots fall.
     Acad::ErrorStatus setNurbsData(int degree, Adesk::Boolean rational, Adesk::Boolean closed,
                                    Adesk::Boolean periodic, const AcGePoint3dArray& controlPoints,

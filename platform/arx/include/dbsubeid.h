@@ -16,7 +16,9 @@ public:
     Adesk::GsMarker index() const { return m_index; }
     void setIndex(Adesk::GsMarker index) { m_index = index; }
 
-    bool operator==(const AcDbSubentId& id) const { return m_type == id.m_type && m_index == id.m_index; }
+    bool operator==(const AcDbSubentId& id) const {
+        return m_type == id.m_type && m_index == id.m_index;
+    }
     bool operator!=(const AcDbSubentId& id) const { return !(*this == id); }
 
 private:
@@ -30,12 +32,10 @@ public:
     AcDbFullSubentPath() {}
     AcDbFullSubentPath(AcDb::SubentType type, Adesk::GsMarker index) : m_subentId(type, index) {}
     AcDbFullSubentPath(AcDbObjectId entId, AcDb::SubentType type, Adesk::GsMarker index)
-        : m_subentId(type, index)
-    {
+        : m_subentId(type, index) {
         m_objectIds.append(entId);
     }
-    AcDbFullSubentPath(AcDbObjectId entId, AcDbSubentId subId) : m_subentId(subId)
-    {
+    AcDbFullSubentPath(AcDbObjectId entId, AcDbSubentId subId) : m_subentId(subId) {
         m_objectIds.append(entId);
     }
     AcDbFullSubentPath(const AcDbObjectIdArray& objectIds, AcDbSubentId subId)
@@ -49,8 +49,7 @@ public:
     const AcDbSubentId subentId() const { return m_subentId; }
     AcDbSubentId& subentId() { return m_subentId; }
 
-    bool operator==(const AcDbFullSubentPath& p) const
-    {
+    bool operator==(const AcDbFullSubentPath& p) const {
         return m_objectIds == p.m_objectIds && m_subentId == p.m_subentId;
     }
     bool operator!=(const AcDbFullSubentPath& p) const { return !(*this == p); }

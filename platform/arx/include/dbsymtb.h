@@ -55,9 +55,10 @@ class AcDbSymbolTable : public AcDbObject {
 public:
     ~AcDbSymbolTable() override;
 
-    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbObjectId& recordId, bool getErasedRecord = false) const;
-    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbSymbolTableRecord*& pRec, AcDb::OpenMode openMode,
-                            bool openErasedRec = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbObjectId& recordId,
+                            bool getErasedRecord = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbSymbolTableRecord*& pRec,
+                            AcDb::OpenMode openMode, bool openErasedRec = false) const;
     bool has(const ACHAR* name) const;
     bool has(AcDbObjectId id) const;
 
@@ -91,7 +92,8 @@ public:
     void start(bool atBeginning = true, bool skipDeleted = true);
     bool done() const;
     Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
-    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,
+    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord,
+                                AcDb::OpenMode openMode = AcDb::kForRead,
                                 bool openErasedRec = false) const;
     void step(bool forward = true, bool skipDeleted = true);
     Acad::ErrorStatus seek(AcDbObjectId id);
@@ -167,8 +169,8 @@ public:
     ~AcDbBlockTable() override;
 
     using AcDbSymbolTable::getAt;
-    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbBlockTableRecord*& pRec, AcDb::OpenMode openMode,
-                            bool openErasedRec = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbBlockTableRecord*& pRec,
+                            AcDb::OpenMode openMode, bool openErasedRec = false) const;
     using AcDbSymbolTable::add;
     Acad::ErrorStatus add(AcDbBlockTableRecord* pRecord);
     Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbBlockTableRecord* pRecord);
@@ -181,7 +183,8 @@ protected:
 
 class AcDbBlockTableIterator : public AcDbSymbolTableIterator {
 public:
-    Acad::ErrorStatus getRecord(AcDbBlockTableRecord*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,
+    Acad::ErrorStatus getRecord(AcDbBlockTableRecord*& pRecord,
+                                AcDb::OpenMode openMode = AcDb::kForRead,
                                 bool openErasedRec = false) const;
 
 private:
@@ -239,8 +242,8 @@ public:
     ~AcDbLayerTable() override;
 
     using AcDbSymbolTable::getAt;
-    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbLayerTableRecord*& pRec, AcDb::OpenMode openMode,
-                            bool openErasedRec = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbLayerTableRecord*& pRec,
+                            AcDb::OpenMode openMode, bool openErasedRec = false) const;
     using AcDbSymbolTable::add;
     Acad::ErrorStatus add(AcDbLayerTableRecord* pRecord);
     Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbLayerTableRecord* pRecord);
@@ -253,7 +256,8 @@ protected:
 
 class AcDbLayerTableIterator : public AcDbSymbolTableIterator {
 public:
-    Acad::ErrorStatus getRecord(AcDbLayerTableRecord*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,
+    Acad::ErrorStatus getRecord(AcDbLayerTableRecord*& pRecord,
+                                AcDb::OpenMode openMode = AcDb::kForRead,
                                 bool openErasedRec = false) const;
 
 private:
@@ -273,7 +277,10 @@ public:
     Acad::ErrorStatus comments(ACHAR*& pString) const;
     Acad::ErrorStatus setComments(const ACHAR* pString);
     double patternLength() const { return m_patternLength; }
-    void setPatternLength(double patternLength) { assertWriteEnabled(); m_patternLength = patternLength; }
+    void setPatternLength(double patternLength) {
+        assertWriteEnabled();
+        m_patternLength = patternLength;
+    }
     int numDashes() const { return 0; }
 
 private:
@@ -289,8 +296,8 @@ public:
     ~AcDbLinetypeTable() override;
 
     using AcDbSymbolTable::getAt;
-    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbLinetypeTableRecord*& pRec, AcDb::OpenMode openMode,
-                            bool openErasedRec = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* entryName, AcDbLinetypeTableRecord*& pRec,
+                            AcDb::OpenMode openMode, bool openErasedRec = false) const;
     using AcDbSymbolTable::add;
     Acad::ErrorStatus add(AcDbLinetypeTableRecord* pRecord);
     Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbLinetypeTableRecord* pRecord);
@@ -303,7 +310,8 @@ protected:
 
 class AcDbLinetypeTableIterator : public AcDbSymbolTableIterator {
 public:
-    Acad::ErrorStatus getRecord(AcDbLinetypeTableRecord*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,
+    Acad::ErrorStatus getRecord(AcDbLinetypeTableRecord*& pRecord,
+                                AcDb::OpenMode openMode = AcDb::kForRead,
                                 bool openErasedRec = false) const;
 
 private:

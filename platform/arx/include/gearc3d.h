@@ -12,13 +12,15 @@ public:
     AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius);
     AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, const AcGeVector3d& refVec,
                   double radius, double startAngle = 0, double endAngle = 6.28318530717958647692);
-    AcGeCircArc3d(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint);
+    AcGeCircArc3d(const AcGePoint3d& startPoint, const AcGePoint3d& pnt,
+                  const AcGePoint3d& endPoint);
 
     AcGeCircArc3d& set(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius);
     AcGeCircArc3d& set(const AcGePoint3d& cent, const AcGeVector3d& nrm, const AcGeVector3d& refVec,
                        double radius, double startAngle, double endAngle);
     // Through three points; collinear or coincident points leave the arc unchanged.
-    AcGeCircArc3d& set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint);
+    AcGeCircArc3d& set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt,
+                       const AcGePoint3d& endPoint);
     AcGeCircArc3d& set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt,
                        const AcGePoint3d& endPoint, AcGe::ErrorCondition& error);
 
@@ -34,8 +36,14 @@ public:
     bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
     double length() const;
 
-    AcGeCircArc3d& setCenter(const AcGePoint3d& cent) { m_center = cent; return *this; }
-    AcGeCircArc3d& setRadius(double radius) { m_radius = radius; return *this; }
+    AcGeCircArc3d& setCenter(const AcGePoint3d& cent) {
+        m_center = cent;
+        return *this;
+    }
+    AcGeCircArc3d& setRadius(double radius) {
+        m_radius = radius;
+        return *this;
+    }
     AcGeCircArc3d& setAngles(double startAngle, double endAngle);
     AcGeCircArc3d& transformBy(const AcGeMatrix3d& xfm);
 

@@ -41,8 +41,8 @@ public:
 
     AcGeMatrix3d& setCoordSystem(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
                                  const AcGeVector3d& yAxis, const AcGeVector3d& zAxis);
-    void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis,
-                        AcGeVector3d& yAxis, AcGeVector3d& zAxis) const;
+    void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis,
+                        AcGeVector3d& zAxis) const;
 
     AcGeMatrix3d& setToTranslation(const AcGeVector3d& vec);
     AcGeMatrix3d& setToRotation(double angle, const AcGeVector3d& axis,

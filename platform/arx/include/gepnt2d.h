@@ -26,7 +26,11 @@ public:
 
     double operator[](unsigned int i) const { return i == 0 ? x : y; }
     double& operator[](unsigned int i) { return i == 0 ? x : y; }
-    AcGePoint2d& set(double xx, double yy) { x = xx; y = yy; return *this; }
+    AcGePoint2d& set(double xx, double yy) {
+        x = xx;
+        y = yy;
+        return *this;
+    }
 
     double x, y;
 };

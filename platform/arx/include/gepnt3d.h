@@ -18,9 +18,19 @@ public:
     AcGePoint3d& transformBy(const AcGeMatrix3d& leftSide);
 
     AcGePoint3d operator*(double scl) const { return AcGePoint3d(x * scl, y * scl, z * scl); }
-    AcGePoint3d& operator*=(double scl) { x *= scl; y *= scl; z *= scl; return *this; }
+    AcGePoint3d& operator*=(double scl) {
+        x *= scl;
+        y *= scl;
+        z *= scl;
+        return *this;
+    }
     AcGePoint3d operator/(double scl) const { return AcGePoint3d(x / scl, y / scl, z / scl); }
-    AcGePoint3d& operator/=(double scl) { x /= scl; y /= scl; z /= scl; return *this; }
+    AcGePoint3d& operator/=(double scl) {
+        x /= scl;
+        y /= scl;
+        z /= scl;
+        return *this;
+    }
 
     AcGePoint3d operator+(const AcGeVector3d& vec) const;
     AcGePoint3d& operator+=(const AcGeVector3d& vec);
@@ -38,7 +48,12 @@ public:
 
     double operator[](unsigned int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     double& operator[](unsigned int i) { return i == 0 ? x : (i == 1 ? y : z); }
-    AcGePoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    AcGePoint3d& set(double xx, double yy, double zz) {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
 
     double x, y, z;
 };

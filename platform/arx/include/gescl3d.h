@@ -6,7 +6,8 @@ class AcGeScale3d {
 public:
     AcGeScale3d() : sx(1.0), sy(1.0), sz(1.0) {}
     explicit AcGeScale3d(double factor) : sx(factor), sy(factor), sz(factor) {}
-    AcGeScale3d(double xFactor, double yFactor, double zFactor) : sx(xFactor), sy(yFactor), sz(zFactor) {}
+    AcGeScale3d(double xFactor, double yFactor, double zFactor)
+        : sx(xFactor), sy(yFactor), sz(zFactor) {}
 
     static const AcGeScale3d kIdentity;
 

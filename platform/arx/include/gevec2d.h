@@ -29,7 +29,11 @@ public:
 
     double operator[](unsigned int i) const { return i == 0 ? x : y; }
     double& operator[](unsigned int i) { return i == 0 ? x : y; }
-    AcGeVector2d& set(double xx, double yy) { x = xx; y = yy; return *this; }
+    AcGeVector2d& set(double xx, double yy) {
+        x = xx;
+        y = yy;
+        return *this;
+    }
 
     double x, y;
 };

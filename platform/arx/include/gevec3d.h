@@ -21,21 +21,49 @@ public:
 
     AcGeVector3d operator*(double scl) const { return AcGeVector3d(x * scl, y * scl, z * scl); }
     friend AcGeVector3d operator*(double scl, const AcGeVector3d& v) { return v * scl; }
-    AcGeVector3d& operator*=(double scl) { x *= scl; y *= scl; z *= scl; return *this; }
+    AcGeVector3d& operator*=(double scl) {
+        x *= scl;
+        y *= scl;
+        z *= scl;
+        return *this;
+    }
     AcGeVector3d operator/(double scl) const { return AcGeVector3d(x / scl, y / scl, z / scl); }
-    AcGeVector3d& operator/=(double scl) { x /= scl; y /= scl; z /= scl; return *this; }
-    AcGeVector3d operator+(const AcGeVector3d& v) const { return AcGeVector3d(x + v.x, y + v.y, z + v.z); }
-    AcGeVector3d& operator+=(const AcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    AcGeVector3d operator-(const AcGeVector3d& v) const { return AcGeVector3d(x - v.x, y - v.y, z - v.z); }
-    AcGeVector3d& operator-=(const AcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+    AcGeVector3d& operator/=(double scl) {
+        x /= scl;
+        y /= scl;
+        z /= scl;
+        return *this;
+    }
+    AcGeVector3d operator+(const AcGeVector3d& v) const {
+        return AcGeVector3d(x + v.x, y + v.y, z + v.z);
+    }
+    AcGeVector3d& operator+=(const AcGeVector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    AcGeVector3d operator-(const AcGeVector3d& v) const {
+        return AcGeVector3d(x - v.x, y - v.y, z - v.z);
+    }
+    AcGeVector3d& operator-=(const AcGeVector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
     AcGeVector3d operator-() const { return AcGeVector3d(-x, -y, -z); }
-    AcGeVector3d& negate() { x = -x; y = -y; z = -z; return *this; }
+    AcGeVector3d& negate() {
+        x = -x;
+        y = -y;
+        z = -z;
+        return *this;
+    }
 
     double length() const;
     double lengthSqrd() const { return x * x + y * y + z * z; }
     double dotProduct(const AcGeVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
-    AcGeVector3d crossProduct(const AcGeVector3d& v) const
-    {
+    AcGeVector3d crossProduct(const AcGeVector3d& v) const {
         return AcGeVector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
     }
     double angleTo(const AcGeVector3d& vec) const;
@@ -58,7 +86,12 @@ public:
 
     double operator[](unsigned int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     double& operator[](unsigned int i) { return i == 0 ? x : (i == 1 ? y : z); }
-    AcGeVector3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    AcGeVector3d& set(double xx, double yy, double zz) {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
 
     double x, y, z;
 };

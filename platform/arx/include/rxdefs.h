@@ -24,16 +24,8 @@ struct AcRx {
         kEndDialogMsg = 15,
         kSuspendMsg = 16
     };
-    enum AppRetCode : int {
-        kRetOK = 0,
-        kRetError = 3
-    };
-    enum Ordering {
-        kLessThan = -1,
-        kEqual = 0,
-        kGreaterThan = 1,
-        kNotOrderable = 2
-    };
+    enum AppRetCode : int { kRetOK = 0, kRetError = 3 };
+    enum Ordering { kLessThan = -1, kEqual = 0, kGreaterThan = 1, kNotOrderable = 2 };
 };
 
 typedef AcRx::AppRetCode (*AcRxEntryPointFn)(AcRx::AppMsgCode, void*);

@@ -17,40 +17,36 @@
 ON_DECL bool ON_IsValid(double x);
 ON_DECL bool ON_IsValidFloat(float x);
 
-class ON_CLASS ON
-{
+class ON_CLASS ON {
 public:
-  enum object_color_source
-  {
-    color_from_layer = 0,
-    color_from_object = 1,
-    color_from_material = 2,
-    color_from_parent = 3
-  };
-  static object_color_source ObjectColorSource(int i);
+    enum object_color_source {
+        color_from_layer = 0,
+        color_from_object = 1,
+        color_from_material = 2,
+        color_from_parent = 3
+    };
+    static object_color_source ObjectColorSource(int i);
 
-  // How the doubles of a control point are laid out.
-  enum point_style
-  {
-    unknown_point_style = 0,
-    not_rational = 1,           // x, y, z
-    homogeneous_rational = 2,   // w*x, w*y, w*z, w
-    euclidean_rational = 3,     // x, y, z, w
-    intrinsic_point_style = 4   // whatever the object stores
-  };
+    // How the doubles of a control point are laid out.
+    enum point_style {
+        unknown_point_style = 0,
+        not_rational = 1,          // x, y, z
+        homogeneous_rational = 2,  // w*x, w*y, w*z, w
+        euclidean_rational = 3,    // x, y, z, w
+        intrinsic_point_style = 4  // whatever the object stores
+    };
 
-  enum object_type
-  {
-    unknown_object_type = 0,
-    point_object = 1,
-    curve_object = 4,
-    surface_object = 8,
-    brep_object = 0x10,
-    mesh_object = 0x20,
-    annotation_object = 0x200,
-    instance_definition = 0x800,
-    instance_reference = 0x1000,
-    text_dot = 0x2000,
-    any_object = 0xFFFFFFFF
-  };
+    enum object_type {
+        unknown_object_type = 0,
+        point_object = 1,
+        curve_object = 4,
+        surface_object = 8,
+        brep_object = 0x10,
+        mesh_object = 0x20,
+        annotation_object = 0x200,
+        instance_definition = 0x800,
+        instance_reference = 0x1000,
+        text_dot = 0x2000,
+        any_object = 0xFFFFFFFF
+    };
 };

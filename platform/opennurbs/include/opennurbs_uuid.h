@@ -2,12 +2,11 @@
 #include "opennurbs_defines.h"
 
 // A 128-bit universally unique identifier, laid out like a Windows GUID.
-struct ON_CLASS ON_UUID
-{
-  unsigned int Data1;
-  unsigned short Data2;
-  unsigned short Data3;
-  unsigned char Data4[8];
+struct ON_CLASS ON_UUID {
+    unsigned int Data1;
+    unsigned short Data2;
+    unsigned short Data3;
+    unsigned char Data4[8];
 };
 
 ON_EXTERN_DECL const ON_UUID ON_nil_uuid;

@@ -4,8 +4,7 @@
 
 class ON_Xform;
 
-namespace on_nurbs
-{
+namespace on_nurbs {
 
 // The first control point index of the span that evaluates t: the span's
 // knots are knot[s .. s + 2*degree - 1], its control points s .. s + degree.

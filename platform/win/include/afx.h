@@ -117,14 +117,12 @@ public:
     // Format and AppendFormat refuse, at compile time, arguments that cannot
     // pass through '...' (a CString must go as GetString()).
     template <typename... Args>
-    void Format(const wchar_t* pszFormat, Args... args)
-    {
+    void Format(const wchar_t* pszFormat, Args... args) {
         WINPLAT_CHECK_FORMAT_ARGS(Args);
         FormatUnchecked(pszFormat, args...);
     }
     template <typename... Args>
-    void Format(UINT nFormatID, Args... args)
-    {
+    void Format(UINT nFormatID, Args... args) {
         WINPLAT_CHECK_FORMAT_ARGS(Args);
         CStringW format;
         if (format.LoadString(nFormatID))
@@ -133,8 +131,7 @@ public:
             Empty();
     }
     template <typename... Args>
-    void AppendFormat(const wchar_t* pszFormat, Args... args)
-    {
+    void AppendFormat(const wchar_t* pszFormat, Args... args) {
         WINPLAT_CHECK_FORMAT_ARGS(Args);
         AppendFormatUnchecked(pszFormat, args...);
     }

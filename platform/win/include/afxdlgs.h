@@ -21,16 +21,18 @@ public:
 // and the name asked for again.
 class CFileDialog : public CCommonDialog {
 public:
-    explicit CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt = nullptr, LPCWSTR lpszFileName = nullptr,
-                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCWSTR lpszFilter = nullptr,
-                         CWnd* pParentWnd = nullptr, DWORD dwSize = 0, BOOL bVistaStyle = TRUE);
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt = nullptr,
+                         LPCWSTR lpszFileName = nullptr,
+                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                         LPCWSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr, DWORD dwSize = 0,
+                         BOOL bVistaStyle = TRUE);
     ~CFileDialog() override;
 
     INT_PTR DoModal() override;
 
-    CString GetPathName() const;  // the full path chosen
-    CString GetFileName() const;  // name and extension
-    CString GetFileExt() const;  // extension without the dot
+    CString GetPathName() const;   // the full path chosen
+    CString GetFileName() const;   // name and extension
+    CString GetFileExt() const;    // extension without the dot
     CString GetFileTitle() const;  // name without the extension
     CString GetFolderPath() const;
 

@@ -30,31 +30,33 @@ struct AFX_MSGMAP {
 // Without 'override', as MFC spells it; clang is told not to mind in classes
 // that mark their other overrides.
 #ifdef __clang__
-#define WINPLAT_MSGMAP_DECL_BEGIN \
-    _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define WINPLAT_MSGMAP_DECL_BEGIN    \
+    _Pragma("clang diagnostic push") \
+        _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
 #define WINPLAT_MSGMAP_DECL_END _Pragma("clang diagnostic pop")
 #else
 #define WINPLAT_MSGMAP_DECL_BEGIN
 #define WINPLAT_MSGMAP_DECL_END
 #endif
 
-#define DECLARE_MESSAGE_MAP()                                  \
-protected:                                                     \
-    WINPLAT_MSGMAP_DECL_BEGIN                                  \
-    static const AFX_MSGMAP* GetThisMessageMap();              \
-    virtual const AFX_MSGMAP* GetMessageMap() const;           \
+#define DECLARE_MESSAGE_MAP()                        \
+protected:                                           \
+    WINPLAT_MSGMAP_DECL_BEGIN                        \
+    static const AFX_MSGMAP* GetThisMessageMap();    \
+    virtual const AFX_MSGMAP* GetMessageMap() const; \
     WINPLAT_MSGMAP_DECL_END
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                   \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }            \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                              \
-    {                                                                                            \
-        typedef baseClass TheBaseClass;                                                          \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+        typedef baseClass TheBaseClass;                                               \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                                        \
-    {0, 0, 0, 0, 0, nullptr}};                                                                   \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-        return &messageMap;                                                                      \
+#define END_MESSAGE_MAP()                                                                         \
+    { 0, 0, 0, 0, 0, nullptr }                                                                    \
+    }                                                                                             \
+    ;                                                                                             \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+    return &messageMap;                                                                           \
     }
 
 #define ON_BN_CLICKED(id, memberFxn) {WM_COMMAND, BN_CLICKED, (WORD)(id), (WORD)(id), 1, nullptr},
@@ -151,7 +153,8 @@ protected:
 // MFC's exceptions, as far as data exchange throws them.
 class CException : public CObject {
 public:
-    virtual BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
+    virtual BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError,
+                                 UINT* pnHelpContext = nullptr) const;
     void Delete() { delete this; }
 };
 class CUserException : public CException {};

@@ -70,21 +70,25 @@ int _scwprintf(const wchar_t* format, ...);
 
 // Secure template overloads that take the array size, as the VC8 CRT provides.
 template <std::size_t N>
-inline errno_t wcscpy_s(wchar_t (&dest)[N], const wchar_t* src) { return wcscpy_s(dest, N, src); }
+inline errno_t wcscpy_s(wchar_t (&dest)[N], const wchar_t* src) {
+    return wcscpy_s(dest, N, src);
+}
 template <std::size_t N>
-inline errno_t wcscat_s(wchar_t (&dest)[N], const wchar_t* src) { return wcscat_s(dest, N, src); }
+inline errno_t wcscat_s(wchar_t (&dest)[N], const wchar_t* src) {
+    return wcscat_s(dest, N, src);
+}
 template <std::size_t N>
-inline errno_t strcpy_s(char (&dest)[N], const char* src) { return strcpy_s(dest, N, src); }
+inline errno_t strcpy_s(char (&dest)[N], const char* src) {
+    return strcpy_s(dest, N, src);
+}
 template <std::size_t N, typename... Args>
-inline int swprintf_s(wchar_t (&buffer)[N], const wchar_t* format, Args... args)
-{
+inline int swprintf_s(wchar_t (&buffer)[N], const wchar_t* format, Args... args) {
     WINPLAT_CHECK_FORMAT_ARGS(Args);
     return swprintf_s(buffer, N, format, args...);
 }
 template <std::size_t D, std::size_t P, std::size_t F, std::size_t E>
 inline errno_t _wsplitpath_s(const wchar_t* path, wchar_t (&drive)[D], wchar_t (&dir)[P],
-                             wchar_t (&fname)[F], wchar_t (&ext)[E])
-{
+                             wchar_t (&fname)[F], wchar_t (&ext)[E]) {
     return _wsplitpath_s(path, drive, D, dir, P, fname, F, ext, E);
 }
 

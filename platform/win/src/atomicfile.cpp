@@ -26,8 +26,7 @@ std::atomic<long long> g_faultAfter{-1};
 std::atomic<long long> g_faultWritten{0};
 
 // write(2) with the tests' simulated full disk.
-ssize_t RawWrite(int fd, const char* data, std::size_t n)
-{
+ssize_t RawWrite(int fd, const char* data, std::size_t n) {
     const long long limit = g_faultAfter.load();
     if (limit >= 0) {
         const long long room = limit - g_faultWritten.load();
@@ -44,24 +43,21 @@ ssize_t RawWrite(int fd, const char* data, std::size_t n)
     return r;
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path)
-{
+std::string NameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows symbolic links to the path finally written; that path need not
 // exist (a dangling link creates its target). 0 or an errno.
-int ResolveLinks(const std::string& path, std::string& target)
-{
+int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     for (int hop = 0;; ++hop) {
         struct stat st;
@@ -82,8 +78,7 @@ int ResolveLinks(const std::string& path, std::string& target)
     }
 }
 
-void SyncFolder(const std::string& folder)
-{
+void SyncFolder(const std::string& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
@@ -93,8 +88,7 @@ void SyncFolder(const std::string& folder)
 
 }  // namespace
 
-std::string AtomicTempName(const std::string& name, unsigned random, std::size_t nameMax)
-{
+std::string AtomicTempName(const std::string& name, unsigned random, std::size_t nameMax) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random);
     const std::size_t fixed = 1 + std::strlen(suffix);
@@ -108,22 +102,19 @@ std::string AtomicTempName(const std::string& name, unsigned random, std::size_t
     return "." + name.substr(0, keep) + suffix;
 }
 
-void SetAtomicFileWriteFaultAfter(long long bytes)
-{
+void SetAtomicFileWriteFaultAfter(long long bytes) {
     g_faultWritten = 0;
     g_faultAfter = bytes;
 }
 
 AtomicFile::AtomicFile() : m_buffer(new char[kBufferSize]) {}
 
-AtomicFile::~AtomicFile()
-{
+AtomicFile::~AtomicFile() {
     Discard();
     delete[] m_buffer;
 }
 
-bool AtomicFile::Fail(Step step, int err)
-{
+bool AtomicFile::Fail(Step step, int err) {
     if (m_step == Step::None) {
         m_step = step;
         m_errno = err;
@@ -132,8 +123,7 @@ bool AtomicFile::Fail(Step step, int err)
     return false;
 }
 
-void AtomicFile::Discard()
-{
+void AtomicFile::Discard() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -143,8 +133,7 @@ void AtomicFile::Discard()
     m_temp.clear();
 }
 
-bool AtomicFile::Open(const std::string& nativePath, unsigned newMode)
-{
+bool AtomicFile::Open(const std::string& nativePath, unsigned newMode) {
     Discard();
     m_step = Step::None;
     m_errno = 0;
@@ -189,8 +178,8 @@ bool AtomicFile::Open(const std::string& nativePath, unsigned newMode)
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = folder + "/" + AtomicTempName(name, rd(), nameMax);
-        const int fd =
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : newMode);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              exists ? 0600 : newMode);
         if (fd >= 0) {
             m_fd = fd;
             m_temp = temp;
@@ -212,8 +201,7 @@ bool AtomicFile::Open(const std::string& nativePath, unsigned newMode)
     return Fail(Step::Temp, EEXIST);
 }
 
-bool AtomicFile::WriteAll(const char* data, std::size_t n)
-{
+bool AtomicFile::WriteAll(const char* data, std::size_t n) {
     while (n > 0) {
         const ssize_t r = RawWrite(m_fd, data, n);
         if (r < 0) {
@@ -228,15 +216,14 @@ bool AtomicFile::WriteAll(const char* data, std::size_t n)
         m_flushed += static_cast<std::uint64_t>(r);
     }
     if (!m_inPlace && m_flushed - m_synced >= kSyncStep) {
-        (void)::sync_file_range(m_fd, static_cast<off_t>(m_synced), static_cast<off_t>(m_flushed - m_synced),
-                                SYNC_FILE_RANGE_WRITE);
+        (void)::sync_file_range(m_fd, static_cast<off_t>(m_synced),
+                                static_cast<off_t>(m_flushed - m_synced), SYNC_FILE_RANGE_WRITE);
         m_synced = m_flushed;
     }
     return true;
 }
 
-bool AtomicFile::Flush()
-{
+bool AtomicFile::Flush() {
     if (m_fd < 0)
         return false;
     const std::size_t n = m_used;
@@ -244,8 +231,7 @@ bool AtomicFile::Flush()
     return WriteAll(m_buffer, n);
 }
 
-bool AtomicFile::Write(const void* data, std::size_t n)
-{
+bool AtomicFile::Write(const void* data, std::size_t n) {
     if (m_fd < 0)
         return false;
     const char* p = static_cast<const char*>(data);
@@ -264,8 +250,7 @@ bool AtomicFile::Write(const void* data, std::size_t n)
     return true;
 }
 
-bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n)
-{
+bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n) {
     if (m_fd < 0)
         return false;
     if (m_inPlace)
@@ -288,8 +273,7 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n)
     return true;
 }
 
-bool AtomicFile::Commit()
-{
+bool AtomicFile::Commit() {
     if (!Flush())
         return false;
     if (m_inPlace) {

@@ -9,32 +9,27 @@ using winplat::Window;
 class CDialogRunner : public winplat::DialogDriver {
 public:
     CDialogRunner(CDialog& dialog, Window& window, UINT templateId)
-        : m_dialog(dialog), m_window(window), m_templateId(templateId)
-    {
-    }
+        : m_dialog(dialog), m_window(window), m_templateId(templateId) {}
 
     UINT TemplateId() const override { return m_templateId; }
     std::wstring Caption() const override { return m_window.text; }
 
-    std::vector<winplat::DialogControlState> Controls() const override
-    {
+    std::vector<winplat::DialogControlState> Controls() const override {
         std::vector<winplat::DialogControlState> list;
         for (const auto& c : m_window.children)
-            list.push_back({c->id, c->className, c->text, c->style, c->x, c->y, c->cx, c->cy, c->enabled,
-                            c->check == BST_CHECKED, c->pos, c->rangeMin, c->rangeMax});
+            list.push_back({c->id, c->className, c->text, c->style, c->x, c->y, c->cx, c->cy,
+                            c->enabled, c->check == BST_CHECKED, c->pos, c->rangeMin, c->rangeMax});
         return list;
     }
 
-    int DefaultButtonId() const override
-    {
+    int DefaultButtonId() const override {
         for (const auto& c : m_window.children)
             if (c->IsButton() && c->ButtonType() == BS_DEFPUSHBUTTON)
                 return c->id;
         return IDOK;
     }
 
-    bool Click(int id) override
-    {
+    bool Click(int id) override {
         Window* c = Usable(id);
         if (!c || !c->IsButton())
             return false;
@@ -44,8 +39,7 @@ public:
         return true;
     }
 
-    bool SetTrackbarPos(int id, int pos) override
-    {
+    bool SetTrackbarPos(int id, int pos) override {
         Window* c = Usable(id);
         if (!c || !c->IsTrackbar())
             return false;
@@ -53,8 +47,7 @@ public:
         return true;
     }
 
-    bool SetText(int id, const std::wstring& text) override
-    {
+    bool SetText(int id, const std::wstring& text) override {
         Window* c = Usable(id);
         if (!c || !c->IsClass(L"EDIT"))
             return false;
@@ -62,23 +55,22 @@ public:
         return true;
     }
 
-    bool PressButton(int id) override
-    {
+    bool PressButton(int id) override {
         if (m_dialog.m_bEnded)
             return false;
         Window* c = Usable(id);
         // Escape is IDCANCEL even without a Cancel button.
         if (!(c && c->IsPushButton()) && id != IDCANCEL)
             return false;
-        m_dialog.OnCommand(MAKEWPARAM(id, BN_CLICKED), c ? reinterpret_cast<LPARAM>(c->Handle()) : 0);
+        m_dialog.OnCommand(MAKEWPARAM(id, BN_CLICKED),
+                           c ? reinterpret_cast<LPARAM>(c->Handle()) : 0);
         return true;
     }
 
     bool IsEnded() const override { return m_dialog.m_bEnded; }
 
 private:
-    Window* Usable(int id) const
-    {
+    Window* Usable(int id) const {
         if (m_dialog.m_bEnded)
             return nullptr;
         Window* c = m_window.Child(id);
@@ -90,40 +82,41 @@ private:
     UINT m_templateId;
 };
 
-const AFX_MSGMAP* CDialog::GetThisMessageMap()
-{
+const AFX_MSGMAP* CDialog::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, 0, nullptr}};
     static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
     return &map;
 }
 
-const AFX_MSGMAP* CDialog::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
+const AFX_MSGMAP* CDialog::GetMessageMap() const { return GetThisMessageMap(); }
 
-CDialog::CDialog() : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_pParentWnd(nullptr), m_nModalResult(-1), m_bEnded(false)
-{
-}
+CDialog::CDialog()
+    : m_lpszTemplateName(nullptr),
+      m_nIDHelp(0),
+      m_pParentWnd(nullptr),
+      m_nModalResult(-1),
+      m_bEnded(false) {}
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd),
-      m_nModalResult(-1), m_bEnded(false)
-{
-}
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)),
+      m_nIDHelp(nIDTemplate),
+      m_pParentWnd(pParentWnd),
+      m_nModalResult(-1),
+      m_bEnded(false) {}
 
 CDialog::CDialog(LPCWSTR lpszTemplateName, CWnd* pParentWnd)
-    : m_lpszTemplateName(lpszTemplateName), m_nIDHelp(0), m_pParentWnd(pParentWnd), m_nModalResult(-1),
-      m_bEnded(false)
-{
+    : m_lpszTemplateName(lpszTemplateName),
+      m_nIDHelp(0),
+      m_pParentWnd(pParentWnd),
+      m_nModalResult(-1),
+      m_bEnded(false) {
     if (IS_INTRESOURCE(lpszTemplateName))
         m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
 }
 
 CDialog::~CDialog() = default;
 
-INT_PTR CDialog::DoModal()
-{
+INT_PTR CDialog::DoModal() {
     // Only numbered templates exist here; a named one is never found.
     if (!m_lpszTemplateName || !IS_INTRESOURCE(m_lpszTemplateName)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -165,8 +158,7 @@ INT_PTR CDialog::DoModal()
     struct Teardown {
         CDialog& dialog;
         std::unique_ptr<Window>& window;
-        ~Teardown()
-        {
+        ~Teardown() {
             winplat::ForgetWindow(window.get());
             window->wnd = nullptr;
             dialog.m_hWnd = nullptr;
@@ -187,8 +179,7 @@ INT_PTR CDialog::DoModal()
     return m_nModalResult;
 }
 
-BOOL CDialog::OnInitDialog()
-{
+BOOL CDialog::OnInitDialog() {
     // As MFC: the members go into the controls; a failed exchange ends with -1.
     if (!UpdateData(FALSE)) {
         EndDialog(-1);
@@ -197,36 +188,30 @@ BOOL CDialog::OnInitDialog()
     return TRUE;
 }
 
-void CDialog::EndDialog(int nResult)
-{
+void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
     m_bEnded = true;
 }
 
-void CDialog::OnOK()
-{
+void CDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
-{
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {
     if (HIWORD(wParam) != BN_CLICKED)
         return FALSE;
     switch (LOWORD(wParam)) {
-    case IDOK:
-        OnOK();
-        return TRUE;
-    case IDCANCEL:
-        OnCancel();
-        return TRUE;
-    default:
-        return FALSE;
+        case IDOK:
+            OnOK();
+            return TRUE;
+        case IDCANCEL:
+            OnCancel();
+            return TRUE;
+        default:
+            return FALSE;
     }
 }

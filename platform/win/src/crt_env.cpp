@@ -23,12 +23,12 @@ namespace {
 
 std::mutex g_envMutex;
 
-bool SameName(const std::string& a, const std::string& b)
-{
+bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -36,8 +36,7 @@ bool SameName(const std::string& a, const std::string& b)
 // The exact name wins over another spelling of it. Windows has no empty
 // variables ("NAME=" removes one), so an empty value counts as none: TEMP=
 // must not make the root folder the temporary one.
-const char* FindEnv(const std::string& name)
-{
+const char* FindEnv(const std::string& name) {
     if (const char* exact = std::getenv(name.c_str()); exact && *exact)
         return exact;
     for (char** e = environ; e && *e; ++e) {
@@ -49,8 +48,7 @@ const char* FindEnv(const std::string& name)
 }
 
 // Returned pointers stay valid: each distinct value is kept for the process.
-const wchar_t* Keep(const std::wstring& value)
-{
+const wchar_t* Keep(const std::wstring& value) {
     static std::map<std::wstring, std::unique_ptr<wchar_t[]>> kept;
     auto it = kept.find(value);
     if (it == kept.end()) {
@@ -62,11 +60,10 @@ const wchar_t* Keep(const std::wstring& value)
 }
 
 // A folder for this user alone: it exists, is ours, is no symlink, and only we can enter it.
-bool UsablePrivateDir(const std::string& dir)
-{
+bool UsablePrivateDir(const std::string& dir) {
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st{};
+    struct stat st {};
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return false;
     if ((st.st_mode & 0777) != 0700 && chmod(dir.c_str(), 0700) != 0)
@@ -74,9 +71,9 @@ bool UsablePrivateDir(const std::string& dir)
     return true;
 }
 
-bool MakeParents(const std::string& dir)
-{
-    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
+bool MakeParents(const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
+         slash = dir.find('/', slash + 1))
         if (mkdir(dir.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     return true;
@@ -86,8 +83,7 @@ bool MakeParents(const std::string& dir)
 
 namespace winplat {
 
-std::string PrivateTempDir()
-{
+std::string PrivateTempDir() {
     static std::mutex mutex;
     static std::string fallback;
     std::lock_guard<std::mutex> lock(mutex);
@@ -112,8 +108,7 @@ std::string PrivateTempDir()
 
 }  // namespace winplat
 
-extern "C" wchar_t* _wgetenv(const wchar_t* name)
-{
+extern "C" wchar_t* _wgetenv(const wchar_t* name) {
     if (!name || !*name)
         return nullptr;
     const std::string narrow = winplat::ToUtf8(name);
@@ -129,8 +124,7 @@ extern "C" wchar_t* _wgetenv(const wchar_t* name)
     return value ? const_cast<wchar_t*>(Keep(winplat::FromNativeText(value))) : nullptr;
 }
 
-extern "C" int _wputenv(const wchar_t* envstring)
-{
+extern "C" int _wputenv(const wchar_t* envstring) {
     const std::string s = winplat::ToNativeText(envstring ? envstring : L"");
     const auto eq = s.find('=');
     if (eq == std::string::npos || eq == 0) {

@@ -15,9 +15,8 @@
 
 namespace {
 
-bool IsDir(const std::string& path)
-{
-    struct stat st{};
+bool IsDir(const std::string& path) {
+    struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -25,14 +24,13 @@ bool IsDir(const std::string& path)
 
 extern "C" {
 
-int _wunlink(const wchar_t* path)
-{
+int _wunlink(const wchar_t* path) {
     if (!path) {
         errno = EINVAL;
         return -1;
     }
     const std::string p = winplat::ToNativePath(path);
-    struct stat st{};
+    struct stat st {};
     // Like Windows: a folder is not a file to delete.
     if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EACCES;
@@ -41,13 +39,9 @@ int _wunlink(const wchar_t* path)
     return unlink(p.c_str());
 }
 
-int _wremove(const wchar_t* path)
-{
-    return _wunlink(path);
-}
+int _wremove(const wchar_t* path) { return _wunlink(path); }
 
-int _wrename(const wchar_t* oldName, const wchar_t* newName)
-{
+int _wrename(const wchar_t* oldName, const wchar_t* newName) {
     if (!oldName || !newName) {
         errno = EINVAL;
         return -1;
@@ -61,8 +55,7 @@ int _wrename(const wchar_t* oldName, const wchar_t* newName)
     return rename(from.c_str(), to.c_str());
 }
 
-int _waccess(const wchar_t* path, int mode)
-{
+int _waccess(const wchar_t* path, int mode) {
     if (!path) {
         errno = EINVAL;
         return -1;
@@ -76,8 +69,7 @@ int _waccess(const wchar_t* path, int mode)
     return access(winplat::ToNativePath(path).c_str(), m);
 }
 
-int _wmkdir(const wchar_t* path)
-{
+int _wmkdir(const wchar_t* path) {
     if (!path) {
         errno = EINVAL;
         return -1;
@@ -89,8 +81,7 @@ int _wmkdir(const wchar_t* path)
 // a file that does not exist; in a folder that others may write to (/tmp) it
 // also reserves the name by creating the file (empty, mode 0600, O_EXCL), so
 // no one can slip a link in between the naming and the use.
-wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
-{
+wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix) {
     std::wstring folder;
     if (const char* tmp = std::getenv("TMP"); tmp && IsDir(tmp))
         folder = winplat::FromNativeText(tmp);
@@ -102,11 +93,13 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
         errno = ENOENT;
         return nullptr;
     }
-    const bool windowsStyle = folder.find(L'\\') != std::wstring::npos || (folder.size() >= 2 && folder[1] == L':');
+    const bool windowsStyle =
+        folder.find(L'\\') != std::wstring::npos || (folder.size() >= 2 && folder[1] == L':');
     if (folder.back() != L'\\' && folder.back() != L'/')
         folder += windowsStyle ? L'\\' : L'/';
-    struct stat fst{};
-    const bool shared = stat(winplat::ToNativePath(folder).c_str(), &fst) == 0 && (fst.st_mode & (S_IWGRP | S_IWOTH));
+    struct stat fst {};
+    const bool shared = stat(winplat::ToNativePath(folder).c_str(), &fst) == 0 &&
+                        (fst.st_mode & (S_IWGRP | S_IWOTH));
     const std::wstring stem = folder + (prefix ? prefix : L"");
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device rd;
@@ -126,7 +119,7 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
             }
             close(fd);
         } else {
-            struct stat st{};
+            struct stat st {};
             if (lstat(native.c_str(), &st) == 0)
                 continue;
         }
@@ -144,8 +137,7 @@ wchar_t* _wtempnam(const wchar_t* dir, const wchar_t* prefix)
     return nullptr;
 }
 
-std::FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
-{
+std::FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     if (!path || !mode) {
         errno = EINVAL;
         return nullptr;
@@ -162,8 +154,7 @@ std::FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
     return std::fopen(winplat::ToNativePath(path).c_str(), m.c_str());
 }
 
-errno_t _wfopen_s(std::FILE** file, const wchar_t* path, const wchar_t* mode)
-{
+errno_t _wfopen_s(std::FILE** file, const wchar_t* path, const wchar_t* mode) {
     if (!file)
         return EINVAL;
     *file = _wfopen(path, mode);

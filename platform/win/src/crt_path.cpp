@@ -6,17 +6,13 @@
 
 namespace {
 
-bool IsSep(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
+bool IsSep(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 struct Parts {
     std::wstring drive, dir, fname, ext;
 };
 
-Parts Split(const wchar_t* path)
-{
+Parts Split(const wchar_t* path) {
     Parts p;
     std::wstring s(path);
     std::size_t pos = 0;
@@ -45,8 +41,7 @@ Parts Split(const wchar_t* path)
 }
 
 // Copies at most size-1 characters; returns false when the part did not fit.
-bool Put(wchar_t* out, std::size_t size, const std::wstring& part)
-{
+bool Put(wchar_t* out, std::size_t size, const std::wstring& part) {
     if (!out)
         return true;
     const bool fits = part.size() < size;
@@ -58,8 +53,8 @@ bool Put(wchar_t* out, std::size_t size, const std::wstring& part)
 
 }  // namespace
 
-extern "C" void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname, wchar_t* ext)
-{
+extern "C" void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname,
+                            wchar_t* ext) {
     const Parts p = Split(path ? path : L"");
     // The unchecked form cuts each part to the CRT's limits rather than overrun.
     Put(drive, _MAX_DRIVE, p.drive);
@@ -68,10 +63,9 @@ extern "C" void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, w
     Put(ext, _MAX_EXT, p.ext);
 }
 
-extern "C" errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, std::size_t driveSize, wchar_t* dir,
-                                 std::size_t dirSize, wchar_t* fname, std::size_t fnameSize, wchar_t* ext,
-                                 std::size_t extSize)
-{
+extern "C" errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, std::size_t driveSize,
+                                 wchar_t* dir, std::size_t dirSize, wchar_t* fname,
+                                 std::size_t fnameSize, wchar_t* ext, std::size_t extSize) {
     auto clear = [&] {
         if (drive && driveSize)
             drive[0] = 0;
@@ -82,8 +76,9 @@ extern "C" errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, std::size_
         if (ext && extSize)
             ext[0] = 0;
     };
-    if (!path || (drive && !driveSize) || (!drive && driveSize) || (dir && !dirSize) || (!dir && dirSize) ||
-        (fname && !fnameSize) || (!fname && fnameSize) || (ext && !extSize) || (!ext && extSize)) {
+    if (!path || (drive && !driveSize) || (!drive && driveSize) || (dir && !dirSize) ||
+        (!dir && dirSize) || (fname && !fnameSize) || (!fname && fnameSize) || (ext && !extSize) ||
+        (!ext && extSize)) {
         clear();
         return EINVAL;
     }
@@ -100,9 +95,8 @@ extern "C" errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, std::size_
     return 0;
 }
 
-extern "C" void _wmakepath(wchar_t* path, const wchar_t* drive, const wchar_t* dir, const wchar_t* fname,
-                           const wchar_t* ext)
-{
+extern "C" void _wmakepath(wchar_t* path, const wchar_t* drive, const wchar_t* dir,
+                           const wchar_t* fname, const wchar_t* ext) {
     if (!path)
         return;
     std::wstring s;
@@ -114,7 +108,8 @@ extern "C" void _wmakepath(wchar_t* path, const wchar_t* drive, const wchar_t* d
         s += dir;
         if (!IsSep(s.back())) {
             const std::wstring d(dir);
-            s += d.find(L'/') != std::wstring::npos && d.find(L'\\') == std::wstring::npos ? L'/' : L'\\';
+            s += d.find(L'/') != std::wstring::npos && d.find(L'\\') == std::wstring::npos ? L'/'
+                                                                                           : L'\\';
         }
     }
     if (fname)

@@ -6,8 +6,7 @@
 
 extern "C" {
 
-int _vsnwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, va_list args)
-{
+int _vsnwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, va_list args) {
     const std::wstring s = winplat::FormatV(format, args);
     if (!buffer)
         return -1;
@@ -19,8 +18,7 @@ int _vsnwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, va_li
     return s.size() > count ? -1 : static_cast<int>(s.size());
 }
 
-int _snwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, ...)
-{
+int _snwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     const int n = _vsnwprintf(buffer, count, format, args);
@@ -28,8 +26,7 @@ int _snwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, ...)
     return n;
 }
 
-int swprintf_s(wchar_t* buffer, std::size_t size, const wchar_t* format, ...)
-{
+int swprintf_s(wchar_t* buffer, std::size_t size, const wchar_t* format, ...) {
     if (!buffer || !size || !format) {
         errno = EINVAL;
         return -1;
@@ -47,13 +44,11 @@ int swprintf_s(wchar_t* buffer, std::size_t size, const wchar_t* format, ...)
     return static_cast<int>(s.size());
 }
 
-int _vscwprintf(const wchar_t* format, va_list args)
-{
+int _vscwprintf(const wchar_t* format, va_list args) {
     return static_cast<int>(winplat::FormatV(format, args).size());
 }
 
-int _scwprintf(const wchar_t* format, ...)
-{
+int _scwprintf(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     const int n = _vscwprintf(format, args);

@@ -9,8 +9,7 @@ namespace {
 class NoControlException : public CNotSupportedException {
 public:
     explicit NoControlException(int id) : m_id(id) {}
-    BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const override
-    {
+    BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const override {
         if (pnHelpContext)
             *pnHelpContext = 0;
         if (lpszError && nMaxError)
@@ -25,12 +24,12 @@ private:
 }  // namespace
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd), m_hWndLastControl(nullptr), m_bEditLastControl(FALSE)
-{
-}
+    : m_bSaveAndValidate(bSaveAndValidate),
+      m_pDlgWnd(pDlgWnd),
+      m_hWndLastControl(nullptr),
+      m_bEditLastControl(FALSE) {}
 
-HWND CDataExchange::PrepareCtrl(int nIDC)
-{
+HWND CDataExchange::PrepareCtrl(int nIDC) {
     HWND h = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC) : nullptr;
     if (!h)
         throw new NoControlException(nIDC);
@@ -39,20 +38,15 @@ HWND CDataExchange::PrepareCtrl(int nIDC)
     return h;
 }
 
-HWND CDataExchange::PrepareEditCtrl(int nIDC)
-{
+HWND CDataExchange::PrepareEditCtrl(int nIDC) {
     HWND h = PrepareCtrl(nIDC);
     m_bEditLastControl = TRUE;
     return h;
 }
 
-void CDataExchange::Fail()
-{
-    throw new CUserException;
-}
+void CDataExchange::Fail() { throw new CUserException; }
 
-void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
-{
+void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
         value = -1;
@@ -71,8 +65,7 @@ void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
     } while (hWndCtrl && !(::GetWindowLongW(hWndCtrl, GWL_STYLE) & WS_GROUP));
 }
 
-void AFXAPI DDX_Slider(CDataExchange* pDX, int nIDC, int& value)
-{
+void AFXAPI DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
         value = static_cast<int>(::SendMessageW(hWndCtrl, TBM_GETPOS, 0, 0));
@@ -80,8 +73,7 @@ void AFXAPI DDX_Slider(CDataExchange* pDX, int nIDC, int& value)
         ::SendMessageW(hWndCtrl, TBM_SETPOS, TRUE, value);
 }
 
-void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value)
-{
+void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
         value = static_cast<int>(::SendMessageW(hWndCtrl, BM_GETCHECK, 0, 0));
@@ -89,8 +81,7 @@ void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value)
         ::SendMessageW(hWndCtrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
-{
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         const int n = ::GetWindowTextLengthW(hWndCtrl);
@@ -103,8 +94,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
     }
 }
 
-void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value)
-{
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         CString text;
@@ -113,8 +103,8 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value)
         wchar_t* end = nullptr;
         const long v = std::wcstol(text.GetString(), &end, 10);
         if (text.IsEmpty() || *end || v < INT_MIN || v > INT_MAX) {
-            ::MessageBoxW(pDX->m_pDlgWnd ? pDX->m_pDlgWnd->m_hWnd : nullptr, L"Please enter an integer.", nullptr,
-                          MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBoxW(pDX->m_pDlgWnd ? pDX->m_pDlgWnd->m_hWnd : nullptr,
+                          L"Please enter an integer.", nullptr, MB_OK | MB_ICONEXCLAMATION);
             pDX->Fail();
         }
         value = static_cast<int>(v);
@@ -125,8 +115,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value)
     }
 }
 
-void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
-{
+void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
     CString text;

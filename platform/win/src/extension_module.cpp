@@ -8,8 +8,7 @@ std::mutex g_chainMutex;
 CDynLinkLibrary* g_firstDll = nullptr;
 }  // namespace
 
-BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
-{
+BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
     if (!hModule)
         return FALSE;
     if (state.bInitialized)
@@ -22,8 +21,7 @@ BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
     return TRUE;
 }
 
-void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll)
-{
+void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll) {
     if (!state.bInitialized && !bAll)
         return;
     for (;;) {
@@ -45,23 +43,23 @@ void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll)
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
-    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem), m_pNextDLL(nullptr)
-{
+    : m_hModule(state.hModule),
+      m_hResource(state.hResource),
+      m_bSystem(bSystem),
+      m_pNextDLL(nullptr) {
     std::lock_guard<std::mutex> lock(g_chainMutex);
     m_pNextDLL = g_firstDll;
     g_firstDll = this;
 }
 
 CDynLinkLibrary::CDynLinkLibrary(HINSTANCE hModule, HINSTANCE hResource)
-    : m_hModule(hModule), m_hResource(hResource), m_bSystem(FALSE), m_pNextDLL(nullptr)
-{
+    : m_hModule(hModule), m_hResource(hResource), m_bSystem(FALSE), m_pNextDLL(nullptr) {
     std::lock_guard<std::mutex> lock(g_chainMutex);
     m_pNextDLL = g_firstDll;
     g_firstDll = this;
 }
 
-CDynLinkLibrary::~CDynLinkLibrary()
-{
+CDynLinkLibrary::~CDynLinkLibrary() {
     std::lock_guard<std::mutex> lock(g_chainMutex);
     for (CDynLinkLibrary** p = &g_firstDll; *p; p = &(*p)->m_pNextDLL)
         if (*p == this) {
@@ -70,8 +68,7 @@ CDynLinkLibrary::~CDynLinkLibrary()
         }
 }
 
-CDynLinkLibrary* AFXAPI AfxGetFirstDynLinkLibrary()
-{
+CDynLinkLibrary* AFXAPI AfxGetFirstDynLinkLibrary() {
     std::lock_guard<std::mutex> lock(g_chainMutex);
     return g_firstDll;
 }

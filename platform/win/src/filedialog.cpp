@@ -11,24 +11,19 @@
 
 namespace {
 
-bool IsSep(wchar_t c)
-{
-    return c == L'/' || c == L'\\';
-}
+bool IsSep(wchar_t c) { return c == L'/' || c == L'\\'; }
 
-std::size_t NameStart(const std::wstring& path)
-{
+std::size_t NameStart(const std::wstring& path) {
     const auto sep = path.find_last_of(L"\\/");
     return sep == std::wstring::npos ? (path.size() >= 2 && path[1] == L':' ? 2 : 0) : sep + 1;
 }
 
-bool IsAbsolute(const std::wstring& path)
-{
-    return (!path.empty() && IsSep(path[0])) || (path.size() >= 3 && path[1] == L':' && IsSep(path[2]));
+bool IsAbsolute(const std::wstring& path) {
+    return (!path.empty() && IsSep(path[0])) ||
+           (path.size() >= 3 && path[1] == L':' && IsSep(path[2]));
 }
 
-std::wstring CurrentFolder()
-{
+std::wstring CurrentFolder() {
     char buf[PATH_MAX];
     return getcwd(buf, sizeof buf) ? winplat::FromNativeText(buf) : std::wstring(L".");
 }
@@ -39,10 +34,13 @@ const int kMaxAttempts = 100;
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
-                         LPCWSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
-    : CCommonDialog(pParentWnd), m_ofn(), m_bOpenFileDialog(bOpenFileDialog), m_szFileName(), m_szFileTitle()
-{
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszFileName,
+                         DWORD dwFlags, LPCWSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
+    : CCommonDialog(pParentWnd),
+      m_ofn(),
+      m_bOpenFileDialog(bOpenFileDialog),
+      m_szFileName(),
+      m_szFileTitle() {
     m_strFilter = lpszFilter ? lpszFilter : L"";
     m_strDefExt = lpszDefExt ? lpszDefExt : L"";
     if (lpszFileName)
@@ -61,8 +59,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszF
 
 CFileDialog::~CFileDialog() = default;
 
-INT_PTR CFileDialog::DoModal()
-{
+INT_PTR CFileDialog::DoModal() {
     winplat::UiSink* sink = winplat::GetUiSink();
     if (!sink)
         return IDCANCEL;
@@ -85,8 +82,9 @@ INT_PTR CFileDialog::DoModal()
             continue;  // no name: the dialog stays open
         std::wstring path = typed;
         if (!IsAbsolute(path)) {
-            std::wstring base = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir
-                                                                                   : CurrentFolder();
+            std::wstring base = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir
+                                    ? m_ofn.lpstrInitialDir
+                                    : CurrentFolder();
             if (!IsSep(base.back()))
                 base += L'/';
             path = base + path;
@@ -94,15 +92,17 @@ INT_PTR CFileDialog::DoModal()
         const std::size_t nameAt = NameStart(path);
         if (!request.defaultExt.empty() && path.find(L'.', nameAt) == std::wstring::npos) {
             path += L'.';
-            path += request.defaultExt[0] == L'.' ? request.defaultExt.substr(1) : request.defaultExt;
+            path +=
+                request.defaultExt[0] == L'.' ? request.defaultExt.substr(1) : request.defaultExt;
         }
         const std::wstring name = path.substr(nameAt);
         const std::string native = winplat::ToNativePath(path);
         const std::string folder = winplat::ToNativePath(path.substr(0, nameAt));
-        struct stat st{};
+        struct stat st {};
         const bool exists = stat(native.c_str(), &st) == 0;
-        struct stat dst{};
-        const bool folderExists = folder.empty() || (stat(folder.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode));
+        struct stat dst {};
+        const bool folderExists =
+            folder.empty() || (stat(folder.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode));
         const std::wstring caption = request.title;
         if (exists && S_ISDIR(st.st_mode)) {
             // A folder typed as the name: the real dialog opens it; ask again.
@@ -110,67 +110,68 @@ INT_PTR CFileDialog::DoModal()
             continue;
         }
         if ((m_ofn.Flags & OFN_PATHMUSTEXIST || !request.open) && !folderExists) {
-            ::MessageBoxW(owner, (path.substr(0, nameAt) + L"\nPath does not exist.\nCheck the path and try again.").c_str(),
-                          caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBoxW(
+                owner,
+                (path.substr(0, nameAt) + L"\nPath does not exist.\nCheck the path and try again.")
+                    .c_str(),
+                caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
             request.fileName = typed;
             continue;
         }
         if (request.open && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
-            ::MessageBoxW(owner, (name + L"\nFile not found.\nCheck the file name and try again.").c_str(),
+            ::MessageBoxW(owner,
+                          (name + L"\nFile not found.\nCheck the file name and try again.").c_str(),
                           caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
             request.fileName = typed;
             continue;
         }
         if (!request.open && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists) {
-            const int answer = ::MessageBoxW(owner, (name + L" already exists.\nDo you want to replace it?").c_str(),
-                                             L"Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION);
+            const int answer = ::MessageBoxW(
+                owner, (name + L" already exists.\nDo you want to replace it?").c_str(),
+                L"Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION);
             if (answer != IDYES) {
                 request.fileName = typed;
                 continue;
             }
         }
         if (path.size() >= m_ofn.nMaxFile || !m_ofn.lpstrFile) {
-            ::MessageBoxW(owner, L"The file name is too long.", caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBoxW(owner, L"The file name is too long.", caption.c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
         wcscpy_s(m_ofn.lpstrFile, m_ofn.nMaxFile, path.c_str());
         m_ofn.nFileOffset = static_cast<WORD>(nameAt);
         const auto dot = path.rfind(L'.');
-        m_ofn.nFileExtension = static_cast<WORD>(dot != std::wstring::npos && dot >= nameAt ? dot + 1 : 0);
+        m_ofn.nFileExtension =
+            static_cast<WORD>(dot != std::wstring::npos && dot >= nameAt ? dot + 1 : 0);
         if (m_ofn.lpstrFileTitle && m_ofn.nMaxFileTitle)
-            wcsncpy_s(m_ofn.lpstrFileTitle, m_ofn.nMaxFileTitle, name.c_str(), m_ofn.nMaxFileTitle - 1);
+            wcsncpy_s(m_ofn.lpstrFileTitle, m_ofn.nMaxFileTitle, name.c_str(),
+                      m_ofn.nMaxFileTitle - 1);
         return IDOK;
     }
     return IDCANCEL;
 }
 
-CString CFileDialog::GetPathName() const
-{
-    return CString(m_ofn.lpstrFile);
-}
+CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile); }
 
-CString CFileDialog::GetFileName() const
-{
+CString CFileDialog::GetFileName() const {
     const std::wstring path = m_ofn.lpstrFile ? m_ofn.lpstrFile : L"";
     return CString(path.substr(NameStart(path)));
 }
 
-CString CFileDialog::GetFileExt() const
-{
+CString CFileDialog::GetFileExt() const {
     const std::wstring name = GetFileName().GetString();
     const auto dot = name.rfind(L'.');
     return dot == std::wstring::npos ? CString() : CString(name.substr(dot + 1));
 }
 
-CString CFileDialog::GetFileTitle() const
-{
+CString CFileDialog::GetFileTitle() const {
     const std::wstring name = GetFileName().GetString();
     const auto dot = name.rfind(L'.');
     return CString(dot == std::wstring::npos ? name : name.substr(0, dot));
 }
 
-CString CFileDialog::GetFolderPath() const
-{
+CString CFileDialog::GetFolderPath() const {
     const std::wstring path = m_ofn.lpstrFile ? m_ofn.lpstrFile : L"";
     const std::size_t at = NameStart(path);
     return CString(path.substr(0, at > 1 ? at - 1 : at));

@@ -25,8 +25,7 @@ namespace {
 // matches names without a dot.
 enum : wchar_t { kDosStar = 0xF001, kDosQm = 0xF002, kDosDot = 0xF003 };
 
-std::wstring DosPattern(const std::wstring& pattern)
-{
+std::wstring DosPattern(const std::wstring& pattern) {
     if (pattern == L"*" || pattern == L"*.*")
         return L"*";
     std::wstring out;
@@ -36,7 +35,8 @@ std::wstring DosPattern(const std::wstring& pattern)
             out += kDosQm;
         } else if (c == L'.' && i + 1 == pattern.size() && i > 0 && pattern[i - 1] == L'*') {
             out.back() = kDosStar;
-        } else if (c == L'.' && i + 1 < pattern.size() && (pattern[i + 1] == L'?' || pattern[i + 1] == L'*')) {
+        } else if (c == L'.' && i + 1 < pattern.size() &&
+                   (pattern[i + 1] == L'?' || pattern[i + 1] == L'*')) {
             out += kDosDot;
         } else {
             out += c;
@@ -47,8 +47,7 @@ std::wstring DosPattern(const std::wstring& pattern)
 
 // Matches a DOS-form pattern against a whole name, case-insensitively.
 // can[j] holds whether the pattern so far can end just before name[j].
-bool Match(const std::wstring& pattern, const std::wstring& name)
-{
+bool Match(const std::wstring& pattern, const std::wstring& name) {
     const std::size_t n = name.size();
     const std::size_t lastDot = name.rfind(L'.');
     std::vector<char> can(n + 1, 0), next(n + 1, 0);
@@ -60,34 +59,34 @@ bool Match(const std::wstring& pattern, const std::wstring& name)
                 continue;
             const bool atEnd = j == n;
             switch (p) {
-            case L'*':
-                for (std::size_t k = j; k <= n; ++k)
-                    next[k] = 1;
-                break;
-            case kDosStar:
-                // Any run of characters that does not take the last dot.
-                for (std::size_t k = j; k <= n; ++k) {
-                    next[k] = 1;
-                    if (k < n && k == lastDot)
-                        break;
-                }
-                break;
-            case kDosQm:
-                if (atEnd || name[j] == L'.')
-                    next[j] = 1;
-                else
-                    next[j + 1] = 1;
-                break;
-            case kDosDot:
-                if (atEnd)
-                    next[j] = 1;
-                else if (name[j] == L'.')
-                    next[j + 1] = 1;
-                break;
-            default:
-                if (!atEnd && std::towlower(p) == std::towlower(name[j]))
-                    next[j + 1] = 1;
-                break;
+                case L'*':
+                    for (std::size_t k = j; k <= n; ++k)
+                        next[k] = 1;
+                    break;
+                case kDosStar:
+                    // Any run of characters that does not take the last dot.
+                    for (std::size_t k = j; k <= n; ++k) {
+                        next[k] = 1;
+                        if (k < n && k == lastDot)
+                            break;
+                    }
+                    break;
+                case kDosQm:
+                    if (atEnd || name[j] == L'.')
+                        next[j] = 1;
+                    else
+                        next[j + 1] = 1;
+                    break;
+                case kDosDot:
+                    if (atEnd)
+                        next[j] = 1;
+                    else if (name[j] == L'.')
+                        next[j + 1] = 1;
+                    break;
+                default:
+                    if (!atEnd && std::towlower(p) == std::towlower(name[j]))
+                        next[j + 1] = 1;
+                    break;
             }
         }
         can.swap(next);
@@ -105,16 +104,15 @@ struct FindHandle {
     std::size_t next = 0;
 };
 
-void UnixToFileTime(time_t t, FILETIME& ft)
-{
+void UnixToFileTime(time_t t, FILETIME& ft) {
     // 100 ns ticks since 1601-01-01.
-    const unsigned long long ticks = (static_cast<unsigned long long>(t) + 11644473600ULL) * 10000000ULL;
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(t) + 11644473600ULL) * 10000000ULL;
     ft.dwLowDateTime = static_cast<DWORD>(ticks);
     ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
 }
 
-DWORD Attributes(const std::wstring& name, const struct stat& st)
-{
+DWORD Attributes(const std::wstring& name, const struct stat& st) {
     DWORD a = 0;
     if (S_ISDIR(st.st_mode))
         a |= FILE_ATTRIBUTE_DIRECTORY;
@@ -127,14 +125,14 @@ DWORD Attributes(const std::wstring& name, const struct stat& st)
     return a;
 }
 
-void Fill(const Entry& e, WIN32_FIND_DATAW& data)
-{
+void Fill(const Entry& e, WIN32_FIND_DATAW& data) {
     data = WIN32_FIND_DATAW{};
     data.dwFileAttributes = Attributes(e.name, e.st);
     UnixToFileTime(e.st.st_ctime, data.ftCreationTime);
     UnixToFileTime(e.st.st_atime, data.ftLastAccessTime);
     UnixToFileTime(e.st.st_mtime, data.ftLastWriteTime);
-    const unsigned long long size = S_ISDIR(e.st.st_mode) ? 0 : static_cast<unsigned long long>(e.st.st_size);
+    const unsigned long long size =
+        S_ISDIR(e.st.st_mode) ? 0 : static_cast<unsigned long long>(e.st.st_size);
     data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
     data.nFileSizeLow = static_cast<DWORD>(size);
     const std::size_t n = std::min<std::size_t>(e.name.size(), MAX_PATH - 1);
@@ -146,8 +144,7 @@ void Fill(const Entry& e, WIN32_FIND_DATAW& data)
 
 extern "C" {
 
-HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
-{
+HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     if (!lpFileName || !*lpFileName || !lpFindFileData) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -196,8 +193,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
     return handle;
 }
 
-BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
-{
+BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
     if (!hFindFile || hFindFile == INVALID_HANDLE_VALUE || !lpFindFileData) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -211,8 +207,7 @@ BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
     return TRUE;
 }
 
-BOOL WINAPI FindClose(HANDLE hFindFile)
-{
+BOOL WINAPI FindClose(HANDLE hFindFile) {
     if (!hFindFile || hFindFile == INVALID_HANDLE_VALUE) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -221,34 +216,34 @@ BOOL WINAPI FindClose(HANDLE hFindFile)
     return TRUE;
 }
 
-DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName)
-{
+DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName) {
     if (!lpFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_FILE_ATTRIBUTES;
     }
     const std::string path = winplat::ToNativePath(lpFileName);
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
     const auto slash = path.rfind('/');
-    return Attributes(winplat::FromNativeText(slash == std::string::npos ? path : path.substr(slash + 1)), st);
+    return Attributes(
+        winplat::FromNativeText(slash == std::string::npos ? path : path.substr(slash + 1)), st);
 }
 
-BOOL WINAPI DeleteFileW(LPCWSTR lpFileName)
-{
+BOOL WINAPI DeleteFileW(LPCWSTR lpFileName) {
     if (_wunlink(lpFileName) == 0)
         return TRUE;
-    SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+    SetLastError(errno == ENOENT    ? ERROR_FILE_NOT_FOUND
+                 : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                    : ERROR_ACCESS_DENIED);
     return FALSE;
 }
 
 // The TEMP folder of _wgetenv with a trailing separator; the length without the
 // terminator, or the size needed when the buffer is too small.
-DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer)
-{
+DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
     const wchar_t* temp = _wgetenv(L"TMP");
     if (!temp)
         temp = _wgetenv(L"TEMP");
@@ -261,8 +256,7 @@ DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer)
     return static_cast<DWORD>(path.size());
 }
 
-DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer)
-{
+DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf))
         return 0;

@@ -13,9 +13,9 @@ namespace {
 
 enum class Size { Default, Char, Short, Long32, Long64, Ptr, LongDouble, Narrow, Wide };
 
-void Pad(std::wstring& out, const std::wstring& text, int width, bool left)
-{
-    const int fill = width > static_cast<int>(text.size()) ? width - static_cast<int>(text.size()) : 0;
+void Pad(std::wstring& out, const std::wstring& text, int width, bool left) {
+    const int fill =
+        width > static_cast<int>(text.size()) ? width - static_cast<int>(text.size()) : 0;
     if (!left)
         out.append(fill, L' ');
     out += text;
@@ -23,22 +23,18 @@ void Pad(std::wstring& out, const std::wstring& text, int width, bool left)
         out.append(fill, L' ');
 }
 
-std::wstring Widen(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
+std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // Whether %c or %s takes a narrow argument: h always; in a wide format the
 // upper-case forms too, unless l or w says wide.
-bool TakesNarrow(wchar_t type, Size size)
-{
-    return size == Size::Short || ((type == L'C' || type == L'S') && size != Size::Long32 && size != Size::Wide);
+bool TakesNarrow(wchar_t type, Size size) {
+    return size == Size::Short ||
+           ((type == L'C' || type == L'S') && size != Size::Long32 && size != Size::Wide);
 }
 
 // The length of s up to its terminator, but at most precision when that is set.
 template <typename C>
-std::size_t BoundedLength(const C* s, int precision)
-{
+std::size_t BoundedLength(const C* s, int precision) {
     std::size_t n = 0;
     while ((precision < 0 || n < static_cast<std::size_t>(precision)) && s[n])
         ++n;
@@ -47,8 +43,7 @@ std::size_t BoundedLength(const C* s, int precision)
 
 // Formats one numeric conversion with the C library from a narrow spec.
 template <typename T>
-std::wstring FormatNumber(const std::string& spec, T value)
-{
+std::wstring FormatNumber(const std::string& spec, T value) {
     char small[128];
     int n = std::snprintf(small, sizeof small, spec.c_str(), value);
     if (n < 0)
@@ -63,8 +58,7 @@ std::wstring FormatNumber(const std::string& spec, T value)
 
 }  // namespace
 
-std::wstring FormatV(const wchar_t* format, va_list argsIn)
-{
+std::wstring FormatV(const wchar_t* format, va_list argsIn) {
     std::wstring out;
     if (!format)
         return out;
@@ -144,98 +138,102 @@ std::wstring FormatV(const wchar_t* format, va_list argsIn)
             spec += "." + std::to_string(precision);
 
         switch (type) {
-        case L'd':
-        case L'i':
-        case L'u':
-        case L'o':
-        case L'x':
-        case L'X': {
-            const bool isSigned = type == L'd' || type == L'i';
-            long long sv = 0;
-            unsigned long long uv = 0;
-            switch (size) {
-            case Size::Long64:
-                sv = va_arg(args, long long);
-                uv = static_cast<unsigned long long>(sv);
+            case L'd':
+            case L'i':
+            case L'u':
+            case L'o':
+            case L'x':
+            case L'X': {
+                const bool isSigned = type == L'd' || type == L'i';
+                long long sv = 0;
+                unsigned long long uv = 0;
+                switch (size) {
+                    case Size::Long64:
+                        sv = va_arg(args, long long);
+                        uv = static_cast<unsigned long long>(sv);
+                        break;
+                    case Size::Ptr:
+                        sv = static_cast<long long>(va_arg(args, std::intptr_t));
+                        uv = static_cast<unsigned long long>(static_cast<std::uintptr_t>(sv));
+                        break;
+                    default: {
+                        const int v = va_arg(args, int);
+                        sv = size == Size::Short  ? static_cast<short>(v)
+                             : size == Size::Char ? static_cast<signed char>(v)
+                                                  : v;
+                        const unsigned uvv = static_cast<unsigned>(v);
+                        uv = size == Size::Short  ? static_cast<unsigned short>(uvv)
+                             : size == Size::Char ? static_cast<unsigned char>(uvv)
+                                                  : uvv;
+                        break;
+                    }
+                }
+                spec += "ll";
+                spec.push_back(static_cast<char>(type));
+                out += isSigned ? FormatNumber(spec, sv) : FormatNumber(spec, uv);
                 break;
-            case Size::Ptr:
-                sv = static_cast<long long>(va_arg(args, std::intptr_t));
-                uv = static_cast<unsigned long long>(static_cast<std::uintptr_t>(sv));
+            }
+            case L'f':
+            case L'F':
+            case L'e':
+            case L'E':
+            case L'g':
+            case L'G':
+            case L'a':
+            case L'A': {
+                // long double is double on Windows.
+                const double v = va_arg(args, double);
+                spec.push_back(static_cast<char>(type));
+                out += FormatNumber(spec, v);
                 break;
-            default: {
+            }
+            case L'p': {
+                const void* v = va_arg(args, void*);
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%0*llX", static_cast<int>(2 * sizeof(void*)),
+                              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(v)));
+                Pad(out, Widen(buf), width, left);
+                break;
+            }
+            case L'c':
+            case L'C': {
                 const int v = va_arg(args, int);
-                sv = size == Size::Short ? static_cast<short>(v) : size == Size::Char ? static_cast<signed char>(v) : v;
-                const unsigned uvv = static_cast<unsigned>(v);
-                uv = size == Size::Short ? static_cast<unsigned short>(uvv)
-                     : size == Size::Char ? static_cast<unsigned char>(uvv)
-                                          : uvv;
+                wchar_t ch = TakesNarrow(type, size)
+                                 ? static_cast<wchar_t>(static_cast<unsigned char>(v))
+                                 : static_cast<wchar_t>(v);
+                Pad(out, std::wstring(1, ch), width, left);
                 break;
             }
+            case L's':
+            case L'S': {
+                std::wstring text;
+                if (TakesNarrow(type, size)) {
+                    const char* s = va_arg(args, const char*);
+                    text = s ? FromUtf8(std::string(s, BoundedLength(s, precision))) : L"(null)";
+                } else {
+                    const wchar_t* s = va_arg(args, const wchar_t*);
+                    text = s ? std::wstring(s, BoundedLength(s, precision)) : L"(null)";
+                }
+                if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
+                    text.resize(precision);
+                Pad(out, text, width, left);
+                break;
             }
-            spec += "ll";
-            spec.push_back(static_cast<char>(type));
-            out += isSigned ? FormatNumber(spec, sv) : FormatNumber(spec, uv);
-            break;
-        }
-        case L'f':
-        case L'F':
-        case L'e':
-        case L'E':
-        case L'g':
-        case L'G':
-        case L'a':
-        case L'A': {
-            // long double is double on Windows.
-            const double v = va_arg(args, double);
-            spec.push_back(static_cast<char>(type));
-            out += FormatNumber(spec, v);
-            break;
-        }
-        case L'p': {
-            const void* v = va_arg(args, void*);
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%0*llX", static_cast<int>(2 * sizeof(void*)),
-                          static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(v)));
-            Pad(out, Widen(buf), width, left);
-            break;
-        }
-        case L'c':
-        case L'C': {
-            const int v = va_arg(args, int);
-            wchar_t ch = TakesNarrow(type, size) ? static_cast<wchar_t>(static_cast<unsigned char>(v)) : static_cast<wchar_t>(v);
-            Pad(out, std::wstring(1, ch), width, left);
-            break;
-        }
-        case L's':
-        case L'S': {
-            std::wstring text;
-            if (TakesNarrow(type, size)) {
-                const char* s = va_arg(args, const char*);
-                text = s ? FromUtf8(std::string(s, BoundedLength(s, precision))) : L"(null)";
-            } else {
-                const wchar_t* s = va_arg(args, const wchar_t*);
-                text = s ? std::wstring(s, BoundedLength(s, precision)) : L"(null)";
-            }
-            if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
-                text.resize(precision);
-            Pad(out, text, width, left);
-            break;
-        }
-        case L'n':
-            // Disabled, as the secure CRT disables it: the pointer is consumed, nothing written.
-            (void)va_arg(args, void*);
-            break;
-        default:
-            out.append(start, p);
-            break;
+            case L'n':
+                // Disabled, as the secure CRT disables it: the pointer is consumed, nothing
+                // written.
+                (void)va_arg(args, void*);
+                break;
+            default:
+                out.append(start, p);
+                break;
         }
     }
     va_end(args);
     return out;
 }
 
-std::wstring Format(const wchar_t* format, ...)
-{
+std::wstring Format(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     std::wstring s = FormatV(format, args);

@@ -15,8 +15,7 @@
 
 namespace winplat {
 
-HINSTANCE ModuleHandleFromAddress(const void* address)
-{
+HINSTANCE ModuleHandleFromAddress(const void* address) {
     Dl_info info{};
     if (!address || !dladdr(address, &info) || !info.dli_fbase)
         return nullptr;
@@ -34,8 +33,7 @@ struct FindByBase {
 };
 
 // The main program is the first object dl_iterate_phdr reports.
-int VisitObject(struct dl_phdr_info* info, size_t, void* data)
-{
+int VisitObject(struct dl_phdr_info* info, size_t, void* data) {
     auto* find = static_cast<FindByBase*>(data);
     // The load base is the address of the first PT_LOAD segment minus its offset.
     const void* base = nullptr;
@@ -54,15 +52,13 @@ int VisitObject(struct dl_phdr_info* info, size_t, void* data)
     return 0;
 }
 
-std::string MainProgramPath()
-{
+std::string MainProgramPath() {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, n) : std::string();
 }
 
-HINSTANCE MainProgramHandle()
-{
+HINSTANCE MainProgramHandle() {
     // The main program's handle: the base holding one of its symbols is not
     // reachable from a library, so take the first object dl_iterate_phdr reports.
     struct First {
@@ -73,8 +69,8 @@ HINSTANCE MainProgramHandle()
             auto* f = static_cast<First*>(data);
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-                    f->base = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr -
-                                                            info->dlpi_phdr[i].p_offset);
+                    f->base = reinterpret_cast<const void*>(
+                        info->dlpi_addr + info->dlpi_phdr[i].p_vaddr - info->dlpi_phdr[i].p_offset);
                     break;
                 }
             }
@@ -86,8 +82,7 @@ HINSTANCE MainProgramHandle()
 
 }  // namespace
 
-extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName)
-{
+extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
     if (!lpModuleName)
         return MainProgramHandle();
     // A loaded object by file name (with or without folder).
@@ -108,8 +103,8 @@ extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName)
                 return 0;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-                    s->base = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr -
-                                                            info->dlpi_phdr[i].p_offset);
+                    s->base = reinterpret_cast<const void*>(
+                        info->dlpi_addr + info->dlpi_phdr[i].p_vaddr - info->dlpi_phdr[i].p_offset);
                     return 1;
                 }
             }
@@ -121,8 +116,7 @@ extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName)
     return static_cast<HMODULE>(const_cast<void*>(search.base));
 }
 
-extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
-{
+extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
     std::string path;
     if (!hModule || hModule == MainProgramHandle()) {
         path = MainProgramPath();

@@ -25,8 +25,7 @@ struct OpenKey {
 std::mutex g_keysMutex;         // guards g_openKeys only
 std::set<OpenKey*> g_openKeys;  // handles given out and not yet closed
 
-const wchar_t* RootName(HKEY root)
-{
+const wchar_t* RootName(HKEY root) {
     if (root == HKEY_CURRENT_USER)
         return L"HKEY_CURRENT_USER";
     if (root == HKEY_LOCAL_MACHINE)
@@ -39,8 +38,7 @@ const wchar_t* RootName(HKEY root)
 }
 
 // The full path of hKey\subKey, or false for an invalid handle.
-bool FullPath(HKEY hKey, LPCWSTR subKey, std::wstring& path)
-{
+bool FullPath(HKEY hKey, LPCWSTR subKey, std::wstring& path) {
     if (const wchar_t* root = RootName(hKey)) {
         path = root;
     } else {
@@ -61,8 +59,7 @@ bool FullPath(HKEY hKey, LPCWSTR subKey, std::wstring& path)
     return true;
 }
 
-HKEY NewHandle(const std::wstring& path)
-{
+HKEY NewHandle(const std::wstring& path) {
     auto* key = new OpenKey{path};
     std::lock_guard<std::mutex> lock(g_keysMutex);
     g_openKeys.insert(key);
@@ -74,8 +71,7 @@ HKEY NewHandle(const std::wstring& path)
 extern "C" {
 
 LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM,
-                               LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
-{
+                               LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
     std::wstring path;
     if (!phkResult || !FullPath(hKey, lpSubKey, path))
         return phkResult ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER;
@@ -88,7 +84,7 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD
         if (const LONG rc = regstore::LoadForWrite(file, store); rc != ERROR_SUCCESS)
             return rc;
         // The parents come into being with the key, as on Windows.
-        for (std::size_t cut = path.find(L'\\'); ; cut = path.find(L'\\', cut + 1)) {
+        for (std::size_t cut = path.find(L'\\');; cut = path.find(L'\\', cut + 1)) {
             const std::wstring part = cut == std::wstring::npos ? path : path.substr(0, cut);
             Key& k = store.keys[Lower(part)];
             if (k.name.empty())
@@ -105,8 +101,7 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD
     return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult)
-{
+LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
     std::wstring path;
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
@@ -124,9 +119,8 @@ LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY p
     return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
-                                LPDWORD lpcbData)
-{
+LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType,
+                                LPBYTE lpData, LPDWORD lpcbData) {
     std::wstring path;
     if (!FullPath(hKey, nullptr, path))
         return ERROR_INVALID_HANDLE;
@@ -156,9 +150,8 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD
     return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
-                              DWORD cbData)
-{
+LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType,
+                              const BYTE* lpData, DWORD cbData) {
     std::wstring path;
     if (!FullPath(hKey, nullptr, path))
         return ERROR_INVALID_HANDLE;
@@ -185,8 +178,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwTyp
     return regstore::Save(file, store);
 }
 
-LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
-{
+LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     std::wstring path;
     if (!FullPath(hKey, nullptr, path))
         return ERROR_INVALID_HANDLE;
@@ -195,13 +187,13 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
     regstore::Lock storeLock(file);
     Store store = regstore::LoadForRead(file);
     const auto key = store.keys.find(Lower(path));
-    if (key == store.keys.end() || !key->second.values.erase(Lower(lpValueName ? lpValueName : L"")))
+    if (key == store.keys.end() ||
+        !key->second.values.erase(Lower(lpValueName ? lpValueName : L"")))
         return ERROR_FILE_NOT_FOUND;
     return regstore::Save(file, store);
 }
 
-LSTATUS WINAPI RegCloseKey(HKEY hKey)
-{
+LSTATUS WINAPI RegCloseKey(HKEY hKey) {
     if (RootName(hKey))
         return ERROR_SUCCESS;
     auto* key = reinterpret_cast<OpenKey*>(hKey);

@@ -27,8 +27,7 @@ const std::size_t kMaxStore = 64u << 20;  // far beyond any real store
 std::string g_overridePath;
 std::set<std::string> g_reported;
 
-std::string DefaultPath()
-{
+std::string DefaultPath() {
     if (const char* p = std::getenv("TRIVANE_REGISTRY"); p && *p)
         return p;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
@@ -37,14 +36,12 @@ std::string DefaultPath()
     return std::string(home && *home ? home : ".") + "/.config/trivane/registry";
 }
 
-void Report(const std::string& path, const std::string& message)
-{
+void Report(const std::string& path, const std::string& message) {
     if (g_reported.insert(path).second)
         std::fprintf(stderr, "registry store %s: %s\n", path.c_str(), message.c_str());
 }
 
-std::string Escape(const std::string& s)
-{
+std::string Escape(const std::string& s) {
     std::string r;
     for (char c : s) {
         if (c == '\\' || c == '"')
@@ -60,8 +57,7 @@ std::string Escape(const std::string& s)
 }
 
 // Reads a quoted string at s[pos] (pos at the opening quote); false on bad syntax.
-bool Unquote(const std::string& s, std::size_t& pos, std::string& out)
-{
+bool Unquote(const std::string& s, std::size_t& pos, std::string& out) {
     if (pos >= s.size() || s[pos] != '"')
         return false;
     out.clear();
@@ -89,15 +85,13 @@ bool Unquote(const std::string& s, std::size_t& pos, std::string& out)
 
 }  // namespace
 
-std::vector<BYTE> WideBytes(const std::wstring& s)
-{
+std::vector<BYTE> WideBytes(const std::wstring& s) {
     std::vector<BYTE> data((s.size() + 1) * sizeof(wchar_t));
     std::memcpy(data.data(), s.c_str(), data.size());
     return data;
 }
 
-std::wstring BytesWide(const std::vector<BYTE>& data)
-{
+std::wstring BytesWide(const std::vector<BYTE>& data) {
     std::wstring s(data.size() / sizeof(wchar_t), L'\0');
     if (!s.empty())
         std::memcpy(&s[0], data.data(), s.size() * sizeof(wchar_t));
@@ -109,8 +103,7 @@ std::wstring BytesWide(const std::vector<BYTE>& data)
 
 namespace {
 
-bool ParseValue(const std::string& text, Value& v)
-{
+bool ParseValue(const std::string& text, Value& v) {
     if (text.rfind("dword:", 0) == 0) {
         const std::string hex = text.substr(6);
         if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
@@ -152,8 +145,7 @@ bool ParseValue(const std::string& text, Value& v)
     return false;
 }
 
-std::string FormatValue(const Value& v)
-{
+std::string FormatValue(const Value& v) {
     char buf[16];
     if (v.type == REG_DWORD && v.data.size() == sizeof(DWORD)) {
         DWORD d;
@@ -174,8 +166,7 @@ std::string FormatValue(const Value& v)
 
 // The whole file, or false with errno: a store that exists but cannot be
 // read (permission, a folder, a read error) is never taken for an empty one.
-bool ReadWhole(const std::string& path, std::string& text, bool& missing)
-{
+bool ReadWhole(const std::string& path, std::string& text, bool& missing) {
     missing = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
@@ -213,9 +204,9 @@ bool ReadWhole(const std::string& path, std::string& text, bool& missing)
     return true;
 }
 
-int MakeParentDirs(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+int MakeParentDirs(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         const std::string dir = path.substr(0, slash);
         if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
             return -1;
@@ -225,27 +216,21 @@ int MakeParentDirs(const std::string& path)
 
 }  // namespace
 
-std::mutex& Mutex()
-{
+std::mutex& Mutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::string Path()
-{
-    return g_overridePath.empty() ? DefaultPath() : g_overridePath;
-}
+std::string Path() { return g_overridePath.empty() ? DefaultPath() : g_overridePath; }
 
-std::wstring Lower(const std::wstring& s)
-{
+std::wstring Lower(const std::wstring& s) {
     std::wstring r(s);
     for (auto& c : r)
         c = static_cast<wchar_t>(std::towlower(c));
     return r;
 }
 
-Store Load(const std::string& path)
-{
+Store Load(const std::string& path) {
     Store store;
     std::string text;
     bool missing = false;
@@ -308,21 +293,21 @@ Store Load(const std::string& path)
     return store;
 }
 
-Store LoadForRead(const std::string& path)
-{
+Store LoadForRead(const std::string& path) {
     Store store = Load(path);
     if (store.state == Store::State::Damaged)
         Report(path, "damaged (" + store.why + "); its values read as absent");
     else if (store.state == Store::State::Unreadable)
-        Report(path, "cannot be read (" + store.why + "); its values read as absent and it is not written");
+        Report(path, "cannot be read (" + store.why +
+                         "); its values read as absent and it is not written");
     return store;
 }
 
-LONG LoadForWrite(const std::string& path, Store& store)
-{
+LONG LoadForWrite(const std::string& path, Store& store) {
     store = Load(path);
     if (store.state == Store::State::Unreadable) {
-        Report(path, "cannot be read (" + store.why + "); its values read as absent and it is not written");
+        Report(path, "cannot be read (" + store.why +
+                         "); its values read as absent and it is not written");
         return ERROR_CANTREAD;
     }
     if (store.state == Store::State::Ok)
@@ -331,24 +316,25 @@ LONG LoadForWrite(const std::string& path, Store& store)
     for (int n = 1; access(aside.c_str(), F_OK) == 0; ++n)
         aside = path + ".damaged." + std::to_string(n);
     if (rename(path.c_str(), aside.c_str()) != 0) {
-        std::fprintf(stderr, "registry store %s: damaged and cannot be kept aside; not written\n", path.c_str());
+        std::fprintf(stderr, "registry store %s: damaged and cannot be kept aside; not written\n",
+                     path.c_str());
         return ERROR_REGISTRY_CORRUPT;
     }
-    std::fprintf(stderr, "registry store %s: damaged (%s); kept as %s, starting a new store\n", path.c_str(),
-                 store.why.c_str(), aside.c_str());
+    std::fprintf(stderr, "registry store %s: damaged (%s); kept as %s, starting a new store\n",
+                 path.c_str(), store.why.c_str(), aside.c_str());
     g_reported.insert(path);
     store = Store();
     return ERROR_SUCCESS;
 }
 
-LONG Save(const std::string& path, const Store& store)
-{
+LONG Save(const std::string& path, const Store& store) {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& kv : store.keys) {
         text += "\n[" + winplat::ToUtf8(kv.second.name) + "]\n";
         for (const auto& vv : kv.second.values) {
             const Value& v = vv.second;
-            text += v.name.empty() ? std::string("@") : "\"" + Escape(winplat::ToUtf8(v.name)) + "\"";
+            text +=
+                v.name.empty() ? std::string("@") : "\"" + Escape(winplat::ToUtf8(v.name)) + "\"";
             text += "=" + FormatValue(v) + "\n";
         }
     }
@@ -360,10 +346,10 @@ LONG Save(const std::string& path, const Store& store)
     return ERROR_SUCCESS;
 }
 
-Lock::Lock(const std::string& path)
-{
+Lock::Lock(const std::string& path) {
     const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     MakeParentDirs(path);
     m_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd >= 0)
@@ -371,8 +357,7 @@ Lock::Lock(const std::string& path)
         }
 }
 
-Lock::~Lock()
-{
+Lock::~Lock() {
     if (m_fd >= 0)
         close(m_fd);  // releases the lock
 }
@@ -381,15 +366,13 @@ Lock::~Lock()
 
 namespace winplat {
 
-void SetRegistryStorePath(const std::string& path)
-{
+void SetRegistryStorePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(regstore::Mutex());
     regstore::g_overridePath = path;
     regstore::g_reported.erase(regstore::Path());
 }
 
-std::string GetRegistryStorePath()
-{
+std::string GetRegistryStorePath() {
     std::lock_guard<std::mutex> lock(regstore::Mutex());
     return regstore::Path();
 }

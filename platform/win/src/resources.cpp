@@ -12,14 +12,12 @@ namespace {
 
 std::mutex g_mutex;
 
-std::map<HINSTANCE, const ModuleResources*>& Modules()
-{
+std::map<HINSTANCE, const ModuleResources*>& Modules() {
     static std::map<HINSTANCE, const ModuleResources*> modules;
     return modules;
 }
 
-const ModuleResources* Lookup(HINSTANCE module)
-{
+const ModuleResources* Lookup(HINSTANCE module) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = Modules().find(module);
     return it == Modules().end() ? nullptr : it->second;
@@ -33,20 +31,17 @@ struct ResourceRecord {
 
 }  // namespace
 
-void RegisterModuleResources(HINSTANCE module, const ModuleResources* resources)
-{
+void RegisterModuleResources(HINSTANCE module, const ModuleResources* resources) {
     std::lock_guard<std::mutex> lock(g_mutex);
     Modules()[module] = resources;
 }
 
-void UnregisterModuleResources(HINSTANCE module)
-{
+void UnregisterModuleResources(HINSTANCE module) {
     std::lock_guard<std::mutex> lock(g_mutex);
     Modules().erase(module);
 }
 
-const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id)
-{
+const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id) {
     const ModuleResources* res = Lookup(module);
     if (!res)
         return nullptr;
@@ -56,14 +51,12 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id)
     return nullptr;
 }
 
-const VersionInfoTemplate* FindVersionInfo(HINSTANCE module)
-{
+const VersionInfoTemplate* FindVersionInfo(HINSTANCE module) {
     const ModuleResources* res = Lookup(module);
     return res ? res->version : nullptr;
 }
 
-static const StringTableEntry* FindString(HINSTANCE module, UINT id)
-{
+static const StringTableEntry* FindString(HINSTANCE module, UINT id) {
     const ModuleResources* res = Lookup(module);
     if (!res)
         return nullptr;
@@ -77,8 +70,7 @@ static const StringTableEntry* FindString(HINSTANCE module, UINT id)
 
 using namespace winplat;
 
-extern "C" HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType)
-{
+extern "C" HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
     if (!Lookup(hModule)) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
@@ -119,8 +111,7 @@ extern "C" HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR l
     return reinterpret_cast<HRSRC>(&rec);
 }
 
-extern "C" HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo)
-{
+extern "C" HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo) {
     if (!hResInfo) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -128,23 +119,16 @@ extern "C" HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo)
     return const_cast<void*>(reinterpret_cast<const ResourceRecord*>(hResInfo)->data);
 }
 
-extern "C" LPVOID WINAPI LockResource(HGLOBAL hResData)
-{
-    return hResData;
-}
+extern "C" LPVOID WINAPI LockResource(HGLOBAL hResData) { return hResData; }
 
-extern "C" DWORD WINAPI SizeofResource(HMODULE, HRSRC hResInfo)
-{
+extern "C" DWORD WINAPI SizeofResource(HMODULE, HRSRC hResInfo) {
     return hResInfo ? reinterpret_cast<const ResourceRecord*>(hResInfo)->size : 0;
 }
 
-extern "C" BOOL WINAPI FreeResource(HGLOBAL)
-{
-    return FALSE;
-}
+extern "C" BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
 
-extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax)
-{
+extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer,
+                                  int cchBufferMax) {
     const StringTableEntry* entry = FindString(hInstance, uID);
     if (!entry) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

@@ -11,8 +11,7 @@
 #include "winplat/uisink.h"
 
 extern "C" HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR,
-                                          LPCWSTR lpDirectory, INT)
-{
+                                          LPCWSTR lpDirectory, INT) {
     auto fail = [](DWORD error, int code) {
         SetLastError(error);
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(code));
@@ -23,16 +22,18 @@ extern "C" HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpF
     if (_wcsicmp(verb.c_str(), L"open") != 0)
         return fail(ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
     std::wstring path = lpFile;
-    const bool absolute = path[0] == L'/' || path[0] == L'\\' || (path.size() >= 2 && path[1] == L':');
+    const bool absolute =
+        path[0] == L'/' || path[0] == L'\\' || (path.size() >= 2 && path[1] == L':');
     if (!absolute && lpDirectory && *lpDirectory) {
         std::wstring dir = lpDirectory;
         if (dir.back() != L'/' && dir.back() != L'\\')
             dir += L'/';
         path = dir + path;
     }
-    struct stat st{};
+    struct stat st {};
     if (stat(winplat::ToNativePath(path).c_str(), &st) != 0)
-        return errno == ENOENT ? fail(ERROR_FILE_NOT_FOUND, SE_ERR_FNF) : fail(ERROR_PATH_NOT_FOUND, SE_ERR_PNF);
+        return errno == ENOENT ? fail(ERROR_FILE_NOT_FOUND, SE_ERR_FNF)
+                               : fail(ERROR_PATH_NOT_FOUND, SE_ERR_PNF);
     if (!S_ISREG(st.st_mode))
         return fail(ERROR_ACCESS_DENIED, SE_ERR_ACCESSDENIED);
     if (winplat::UiSink* sink = winplat::GetUiSink())

@@ -2,8 +2,7 @@
 
 namespace winplat {
 
-static void AppendUtf8(std::string& out, char32_t c)
-{
+static void AppendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = 0xFFFD;
     if (c < 0x80) {
@@ -23,8 +22,7 @@ static void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-std::string ToUtf8(const std::wstring& text)
-{
+std::string ToUtf8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text)
@@ -32,15 +30,13 @@ std::string ToUtf8(const std::wstring& text)
     return out;
 }
 
-std::string ToUtf8(const wchar_t* text)
-{
+std::string ToUtf8(const wchar_t* text) {
     return text ? ToUtf8(std::wstring(text)) : std::string();
 }
 
 // The code point of the sequence at p, or false for an ill-formed one;
 // either way len is the number of bytes it takes.
-static bool DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& c, int& len)
-{
+static bool DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& c, int& len) {
     const unsigned char b = *p;
     int extra = 0;
     char32_t min = 0;
@@ -67,8 +63,7 @@ static bool DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_
 
 // An ill-formed sequence decodes as U+FFFD, or, when strict, ends the
 // decoding with false.
-static bool DecodeText(std::string_view text, std::wstring& out, bool strict)
-{
+static bool DecodeText(std::string_view text, std::wstring& out, bool strict) {
     out.clear();
     out.reserve(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -87,8 +82,7 @@ static bool DecodeText(std::string_view text, std::wstring& out, bool strict)
     return true;
 }
 
-std::wstring FromUtf8(const std::string& text)
-{
+std::wstring FromUtf8(const std::string& text) {
     std::wstring out;
     DecodeText(text, out, false);
     return out;
@@ -96,13 +90,11 @@ std::wstring FromUtf8(const std::string& text)
 
 bool TryFromUtf8(std::string_view text, std::wstring& out) { return DecodeText(text, out, true); }
 
-std::wstring FromUtf8(const char* text)
-{
+std::wstring FromUtf8(const char* text) {
     return text ? FromUtf8(std::string(text)) : std::wstring();
 }
 
-std::wstring FromNativeText(std::string_view bytes)
-{
+std::wstring FromNativeText(std::string_view bytes) {
     std::wstring out;
     out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -122,8 +114,7 @@ std::wstring FromNativeText(std::string_view bytes)
     return out;
 }
 
-std::string ToNativeText(const std::wstring& text)
-{
+std::string ToNativeText(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
@@ -135,8 +126,7 @@ std::string ToNativeText(const std::wstring& text)
     return out;
 }
 
-std::string ToNativePath(const std::wstring& path)
-{
+std::string ToNativePath(const std::wstring& path) {
     std::wstring p = path;
     for (auto& c : p)
         if (c == L'\\')
@@ -148,8 +138,7 @@ std::string ToNativePath(const std::wstring& path)
     return ToNativeText(p);
 }
 
-std::string ToNativePath(const wchar_t* path)
-{
+std::string ToNativePath(const wchar_t* path) {
     return path ? ToNativePath(std::wstring(path)) : std::string();
 }
 

@@ -17,31 +17,28 @@
 
 namespace {
 
-std::wstring TempName(const std::wstring& folder, const std::wstring& prefix, UINT unique)
-{
+std::wstring TempName(const std::wstring& folder, const std::wstring& prefix, UINT unique) {
     wchar_t hex[16];
     std::swprintf(hex, 16, L"%X", unique & 0xFFFFu);
     return folder + prefix + hex + L".tmp";
 }
 
-DWORD ErrorFromErrno(int error)
-{
+DWORD ErrorFromErrno(int error) {
     switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case ENAMETOOLONG:
-        return ERROR_INVALID_NAME;
-    default:
-        return ERROR_ACCESS_DENIED;
+        case ENOENT:
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
+        case ENAMETOOLONG:
+            return ERROR_INVALID_NAME;
+        default:
+            return ERROR_ACCESS_DENIED;
     }
 }
 
 }  // namespace
 
 extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
-                                        LPWSTR lpTempFileName)
-{
+                                        LPWSTR lpTempFileName) {
     if (!lpPathName || !*lpPathName || !lpTempFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -61,7 +58,7 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
     // through the name: such a folder without it is refused. (A folder of
     // the user's own group is the user's business, as umask 002 makes them.)
     if (uUnique == 0) {
-        struct stat st{};
+        struct stat st {};
         const std::string native = winplat::ToNativePath(folder);
         if (stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) &&
             !(st.st_mode & S_ISVTX)) {

@@ -9,80 +9,71 @@ namespace winplat {
 
 namespace {
 std::mutex g_windowsMutex;
-std::set<Window*>& LiveWindows()
-{
+std::set<Window*>& LiveWindows() {
     static std::set<Window*> live;
     return live;
 }
 }  // namespace
 
-bool Window::IsClass(const wchar_t* name) const
-{
-    return _wcsicmp(className.c_str(), name) == 0;
-}
+bool Window::IsClass(const wchar_t* name) const { return _wcsicmp(className.c_str(), name) == 0; }
 
-Window* Window::Child(int childId) const
-{
+Window* Window::Child(int childId) const {
     for (const auto& c : children)
         if (c->id == childId)
             return c.get();
     return nullptr;
 }
 
-void Window::Click()
-{
+void Window::Click() {
     if (!IsButton())
         return;
     switch (ButtonType()) {
-    case BS_AUTOCHECKBOX:
-        check = check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-        break;
-    case BS_AUTO3STATE:
-        check = (check + 1) % 3;
-        break;
-    case BS_AUTORADIOBUTTON: {
-        // Clear the other auto radio buttons of the group: from the control
-        // with WS_GROUP at or before this one up to the next one with WS_GROUP.
-        if (!parent)
+        case BS_AUTOCHECKBOX:
+            check = check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
             break;
-        auto& sib = parent->children;
-        std::size_t me = 0;
-        while (me < sib.size() && sib[me].get() != this)
-            ++me;
-        std::size_t first = me;
-        while (first > 0 && !(sib[first]->style & WS_GROUP))
-            --first;
-        for (std::size_t i = first; i < sib.size(); ++i) {
-            if (i > first && (sib[i]->style & WS_GROUP))
+        case BS_AUTO3STATE:
+            check = (check + 1) % 3;
+            break;
+        case BS_AUTORADIOBUTTON: {
+            // Clear the other auto radio buttons of the group: from the control
+            // with WS_GROUP at or before this one up to the next one with WS_GROUP.
+            if (!parent)
                 break;
-            if (sib[i]->IsButton() && sib[i]->ButtonType() == BS_AUTORADIOBUTTON)
-                sib[i]->check = BST_UNCHECKED;
+            auto& sib = parent->children;
+            std::size_t me = 0;
+            while (me < sib.size() && sib[me].get() != this)
+                ++me;
+            std::size_t first = me;
+            while (first > 0 && !(sib[first]->style & WS_GROUP))
+                --first;
+            for (std::size_t i = first; i < sib.size(); ++i) {
+                if (i > first && (sib[i]->style & WS_GROUP))
+                    break;
+                if (sib[i]->IsButton() && sib[i]->ButtonType() == BS_AUTORADIOBUTTON)
+                    sib[i]->check = BST_UNCHECKED;
+            }
+            check = BST_CHECKED;
+            break;
         }
-        check = BST_CHECKED;
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
-Window* FromHwnd(HWND hWnd)
-{
+Window* FromHwnd(HWND hWnd) {
     auto* w = reinterpret_cast<Window*>(hWnd);
     std::lock_guard<std::mutex> lock(g_windowsMutex);
     return LiveWindows().count(w) ? w : nullptr;
 }
 
-std::unique_ptr<Window> NewWindow()
-{
+std::unique_ptr<Window> NewWindow() {
     auto w = std::make_unique<Window>();
     std::lock_guard<std::mutex> lock(g_windowsMutex);
     LiveWindows().insert(w.get());
     return w;
 }
 
-void ForgetWindow(Window* window)
-{
+void ForgetWindow(Window* window) {
     for (auto& c : window->children)
         ForgetWindow(c.get());
     std::lock_guard<std::mutex> lock(g_windowsMutex);
@@ -96,104 +87,99 @@ using winplat::Window;
 
 namespace {
 
-int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
 extern "C" {
 
-LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHwnd(hWnd);
     if (!w)
         return 0;
     switch (Msg) {
-    case WM_GETDLGCODE:
-        if (w->IsRadio())
-            return DLGC_RADIOBUTTON | DLGC_BUTTON;
-        if (w->IsButton())
-            return w->ButtonType() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON | DLGC_BUTTON
-                   : w->ButtonType() == BS_PUSHBUTTON  ? DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON
-                                                       : DLGC_BUTTON;
-        if (w->IsClass(L"STATIC"))
-            return DLGC_STATIC;
-        if (w->IsTrackbar())
-            return DLGC_WANTARROWS;
-        return 0;
-    case BM_GETCHECK:
-        return w->IsButton() ? w->check : 0;
-    case BM_SETCHECK:
-        if (w->IsButton() && !w->IsPushButton())
-            w->check = static_cast<int>(wParam);
-        return 0;
-    case BM_CLICK:
-        if (w->enabled) {
-            w->Click();
-            if (w->parent && w->parent->wnd)
-                w->parent->wnd->SendMessageW(WM_COMMAND, MAKEWPARAM(w->id, BN_CLICKED),
-                                             reinterpret_cast<LPARAM>(hWnd));
-        }
-        return 0;
-    case TBM_GETPOS:
-        return w->pos;
-    case TBM_GETRANGEMIN:
-        return w->rangeMin;
-    case TBM_GETRANGEMAX:
-        return w->rangeMax;
-    case TBM_SETPOS:
-        // The trackbar pins any position to its range.
-        w->pos = Clamp(static_cast<int>(lParam), w->rangeMin, w->rangeMax);
-        return 0;
-    case TBM_SETRANGE:
-        // The words are signed; a reversed range is taken the right way round.
-        w->rangeMin = static_cast<short>(LOWORD(lParam));
-        w->rangeMax = static_cast<short>(HIWORD(lParam));
-        if (w->rangeMin > w->rangeMax)
-            std::swap(w->rangeMin, w->rangeMax);
-        w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
-        return 0;
-    case TBM_SETRANGEMIN:
-        // A minimum above the maximum drags the maximum along, and back.
-        w->rangeMin = static_cast<int>(lParam);
-        if (w->rangeMax < w->rangeMin)
-            w->rangeMax = w->rangeMin;
-        w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
-        return 0;
-    case TBM_SETRANGEMAX:
-        w->rangeMax = static_cast<int>(lParam);
-        if (w->rangeMin > w->rangeMax)
-            w->rangeMin = w->rangeMax;
-        w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
-        return 0;
-    case WM_SETTEXT:
-        w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-        return TRUE;
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w->text.size());
-    case WM_GETTEXT: {
-        auto* buf = reinterpret_cast<wchar_t*>(lParam);
-        const auto max = static_cast<std::size_t>(wParam);
-        if (!buf || !max)
+        case WM_GETDLGCODE:
+            if (w->IsRadio())
+                return DLGC_RADIOBUTTON | DLGC_BUTTON;
+            if (w->IsButton())
+                return w->ButtonType() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON | DLGC_BUTTON
+                       : w->ButtonType() == BS_PUSHBUTTON  ? DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON
+                                                           : DLGC_BUTTON;
+            if (w->IsClass(L"STATIC"))
+                return DLGC_STATIC;
+            if (w->IsTrackbar())
+                return DLGC_WANTARROWS;
             return 0;
-        const std::size_t n = w->text.size() < max - 1 ? w->text.size() : max - 1;
-        std::wmemcpy(buf, w->text.data(), n);
-        buf[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
-    case WM_COMMAND:
-        if (w->wnd)
-            return w->wnd->SendMessageW(Msg, wParam, lParam);
-        return 0;
-    default:
-        return 0;
+        case BM_GETCHECK:
+            return w->IsButton() ? w->check : 0;
+        case BM_SETCHECK:
+            if (w->IsButton() && !w->IsPushButton())
+                w->check = static_cast<int>(wParam);
+            return 0;
+        case BM_CLICK:
+            if (w->enabled) {
+                w->Click();
+                if (w->parent && w->parent->wnd)
+                    w->parent->wnd->SendMessageW(WM_COMMAND, MAKEWPARAM(w->id, BN_CLICKED),
+                                                 reinterpret_cast<LPARAM>(hWnd));
+            }
+            return 0;
+        case TBM_GETPOS:
+            return w->pos;
+        case TBM_GETRANGEMIN:
+            return w->rangeMin;
+        case TBM_GETRANGEMAX:
+            return w->rangeMax;
+        case TBM_SETPOS:
+            // The trackbar pins any position to its range.
+            w->pos = Clamp(static_cast<int>(lParam), w->rangeMin, w->rangeMax);
+            return 0;
+        case TBM_SETRANGE:
+            // The words are signed; a reversed range is taken the right way round.
+            w->rangeMin = static_cast<short>(LOWORD(lParam));
+            w->rangeMax = static_cast<short>(HIWORD(lParam));
+            if (w->rangeMin > w->rangeMax)
+                std::swap(w->rangeMin, w->rangeMax);
+            w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
+            return 0;
+        case TBM_SETRANGEMIN:
+            // A minimum above the maximum drags the maximum along, and back.
+            w->rangeMin = static_cast<int>(lParam);
+            if (w->rangeMax < w->rangeMin)
+                w->rangeMax = w->rangeMin;
+            w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
+            return 0;
+        case TBM_SETRANGEMAX:
+            w->rangeMax = static_cast<int>(lParam);
+            if (w->rangeMin > w->rangeMax)
+                w->rangeMin = w->rangeMax;
+            w->pos = Clamp(w->pos, w->rangeMin, w->rangeMax);
+            return 0;
+        case WM_SETTEXT:
+            w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+            return TRUE;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->text.size());
+        case WM_GETTEXT: {
+            auto* buf = reinterpret_cast<wchar_t*>(lParam);
+            const auto max = static_cast<std::size_t>(wParam);
+            if (!buf || !max)
+                return 0;
+            const std::size_t n = w->text.size() < max - 1 ? w->text.size() : max - 1;
+            std::wmemcpy(buf, w->text.data(), n);
+            buf[n] = 0;
+            return static_cast<LRESULT>(n);
+        }
+        case WM_COMMAND:
+            if (w->wnd)
+                return w->wnd->SendMessageW(Msg, wParam, lParam);
+            return 0;
+        default:
+            return 0;
     }
 }
 
-HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
-{
+HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
     Window* w = FromHwnd(hDlg);
     if (!w) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -205,14 +191,12 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
     return c ? c->Handle() : nullptr;
 }
 
-int WINAPI GetDlgCtrlID(HWND hWnd)
-{
+int WINAPI GetDlgCtrlID(HWND hWnd) {
     Window* w = FromHwnd(hWnd);
     return w ? w->id : 0;
 }
 
-HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
-{
+HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
     Window* w = FromHwnd(hWnd);
     if (!w)
         return nullptr;
@@ -232,31 +216,28 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
     return nullptr;
 }
 
-HWND WINAPI GetParent(HWND hWnd)
-{
+HWND WINAPI GetParent(HWND hWnd) {
     Window* w = FromHwnd(hWnd);
     return w && w->parent ? w->parent->Handle() : nullptr;
 }
 
-LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex)
-{
+LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) {
     Window* w = FromHwnd(hWnd);
     if (!w)
         return 0;
     switch (nIndex) {
-    case GWL_STYLE:
-        return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE:
-        return static_cast<LONG>(w->exStyle);
-    case GWL_ID:
-        return w->id;
-    default:
-        return 0;
+        case GWL_STYLE:
+            return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w->exStyle);
+        case GWL_ID:
+            return w->id;
+        default:
+            return 0;
     }
 }
 
-BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
-{
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     Window* w = FromHwnd(hWnd);
     if (!w)
         return FALSE;
@@ -269,35 +250,31 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
     return wasDisabled;
 }
 
-BOOL WINAPI IsWindowEnabled(HWND hWnd)
-{
+BOOL WINAPI IsWindowEnabled(HWND hWnd) {
     Window* w = FromHwnd(hWnd);
     return w && w->enabled;
 }
 
-BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString)
-{
-    return FromHwnd(hWnd) ? static_cast<BOOL>(SendMessageW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)))
+BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
+    return FromHwnd(hWnd) ? static_cast<BOOL>(SendMessageW(hWnd, WM_SETTEXT, 0,
+                                                           reinterpret_cast<LPARAM>(lpString)))
                           : FALSE;
 }
 
-int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
-{
-    return static_cast<int>(SendMessageW(hWnd, WM_GETTEXT, nMaxCount, reinterpret_cast<LPARAM>(lpString)));
+int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
+    return static_cast<int>(
+        SendMessageW(hWnd, WM_GETTEXT, nMaxCount, reinterpret_cast<LPARAM>(lpString)));
 }
 
-int WINAPI GetWindowTextLengthW(HWND hWnd)
-{
+int WINAPI GetWindowTextLengthW(HWND hWnd) {
     return static_cast<int>(SendMessageW(hWnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
-UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton)
-{
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
     return static_cast<UINT>(SendMessageW(GetDlgItem(hDlg, nIDButton), BM_GETCHECK, 0, 0));
 }
 
-BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck)
-{
+BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
     HWND h = GetDlgItem(hDlg, nIDButton);
     if (!h)
         return FALSE;
@@ -305,8 +282,7 @@ BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck)
     return TRUE;
 }
 
-BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
-{
+BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
     Window* w = FromHwnd(hDlg);
     if (!w)
         return FALSE;

@@ -23,20 +23,18 @@ struct Window {
     int pos = 0, rangeMin = 0, rangeMax = 100;  // a trackbar's defaults
     Window* parent = nullptr;
     std::vector<std::unique_ptr<Window>> children;  // in template (tab) order
-    CWnd* wnd = nullptr;  // the CWnd attached to this window
-    std::unique_ptr<CWnd> wrapper;  // the permanent CWnd made for a control
+    CWnd* wnd = nullptr;                            // the CWnd attached to this window
+    std::unique_ptr<CWnd> wrapper;                  // the permanent CWnd made for a control
 
     HWND Handle() { return reinterpret_cast<HWND>(this); }
     bool IsClass(const wchar_t* name) const;
     bool IsButton() const { return IsClass(L"BUTTON"); }
     bool IsTrackbar() const { return IsClass(L"msctls_trackbar32"); }
     DWORD ButtonType() const { return style & BS_TYPEMASK; }
-    bool IsRadio() const
-    {
+    bool IsRadio() const {
         return IsButton() && (ButtonType() == BS_RADIOBUTTON || ButtonType() == BS_AUTORADIOBUTTON);
     }
-    bool IsPushButton() const
-    {
+    bool IsPushButton() const {
         return IsButton() && (ButtonType() == BS_PUSHBUTTON || ButtonType() == BS_DEFPUSHBUTTON);
     }
     Window* Child(int childId) const;

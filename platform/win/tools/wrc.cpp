@@ -29,33 +29,150 @@
 namespace {
 
 // The SDK's constants that resource scripts name, taken from our own headers.
-#define K(name) {#name, static_cast<long long>(name)}
+#define K(name) \
+    { #name, static_cast < long long>(name) }
 const std::map<std::string, long long> kBuiltins = {
-    K(WS_OVERLAPPED), K(WS_POPUP), K(WS_CHILD), K(WS_MINIMIZE), K(WS_VISIBLE), K(WS_DISABLED),
-    K(WS_CLIPSIBLINGS), K(WS_CLIPCHILDREN), K(WS_MAXIMIZE), K(WS_CAPTION), K(WS_BORDER), K(WS_DLGFRAME),
-    K(WS_VSCROLL), K(WS_HSCROLL), K(WS_SYSMENU), K(WS_THICKFRAME), K(WS_GROUP), K(WS_TABSTOP),
-    K(WS_MINIMIZEBOX), K(WS_MAXIMIZEBOX), K(WS_EX_DLGMODALFRAME), K(WS_EX_NOPARENTNOTIFY), K(WS_EX_TOPMOST),
-    K(WS_EX_TRANSPARENT), K(WS_EX_TOOLWINDOW), K(WS_EX_WINDOWEDGE), K(WS_EX_CLIENTEDGE), K(WS_EX_CONTEXTHELP),
-    K(WS_EX_STATICEDGE), K(DS_ABSALIGN), K(DS_SYSMODAL), K(DS_LOCALEDIT), K(DS_SETFONT), K(DS_MODALFRAME),
-    K(DS_NOIDLEMSG), K(DS_SETFOREGROUND), K(DS_3DLOOK), K(DS_FIXEDSYS), K(DS_NOFAILCREATE), K(DS_CONTROL),
-    K(DS_CENTER), K(DS_CENTERMOUSE), K(DS_CONTEXTHELP), K(DS_SHELLFONT), K(BS_PUSHBUTTON), K(BS_DEFPUSHBUTTON),
-    K(BS_CHECKBOX), K(BS_AUTOCHECKBOX), K(BS_RADIOBUTTON), K(BS_3STATE), K(BS_AUTO3STATE), K(BS_GROUPBOX),
-    K(BS_USERBUTTON), K(BS_AUTORADIOBUTTON), K(BS_PUSHBOX), K(BS_OWNERDRAW), K(BS_LEFTTEXT), K(BS_TEXT),
-    K(BS_LEFT), K(BS_RIGHT), K(BS_CENTER), K(BS_TOP), K(BS_BOTTOM), K(BS_VCENTER), K(BS_MULTILINE),
-    K(BS_FLAT), K(SS_LEFT), K(SS_CENTER), K(SS_RIGHT), K(SS_ICON), K(SS_BLACKRECT), K(SS_GRAYRECT),
-    K(SS_WHITERECT), K(SS_BLACKFRAME), K(SS_GRAYFRAME), K(SS_WHITEFRAME), K(SS_SIMPLE), K(SS_LEFTNOWORDWRAP),
-    K(SS_ETCHEDHORZ), K(SS_ETCHEDVERT), K(SS_ETCHEDFRAME), K(SS_NOPREFIX), K(SS_NOTIFY), K(SS_CENTERIMAGE),
-    K(SS_SUNKEN), K(ES_LEFT), K(ES_CENTER), K(ES_RIGHT), K(ES_MULTILINE), K(ES_UPPERCASE), K(ES_LOWERCASE),
-    K(ES_PASSWORD), K(ES_AUTOVSCROLL), K(ES_AUTOHSCROLL), K(ES_NOHIDESEL), K(ES_READONLY), K(ES_WANTRETURN),
-    K(ES_NUMBER), K(TBS_AUTOTICKS), K(TBS_VERT), K(TBS_HORZ), K(TBS_TOP), K(TBS_BOTTOM), K(TBS_LEFT),
-    K(TBS_RIGHT), K(TBS_BOTH), K(TBS_NOTICKS), K(TBS_ENABLESELRANGE), K(TBS_FIXEDLENGTH), K(TBS_NOTHUMB),
-    K(TBS_TOOLTIPS), K(IDOK), K(IDCANCEL), K(IDABORT), K(IDRETRY), K(IDIGNORE), K(IDYES), K(IDNO), K(IDCLOSE),
-    K(IDHELP), K(IDC_STATIC),
-    {"VS_VERSION_INFO", 1}, {"VS_FF_DEBUG", 1}, {"VS_FF_PRERELEASE", 2}, {"VS_FF_PATCHED", 4},
-    {"VS_FF_PRIVATEBUILD", 8}, {"VS_FF_INFOINFERRED", 0x10}, {"VS_FF_SPECIALBUILD", 0x20},
-    {"VS_FFI_FILEFLAGSMASK", 0x3F}, {"VOS_UNKNOWN", 0}, {"VOS_NT", 0x40000}, {"VOS__WINDOWS32", 4},
-    {"VOS_NT_WINDOWS32", 0x40004}, {"VFT_UNKNOWN", 0}, {"VFT_APP", 1}, {"VFT_DLL", 2}, {"VFT2_UNKNOWN", 0},
-    {"LANG_NEUTRAL", 0}, {"LANG_ENGLISH", 9}, {"SUBLANG_NEUTRAL", 0}, {"SUBLANG_DEFAULT", 1},
+    K(WS_OVERLAPPED),
+    K(WS_POPUP),
+    K(WS_CHILD),
+    K(WS_MINIMIZE),
+    K(WS_VISIBLE),
+    K(WS_DISABLED),
+    K(WS_CLIPSIBLINGS),
+    K(WS_CLIPCHILDREN),
+    K(WS_MAXIMIZE),
+    K(WS_CAPTION),
+    K(WS_BORDER),
+    K(WS_DLGFRAME),
+    K(WS_VSCROLL),
+    K(WS_HSCROLL),
+    K(WS_SYSMENU),
+    K(WS_THICKFRAME),
+    K(WS_GROUP),
+    K(WS_TABSTOP),
+    K(WS_MINIMIZEBOX),
+    K(WS_MAXIMIZEBOX),
+    K(WS_EX_DLGMODALFRAME),
+    K(WS_EX_NOPARENTNOTIFY),
+    K(WS_EX_TOPMOST),
+    K(WS_EX_TRANSPARENT),
+    K(WS_EX_TOOLWINDOW),
+    K(WS_EX_WINDOWEDGE),
+    K(WS_EX_CLIENTEDGE),
+    K(WS_EX_CONTEXTHELP),
+    K(WS_EX_STATICEDGE),
+    K(DS_ABSALIGN),
+    K(DS_SYSMODAL),
+    K(DS_LOCALEDIT),
+    K(DS_SETFONT),
+    K(DS_MODALFRAME),
+    K(DS_NOIDLEMSG),
+    K(DS_SETFOREGROUND),
+    K(DS_3DLOOK),
+    K(DS_FIXEDSYS),
+    K(DS_NOFAILCREATE),
+    K(DS_CONTROL),
+    K(DS_CENTER),
+    K(DS_CENTERMOUSE),
+    K(DS_CONTEXTHELP),
+    K(DS_SHELLFONT),
+    K(BS_PUSHBUTTON),
+    K(BS_DEFPUSHBUTTON),
+    K(BS_CHECKBOX),
+    K(BS_AUTOCHECKBOX),
+    K(BS_RADIOBUTTON),
+    K(BS_3STATE),
+    K(BS_AUTO3STATE),
+    K(BS_GROUPBOX),
+    K(BS_USERBUTTON),
+    K(BS_AUTORADIOBUTTON),
+    K(BS_PUSHBOX),
+    K(BS_OWNERDRAW),
+    K(BS_LEFTTEXT),
+    K(BS_TEXT),
+    K(BS_LEFT),
+    K(BS_RIGHT),
+    K(BS_CENTER),
+    K(BS_TOP),
+    K(BS_BOTTOM),
+    K(BS_VCENTER),
+    K(BS_MULTILINE),
+    K(BS_FLAT),
+    K(SS_LEFT),
+    K(SS_CENTER),
+    K(SS_RIGHT),
+    K(SS_ICON),
+    K(SS_BLACKRECT),
+    K(SS_GRAYRECT),
+    K(SS_WHITERECT),
+    K(SS_BLACKFRAME),
+    K(SS_GRAYFRAME),
+    K(SS_WHITEFRAME),
+    K(SS_SIMPLE),
+    K(SS_LEFTNOWORDWRAP),
+    K(SS_ETCHEDHORZ),
+    K(SS_ETCHEDVERT),
+    K(SS_ETCHEDFRAME),
+    K(SS_NOPREFIX),
+    K(SS_NOTIFY),
+    K(SS_CENTERIMAGE),
+    K(SS_SUNKEN),
+    K(ES_LEFT),
+    K(ES_CENTER),
+    K(ES_RIGHT),
+    K(ES_MULTILINE),
+    K(ES_UPPERCASE),
+    K(ES_LOWERCASE),
+    K(ES_PASSWORD),
+    K(ES_AUTOVSCROLL),
+    K(ES_AUTOHSCROLL),
+    K(ES_NOHIDESEL),
+    K(ES_READONLY),
+    K(ES_WANTRETURN),
+    K(ES_NUMBER),
+    K(TBS_AUTOTICKS),
+    K(TBS_VERT),
+    K(TBS_HORZ),
+    K(TBS_TOP),
+    K(TBS_BOTTOM),
+    K(TBS_LEFT),
+    K(TBS_RIGHT),
+    K(TBS_BOTH),
+    K(TBS_NOTICKS),
+    K(TBS_ENABLESELRANGE),
+    K(TBS_FIXEDLENGTH),
+    K(TBS_NOTHUMB),
+    K(TBS_TOOLTIPS),
+    K(IDOK),
+    K(IDCANCEL),
+    K(IDABORT),
+    K(IDRETRY),
+    K(IDIGNORE),
+    K(IDYES),
+    K(IDNO),
+    K(IDCLOSE),
+    K(IDHELP),
+    K(IDC_STATIC),
+    {"VS_VERSION_INFO", 1},
+    {"VS_FF_DEBUG", 1},
+    {"VS_FF_PRERELEASE", 2},
+    {"VS_FF_PATCHED", 4},
+    {"VS_FF_PRIVATEBUILD", 8},
+    {"VS_FF_INFOINFERRED", 0x10},
+    {"VS_FF_SPECIALBUILD", 0x20},
+    {"VS_FFI_FILEFLAGSMASK", 0x3F},
+    {"VOS_UNKNOWN", 0},
+    {"VOS_NT", 0x40000},
+    {"VOS__WINDOWS32", 4},
+    {"VOS_NT_WINDOWS32", 0x40004},
+    {"VFT_UNKNOWN", 0},
+    {"VFT_APP", 1},
+    {"VFT_DLL", 2},
+    {"VFT2_UNKNOWN", 0},
+    {"LANG_NEUTRAL", 0},
+    {"LANG_ENGLISH", 9},
+    {"SUBLANG_NEUTRAL", 0},
+    {"SUBLANG_DEFAULT", 1},
     {"SUBLANG_ENGLISH_US", 1},
 };
 #undef K
@@ -72,8 +189,7 @@ struct Line {
     std::string text;
 };
 
-std::string Trim(const std::string& s)
-{
+std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos)
         return std::string();
@@ -83,20 +199,21 @@ std::string Trim(const std::string& s)
 
 class Preprocessor {
 public:
-    explicit Preprocessor(std::vector<std::string> includeDirs) : m_includeDirs(std::move(includeDirs)) {}
+    explicit Preprocessor(std::vector<std::string> includeDirs)
+        : m_includeDirs(std::move(includeDirs)) {}
 
-    void Run(const std::string& path, std::vector<Line>& out)
-    {
+    void Run(const std::string& path, std::vector<Line>& out) {
         std::ifstream in(path, std::ios::binary);
         if (!in)
             throw Error(path + ": cannot open");
         if (++m_depth > 16)
             throw Error(path + ": #include nested too deeply");
-        const std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+        const std::string folder =
+            path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
         std::string raw;
         int number = 0;
         std::vector<bool> active{true};  // stack of #if states
-        std::vector<bool> taken;  // whether a branch of each #if was taken
+        std::vector<bool> taken;         // whether a branch of each #if was taken
         bool inComment = false;
         while (std::getline(in, raw)) {
             ++number;
@@ -176,8 +293,7 @@ public:
     const std::map<std::string, std::string>& Defines() const { return m_defines; }
 
 private:
-    static std::string StripComments(const std::string& s, bool& inComment)
-    {
+    static std::string StripComments(const std::string& s, bool& inComment) {
         std::string out;
         bool inString = false;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -202,18 +318,19 @@ private:
         return out;
     }
 
-    bool EvalIf(std::string expr, const std::string& where)
-    {
+    bool EvalIf(std::string expr, const std::string& where) {
         // defined(X) / defined X become 1 or 0; then names are looked up; the
         // rest is a small || && ! == expression over integers.
         std::string e;
         for (std::size_t i = 0; i < expr.size();) {
-            if (expr.compare(i, 7, "defined") == 0 && (i + 7 >= expr.size() || !std::isalnum(static_cast<unsigned char>(expr[i + 7])))) {
+            if (expr.compare(i, 7, "defined") == 0 &&
+                (i + 7 >= expr.size() || !std::isalnum(static_cast<unsigned char>(expr[i + 7])))) {
                 i += 7;
                 while (i < expr.size() && (expr[i] == ' ' || expr[i] == '('))
                     ++i;
                 std::string name;
-                while (i < expr.size() && (std::isalnum(static_cast<unsigned char>(expr[i])) || expr[i] == '_'))
+                while (i < expr.size() &&
+                       (std::isalnum(static_cast<unsigned char>(expr[i])) || expr[i] == '_'))
                     name += expr[i++];
                 while (i < expr.size() && (expr[i] == ' ' || expr[i] == ')'))
                     ++i;
@@ -227,8 +344,7 @@ private:
         return v != 0;
     }
 
-    long long Or(const std::string& e, std::size_t& p, const std::string& w)
-    {
+    long long Or(const std::string& e, std::size_t& p, const std::string& w) {
         long long v = And(e, p, w);
         while (Skip(e, p), e.compare(p, 2, "||") == 0) {
             p += 2;
@@ -237,8 +353,7 @@ private:
         }
         return v;
     }
-    long long And(const std::string& e, std::size_t& p, const std::string& w)
-    {
+    long long And(const std::string& e, std::size_t& p, const std::string& w) {
         long long v = Cmp(e, p, w);
         while (Skip(e, p), e.compare(p, 2, "&&") == 0) {
             p += 2;
@@ -247,8 +362,7 @@ private:
         }
         return v;
     }
-    long long Cmp(const std::string& e, std::size_t& p, const std::string& w)
-    {
+    long long Cmp(const std::string& e, std::size_t& p, const std::string& w) {
         long long v = Unary(e, p, w);
         Skip(e, p);
         if (e.compare(p, 2, "==") == 0) {
@@ -261,8 +375,7 @@ private:
         }
         return v;
     }
-    long long Unary(const std::string& e, std::size_t& p, const std::string& w)
-    {
+    long long Unary(const std::string& e, std::size_t& p, const std::string& w) {
         Skip(e, p);
         if (p < e.size() && e[p] == '!') {
             ++p;
@@ -295,14 +408,13 @@ private:
         auto b = kBuiltins.find(tok);
         return b == kBuiltins.end() ? 0 : b->second;  // an unknown name is 0, as in C
     }
-    static void Skip(const std::string& e, std::size_t& p)
-    {
+    static void Skip(const std::string& e, std::size_t& p) {
         while (p < e.size() && (e[p] == ' ' || e[p] == '\t'))
             ++p;
     }
 
-    void Include(const std::string& spec, const std::string& folder, const std::string& where, std::vector<Line>& out)
-    {
+    void Include(const std::string& spec, const std::string& folder, const std::string& where,
+                 std::vector<Line>& out) {
         if (spec.size() < 2)
             throw Error(where + ": bad #include");
         const std::string name = spec.substr(1, spec.size() - 2);
@@ -322,8 +434,8 @@ private:
             }
         }
         // winres.h, afxres.h: the SDK's again.
-        if (name == "winres.h" || name == "afxres.h" || name == "windows.h" || name == "commctrl.h" ||
-            name == "winresrc.h" || name == "verrsrc.h")
+        if (name == "winres.h" || name == "afxres.h" || name == "windows.h" ||
+            name == "commctrl.h" || name == "winresrc.h" || name == "verrsrc.h")
             return;
         throw Error(where + ": cannot find \"" + name + "\"");
     }
@@ -340,7 +452,7 @@ enum class Tok { Name, Number, String, Punct, End };
 struct Token {
     Tok kind;
     std::string text;  // names upper-cased are compared by the parser as keywords
-    std::string str;  // decoded UTF-8 text of a string
+    std::string str;   // decoded UTF-8 text of a string
     long long number = 0;
     std::string where;
 };
@@ -348,33 +460,29 @@ struct Token {
 class Lexer {
 public:
     Lexer(const std::vector<Line>& lines, const std::map<std::string, std::string>& defines)
-        : m_defines(defines)
-    {
+        : m_defines(defines) {
         for (const auto& l : lines)
             Scan(l.text, l.file + ":" + std::to_string(l.number), 0);
-        m_tokens.push_back({Tok::End, "", "", 0, lines.empty() ? "" : lines.back().file + ": end of file"});
+        m_tokens.push_back(
+            {Tok::End, "", "", 0, lines.empty() ? "" : lines.back().file + ": end of file"});
     }
 
-    const Token& Peek(std::size_t ahead = 0) const
-    {
+    const Token& Peek(std::size_t ahead = 0) const {
         const std::size_t i = m_pos + ahead;
         return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
     }
-    Token Next()
-    {
+    Token Next() {
         const Token t = Peek();
         if (m_pos < m_tokens.size() - 1)
             ++m_pos;
         return t;
     }
-    bool IsKeyword(const char* kw, std::size_t ahead = 0) const
-    {
+    bool IsKeyword(const char* kw, std::size_t ahead = 0) const {
         const Token& t = Peek(ahead);
         return t.kind == Tok::Name && Upper(t.text) == kw;
     }
     bool IsPunct(const char* p) const { return Peek().kind == Tok::Punct && Peek().text == p; }
-    void Expect(const char* p)
-    {
+    void Expect(const char* p) {
         if (!IsPunct(p))
             throw Error(Peek().where + ": expected '" + p + "' before '" + Peek().text + "'");
         Next();
@@ -382,22 +490,21 @@ public:
     // BEGIN or '{'.
     bool IsBegin() const { return IsKeyword("BEGIN") || IsPunct("{"); }
     bool IsEnd() const { return IsKeyword("END") || IsPunct("}"); }
-    static std::string Upper(std::string s)
-    {
+    static std::string Upper(std::string s) {
         for (auto& c : s)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
     }
 
 private:
-    void Scan(const std::string& s, const std::string& where, int depth)
-    {
+    void Scan(const std::string& s, const std::string& where, int depth) {
         std::size_t i = 0;
         while (i < s.size()) {
             const unsigned char c = static_cast<unsigned char>(s[i]);
             if (std::isspace(c)) {
                 ++i;
-            } else if (c == '"' || ((c == 'L' || c == 'l') && i + 1 < s.size() && s[i + 1] == '"')) {
+            } else if (c == '"' ||
+                       ((c == 'L' || c == 'l') && i + 1 < s.size() && s[i + 1] == '"')) {
                 if (c != '"')
                     ++i;
                 Token t{Tok::String, "", "", 0, where};
@@ -418,14 +525,29 @@ private:
                         const char e = s[i + 1];
                         i += 2;
                         switch (e) {
-                        case 'n': t.str += '\n'; break;
-                        case 't': t.str += '\t'; break;
-                        case 'r': t.str += '\r'; break;
-                        case 'a': t.str += '\b'; break;  // rc's \a is a backspace-free alert; keep as is
-                        case '\\': t.str += '\\'; break;
-                        case '"': t.str += '"'; break;
-                        case '0': t.str += '\0'; break;
-                        default: throw Error(where + ": unknown escape \\" + std::string(1, e));
+                            case 'n':
+                                t.str += '\n';
+                                break;
+                            case 't':
+                                t.str += '\t';
+                                break;
+                            case 'r':
+                                t.str += '\r';
+                                break;
+                            case 'a':
+                                t.str += '\b';
+                                break;  // rc's \a is a backspace-free alert; keep as is
+                            case '\\':
+                                t.str += '\\';
+                                break;
+                            case '"':
+                                t.str += '"';
+                                break;
+                            case '0':
+                                t.str += '\0';
+                                break;
+                            default:
+                                throw Error(where + ": unknown escape \\" + std::string(1, e));
                         }
                         continue;
                     }
@@ -438,7 +560,8 @@ private:
                 while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j]))))
                     ++j;
                 std::string num = s.substr(i, j - i);
-                while (!num.empty() && (num.back() == 'L' || num.back() == 'l' || num.back() == 'U' || num.back() == 'u'))
+                while (!num.empty() && (num.back() == 'L' || num.back() == 'l' ||
+                                        num.back() == 'U' || num.back() == 'u'))
                     num.pop_back();
                 Token t{Tok::Number, s.substr(i, j - i), "", 0, where};
                 try {
@@ -453,7 +576,8 @@ private:
                 i = j;
             } else if (std::isalpha(c) || c == '_') {
                 std::size_t j = i;
-                while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_'))
+                while (j < s.size() &&
+                       (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_'))
                     ++j;
                 const std::string name = s.substr(i, j - i);
                 auto it = m_defines.find(name);
@@ -463,7 +587,8 @@ private:
                     m_tokens.push_back({Tok::Name, name, "", 0, where});
                 i = j;
             } else {
-                m_tokens.push_back({Tok::Punct, std::string(1, static_cast<char>(c)), "", 0, where});
+                m_tokens.push_back(
+                    {Tok::Punct, std::string(1, static_cast<char>(c)), "", 0, where});
                 ++i;
             }
         }
@@ -510,8 +635,7 @@ class Parser {
 public:
     explicit Parser(Lexer& lex) : m_lex(lex) {}
 
-    Script Parse()
-    {
+    Script Parse() {
         while (m_lex.Peek().kind != Tok::End) {
             if (m_lex.IsKeyword("LANGUAGE")) {
                 m_lex.Next();
@@ -526,7 +650,8 @@ public:
             } else if (m_lex.IsKeyword("VERSIONINFO", 1)) {
                 VersionResource();
             } else {
-                throw Error(m_lex.Peek().where + ": unsupported statement '" + m_lex.Peek().text + "'");
+                throw Error(m_lex.Peek().where + ": unsupported statement '" + m_lex.Peek().text +
+                            "'");
             }
         }
         return std::move(m_script);
@@ -534,16 +659,15 @@ public:
 
 private:
     // Options like DISCARDABLE and PRELOAD that may follow a resource's type.
-    void SkipMemoryOptions()
-    {
-        while (m_lex.IsKeyword("DISCARDABLE") || m_lex.IsKeyword("PRELOAD") || m_lex.IsKeyword("MOVEABLE") ||
-               m_lex.IsKeyword("PURE") || m_lex.IsKeyword("LOADONCALL") || m_lex.IsKeyword("FIXED") ||
+    void SkipMemoryOptions() {
+        while (m_lex.IsKeyword("DISCARDABLE") || m_lex.IsKeyword("PRELOAD") ||
+               m_lex.IsKeyword("MOVEABLE") || m_lex.IsKeyword("PURE") ||
+               m_lex.IsKeyword("LOADONCALL") || m_lex.IsKeyword("FIXED") ||
                m_lex.IsKeyword("IMPURE"))
             m_lex.Next();
     }
 
-    long long Primary()
-    {
+    long long Primary() {
         const Token t = m_lex.Next();
         if (t.kind == Tok::Number)
             return t.number;
@@ -565,8 +689,7 @@ private:
         throw Error(t.where + ": expected a number before '" + t.text + "'");
     }
 
-    long long Term()
-    {
+    long long Term() {
         long long v = Primary();
         while (m_lex.IsPunct("*") || m_lex.IsPunct("/")) {
             const bool mul = m_lex.Next().text == "*";
@@ -578,8 +701,7 @@ private:
         return v;
     }
 
-    long long Sum()
-    {
+    long long Sum() {
         long long v = Term();
         while (m_lex.IsPunct("+") || m_lex.IsPunct("-")) {
             const bool add = m_lex.Next().text == "+";
@@ -589,8 +711,7 @@ private:
         return v;
     }
 
-    long long Expr()
-    {
+    long long Expr() {
         long long v = Sum();
         while (m_lex.IsPunct("|") || m_lex.IsPunct("&")) {
             const bool orOp = m_lex.Next().text == "|";
@@ -601,8 +722,7 @@ private:
     }
 
     // A style list: terms joined by '|', "NOT x" clearing x from the defaults too.
-    long long Style(long long defaults)
-    {
+    long long Style(long long defaults) {
         long long set = 0, cleared = 0;
         for (;;) {
             if (m_lex.IsKeyword("NOT")) {
@@ -618,24 +738,21 @@ private:
         return ((defaults & ~cleared) | set) & 0xFFFFFFFFLL;
     }
 
-    std::string String()
-    {
+    std::string String() {
         const Token t = m_lex.Next();
         if (t.kind != Tok::String)
             throw Error(t.where + ": expected a string before '" + t.text + "'");
         return t.str;
     }
 
-    bool Comma()
-    {
+    bool Comma() {
         if (!m_lex.IsPunct(","))
             return false;
         m_lex.Next();
         return true;
     }
 
-    void StringTable()
-    {
+    void StringTable() {
         SkipMemoryOptions();
         while (!m_lex.IsBegin()) {  // LANGUAGE and the like
             if (m_lex.IsKeyword("LANGUAGE")) {
@@ -661,8 +778,7 @@ private:
         m_lex.Next();
     }
 
-    void DialogResource()
-    {
+    void DialogResource() {
         Dialog d;
         d.where = m_lex.Peek().where;
         d.id = Expr();
@@ -711,7 +827,8 @@ private:
             } else if (m_lex.IsKeyword("MENU") || m_lex.IsKeyword("CLASS")) {
                 throw Error(m_lex.Peek().where + ": dialog menus and classes are not supported");
             } else {
-                throw Error(m_lex.Peek().where + ": unexpected '" + m_lex.Peek().text + "' in dialog header");
+                throw Error(m_lex.Peek().where + ": unexpected '" + m_lex.Peek().text +
+                            "' in dialog header");
             }
         }
         // As rc does: a caption implies WS_CAPTION; FONT implies DS_SETFONT.
@@ -731,8 +848,7 @@ private:
         m_script.dialogs.push_back(std::move(d));
     }
 
-    void Rect(Control& c)
-    {
+    void Rect(Control& c) {
         c.x = Expr();
         m_lex.Expect(",");
         c.y = Expr();
@@ -742,8 +858,7 @@ private:
         c.cy = Expr();
     }
 
-    Control ControlStatement()
-    {
+    Control ControlStatement() {
         const Token kw = m_lex.Next();
         const std::string k = Lexer::Upper(kw.text);
         const long long base = WS_CHILD | WS_VISIBLE;
@@ -807,9 +922,9 @@ private:
     }
 
     // Predefined classes take the names Windows reports for them.
-    static std::string ClassName(const std::string& name, const std::string& where)
-    {
-        static const char* predefined[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+    static std::string ClassName(const std::string& name, const std::string& where) {
+        static const char* predefined[] = {"Button",  "Edit",      "Static",
+                                           "ListBox", "ScrollBar", "ComboBox"};
         for (const char* p : predefined)
             if (Lexer::Upper(name) == Lexer::Upper(p))
                 return p;
@@ -818,8 +933,7 @@ private:
         return name;
     }
 
-    void VersionResource()
-    {
+    void VersionResource() {
         Version& v = m_script.version;
         const std::string where = m_lex.Peek().where;
         if (Expr() != 1)
@@ -907,13 +1021,16 @@ private:
 // ---- Output.
 
 // A wide literal whose every non-ASCII or special character is a universal name.
-std::string WideLiteral(const std::string& utf8)
-{
+std::string WideLiteral(const std::string& utf8) {
     std::string out = "L\"";
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char b = static_cast<unsigned char>(utf8[i]);
         std::uint32_t cp = b;
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
         if (extra < 0 || i + extra >= utf8.size() + (extra ? 0 : 1))
             throw Error("invalid UTF-8 in a string");
         if (extra) {
@@ -944,15 +1061,13 @@ std::string WideLiteral(const std::string& utf8)
     return out + "\"";
 }
 
-std::string Hex(long long v)
-{
+std::string Hex(long long v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "0x%08llXu", static_cast<unsigned long long>(v) & 0xFFFFFFFFULL);
     return buf;
 }
 
-std::string Generate(const Script& s, const std::string& name, const std::string& source)
-{
+std::string Generate(const Script& s, const std::string& name, const std::string& source) {
     std::ostringstream o;
     o << "// Generated by wrc from " << source << ". Do not edit.\n"
       << "#include \"winplat/resources.h\"\n\nnamespace {\n\n";
@@ -962,17 +1077,20 @@ std::string Generate(const Script& s, const std::string& name, const std::string
         o << "const winplat::DialogItemTemplate kDialog" << d.id << "Items[] = {\n";
         for (const auto& c : d.controls)
             o << "    {" << WideLiteral(c.className) << ", " << WideLiteral(c.text) << ", "
-              << static_cast<int>(static_cast<short>(c.id)) << ", " << Hex(c.style) << ", " << Hex(c.exStyle) << ", "
-              << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << "},\n";
+              << static_cast<int>(static_cast<short>(c.id)) << ", " << Hex(c.style) << ", "
+              << Hex(c.exStyle) << ", " << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy
+              << "},\n";
         o << "};\n\n";
     }
     o << "const winplat::DialogTemplate kDialogs[] = {\n";
     for (const auto& d : s.dialogs)
-        o << "    {" << d.id << ", " << WideLiteral(d.caption) << ", " << Hex(d.style) << ", " << Hex(d.exStyle) << ", "
-          << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy << ", " << d.pointSize << ", " << d.weight << ", "
-          << d.italic << ", " << WideLiteral(d.face) << ", "
-          << (d.controls.empty() ? std::string("nullptr") : "kDialog" + std::to_string(d.id) + "Items") << ", "
-          << d.controls.size() << "},\n";
+        o << "    {" << d.id << ", " << WideLiteral(d.caption) << ", " << Hex(d.style) << ", "
+          << Hex(d.exStyle) << ", " << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy << ", "
+          << d.pointSize << ", " << d.weight << ", " << d.italic << ", " << WideLiteral(d.face)
+          << ", "
+          << (d.controls.empty() ? std::string("nullptr")
+                                 : "kDialog" + std::to_string(d.id) + "Items")
+          << ", " << d.controls.size() << "},\n";
     if (s.dialogs.empty())
         o << "    {0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0},\n";
     o << "};\n\nconst winplat::StringTableEntry kStrings[] = {\n";
@@ -989,17 +1107,18 @@ std::string Generate(const Script& s, const std::string& name, const std::string
         if (v.values.empty())
             o << "    {nullptr, nullptr},\n";
         o << "};\n\nconst winplat::VersionInfoTemplate kVersion = {\n"
-          << "    {" << v.fileVersion[0] << ", " << v.fileVersion[1] << ", " << v.fileVersion[2] << ", "
-          << v.fileVersion[3] << "},\n"
-          << "    {" << v.productVersion[0] << ", " << v.productVersion[1] << ", " << v.productVersion[2] << ", "
-          << v.productVersion[3] << "},\n"
-          << "    " << Hex(v.flagsMask) << ", " << Hex(v.flags) << ", " << Hex(v.os) << ", " << Hex(v.type) << ", "
-          << Hex(v.subtype) << ",\n"
-          << "    " << WideLiteral(v.block) << ", kVersionValues, " << v.values.size() << ", " << v.lang << ", "
-          << v.codePage << "};\n\n";
+          << "    {" << v.fileVersion[0] << ", " << v.fileVersion[1] << ", " << v.fileVersion[2]
+          << ", " << v.fileVersion[3] << "},\n"
+          << "    {" << v.productVersion[0] << ", " << v.productVersion[1] << ", "
+          << v.productVersion[2] << ", " << v.productVersion[3] << "},\n"
+          << "    " << Hex(v.flagsMask) << ", " << Hex(v.flags) << ", " << Hex(v.os) << ", "
+          << Hex(v.type) << ", " << Hex(v.subtype) << ",\n"
+          << "    " << WideLiteral(v.block) << ", kVersionValues, " << v.values.size() << ", "
+          << v.lang << ", " << v.codePage << "};\n\n";
     }
-    o << "const winplat::ModuleResources kResources = {kDialogs, " << s.dialogs.size() << ", kStrings, "
-      << s.strings.size() << ", " << (s.version.present ? "&kVersion" : "nullptr") << "};\n\n"
+    o << "const winplat::ModuleResources kResources = {kDialogs, " << s.dialogs.size()
+      << ", kStrings, " << s.strings.size() << ", " << (s.version.present ? "&kVersion" : "nullptr")
+      << "};\n\n"
       << "// The module is whatever shared object (or program) these tables are linked into.\n"
       << "struct Registrar {\n"
       << "    HINSTANCE module;\n"
@@ -1015,22 +1134,22 @@ std::string Generate(const Script& s, const std::string& name, const std::string
     return o.str();
 }
 
-int Usage()
-{
+int Usage() {
     std::cerr << "usage: wrc INPUT.rc -o OUTPUT.cpp [-n NAME] [-I DIR]...\n";
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string input, output, name = "Module";
     std::vector<std::string> includes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "-o" || a == "-n" || a == "-I") && i + 1 < argc) {
-            (a == "-o" ? output : a == "-n" ? name : (includes.emplace_back(), includes.back())) = argv[++i];
+            (a == "-o"   ? output
+             : a == "-n" ? name
+                         : (includes.emplace_back(), includes.back())) = argv[++i];
         } else if (a.rfind("-I", 0) == 0 && a.size() > 2) {
             includes.push_back(a.substr(2));
         } else if (!a.empty() && a[0] != '-' && input.empty()) {

@@ -15,15 +15,11 @@
 class CTestApp;
 extern CTestApp theApp;
 
-static void Log(const wchar_t* text)
-{
-    acutPrintf(L"[testapp] %s\n", text);
-}
+static void Log(const wchar_t* text) { acutPrintf(L"[testapp] %s\n", text); }
 
 class CTestApp : public AcRxArxApp {
 public:
-    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override
-    {
+    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override {
         Log(L"kInitAppMsg");
         m_pAppId = pkt;
         AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
@@ -32,8 +28,7 @@ public:
 #endif
         return result;
     }
-    AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override
-    {
+    AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override {
         Log(L"kUnloadAppMsg");
         return AcRxArxApp::On_kUnloadAppMsg(pkt);
     }
@@ -43,22 +38,19 @@ public:
 
     // A modal command that asks a question, so that others can be typed
     // transparently at its prompt.
-    static void TEST_GROUP_Ask()
-    {
+    static void TEST_GROUP_Ask() {
         ACHAR answer[133] = L"";
         int status = acedGetString(1, L"Answer: ", answer);
         acutPrintf(L"Ask got %d [%s]\n", status, answer);
     }
 
-    static void TEST_GROUP_WhereAmI()
-    {
+    static void TEST_GROUP_WhereAmI() {
         wchar_t path[MAX_PATH] = L"";
         GetModuleFileNameW(theApp.GetModuleInstance(), path, MAX_PATH);
         acutPrintf(L"Module file: %s\n", path);
     }
 
-    static void TEST_GROUP_Resources()
-    {
+    static void TEST_GROUP_Resources() {
         HINSTANCE before = AfxGetResourceHandle();
         acDocManager->pushResourceHandle(theApp.GetModuleInstance());
         acutPrintf(L"Module resources current: %d\n",
@@ -67,8 +59,7 @@ public:
         acutPrintf(L"Host resources back: %d\n", AfxGetResourceHandle() == before ? 1 : 0);
     }
 
-    static void TEST_GROUP_KeepResources()
-    {
+    static void TEST_GROUP_KeepResources() {
         acDocManager->pushResourceHandle(theApp.GetModuleInstance());
     }
 
@@ -78,8 +69,7 @@ private:
     void* m_pAppId = nullptr;
 };
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
-{
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
     if (dwReason == DLL_PROCESS_ATTACH) {
         theApp.SetModuleInstance(hInstance);
         Log(L"DllMain attach");
@@ -96,5 +86,6 @@ ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _Hello, Hello, ACRX_CMD_TRANSPA
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _Ask, Ask, ACRX_CMD_MODAL, NULL);
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _WhereAmI, WhereAmI, ACRX_CMD_TRANSPARENT, NULL);
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _Resources, Resources, ACRX_CMD_MODAL, NULL);
-ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _KeepResources, KeepResources, ACRX_CMD_MODAL, NULL);
+ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _KeepResources, KeepResources, ACRX_CMD_MODAL,
+                           NULL);
 ACED_ARXCOMMAND_ENTRY_AUTO(CTestApp, TEST_GROUP, _Lock, Lock, ACRX_CMD_MODAL, NULL);

@@ -38,26 +38,27 @@ const ExpectedControl kOptionsControls[] = {
     {-1, L"static", L"STL file type", SS_LEFT | WS_GROUP, 7, 7, 40, 8},
 };
 
-HINSTANCE OtherModule()
-{
+HINSTANCE OtherModule() {
     return winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&AfxGetResourceHandle));
 }
 
-TEST(TrivaneResources, RegisteredUnderTheProgramThatLinksThem)
-{
-    EXPECT_EQ(TrivaneResourceModule(), winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&OtherModule)));
+TEST(TrivaneResources, RegisteredUnderTheProgramThatLinksThem) {
+    EXPECT_EQ(TrivaneResourceModule(),
+              winplat::ModuleHandleFromAddress(reinterpret_cast<const void*>(&OtherModule)));
     EXPECT_NE(TrivaneResourceModule(), OtherModule());
 }
 
-TEST(TrivaneResources, OptionsDialogTemplate)
-{
-    HRSRC info = FindResourceW(TrivaneResourceModule(), MAKEINTRESOURCE(IDD_TRIVANE_OPTIONS), RT_DIALOG);
+TEST(TrivaneResources, OptionsDialogTemplate) {
+    HRSRC info =
+        FindResourceW(TrivaneResourceModule(), MAKEINTRESOURCE(IDD_TRIVANE_OPTIONS), RT_DIALOG);
     ASSERT_NE(info, nullptr);
-    const auto* t = static_cast<const winplat::DialogTemplate*>(LockResource(LoadResource(TrivaneResourceModule(), info)));
+    const auto* t = static_cast<const winplat::DialogTemplate*>(
+        LockResource(LoadResource(TrivaneResourceModule(), info)));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(IDD_TRIVANE_OPTIONS, 200);
     EXPECT_STREQ(t->caption, L"Trivane for AutoCAD Options");
-    EXPECT_EQ(t->style, static_cast<DWORD>(DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    EXPECT_EQ(t->style,
+              static_cast<DWORD>(DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU));
     EXPECT_EQ(t->exStyle, 0u);
     EXPECT_EQ(t->x, 0);
     EXPECT_EQ(t->y, 0);
@@ -82,8 +83,7 @@ TEST(TrivaneResources, OptionsDialogTemplate)
     }
 }
 
-TEST(TrivaneResources, ProjectNameString)
-{
+TEST(TrivaneResources, ProjectNameString) {
     wchar_t buf[32];
     EXPECT_EQ(LoadStringW(TrivaneResourceModule(), 100, buf, 32), 7);
     EXPECT_STREQ(buf, L"Trivane");
@@ -103,11 +103,11 @@ TEST(TrivaneResources, ProjectNameString)
     AfxSetResourceHandle(old);
 }
 
-TEST(TrivaneResources, VersionBlock)
-{
+TEST(TrivaneResources, VersionBlock) {
     HRSRC info = FindResourceW(TrivaneResourceModule(), MAKEINTRESOURCE(1), RT_VERSION);
     ASSERT_NE(info, nullptr);
-    const auto* v = static_cast<const winplat::VersionInfoTemplate*>(LockResource(LoadResource(nullptr, info)));
+    const auto* v =
+        static_cast<const winplat::VersionInfoTemplate*>(LockResource(LoadResource(nullptr, info)));
     const WORD version[4] = {1, 0, 3, 0};
     EXPECT_EQ(std::memcmp(v->fileVersion, version, sizeof version), 0);
     EXPECT_EQ(std::memcmp(v->productVersion, version, sizeof version), 0);
@@ -118,9 +118,12 @@ TEST(TrivaneResources, VersionBlock)
         const wchar_t* name;
         const wchar_t* value;
     } const expected[] = {
-        {L"FileVersion", L"1, 0, 3, 0"},       {L"ProductVersion", L"1, 0, 3, 0"},
-        {L"FileDescription", L"Trivane ObjectARX application"}, {L"InternalName", L"Trivane"},
-        {L"ProductName", L"Trivane Application"}, {L"OriginalFilename", L"Trivane.arx"},
+        {L"FileVersion", L"1, 0, 3, 0"},
+        {L"ProductVersion", L"1, 0, 3, 0"},
+        {L"FileDescription", L"Trivane ObjectARX application"},
+        {L"InternalName", L"Trivane"},
+        {L"ProductName", L"Trivane Application"},
+        {L"OriginalFilename", L"Trivane.arx"},
     };
     for (const auto& e : expected) {
         const wchar_t* found = nullptr;
@@ -132,8 +135,7 @@ TEST(TrivaneResources, VersionBlock)
     }
 }
 
-TEST(TrivaneResources, NotFoundUnderAnotherModule)
-{
+TEST(TrivaneResources, NotFoundUnderAnotherModule) {
     EXPECT_EQ(FindResourceW(OtherModule(), MAKEINTRESOURCE(200), RT_DIALOG), nullptr);
     EXPECT_EQ(FindResourceW(TrivaneResourceModule(), MAKEINTRESOURCE(201), RT_DIALOG), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
@@ -142,9 +144,10 @@ TEST(TrivaneResources, NotFoundUnderAnotherModule)
 struct ClickSink : winplat::UiSink {
     std::vector<winplat::DialogControlState> shown;
     std::wstring caption;
-    int ShowMessageBox(HWND, const std::wstring&, const std::wstring&, UINT) override { return IDOK; }
-    void RunModalDialog(winplat::DialogDriver& d) override
-    {
+    int ShowMessageBox(HWND, const std::wstring&, const std::wstring&, UINT) override {
+        return IDOK;
+    }
+    void RunModalDialog(winplat::DialogDriver& d) override {
         shown = d.Controls();
         caption = d.Caption();
         d.Click(201);
@@ -162,15 +165,13 @@ public:
     int m_nResolution = 0;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         DDX_Radio(pDX, IDC_RADIO_ASCII, m_nType);
         DDX_Slider(pDX, IDC_SLIDER_RESOLUTION, m_nResolution);
     }
 };
 
-TEST(TrivaneResources, DialogRunsOnlyUnderTheModulesHandle)
-{
+TEST(TrivaneResources, DialogRunsOnlyUnderTheModulesHandle) {
     ClickSink sink;
     winplat::UiSink* oldSink = winplat::SetUiSink(&sink);
     const HINSTANCE old = AfxGetResourceHandle();

@@ -54,8 +54,11 @@ constexpr std::size_t kFullCheckFaces = 2000;
 class Builder {
 public:
     Builder(const Document& doc, const ReadOptions& options)
-        : doc_(doc), options_(options), geo_(doc),
-          slot_(doc.records.size(), -1), stamp_(doc.records.size(), 0) {
+        : doc_(doc),
+          options_(options),
+          geo_(doc),
+          slot_(doc.records.size(), -1),
+          stamp_(doc.records.size(), 0) {
         // Room for every vertex and edge at once: growing these vectors would
         // copy their shapes over and over on large bodies.
         std::size_t nv = 0, ne = 0;
@@ -81,14 +84,16 @@ private:
     // A pointer field: -1 for none, the record index when its kind is allowed;
     // -2 (and the error set) for out of range or the wrong kind.
     int Ref(std::int64_t p, int from, std::initializer_list<Kind> kinds, const char* what) {
-        if (p == -1) return -1;
+        if (p == -1)
+            return -1;
         if (p < 0 || p >= static_cast<std::int64_t>(doc_.records.size())) {
             Fail(std::string("pointer to ") + what + " out of range", from);
             return -2;
         }
         Kind k = doc_.records[static_cast<std::size_t>(p)].kind;
         for (Kind ok : kinds)
-            if (k == ok) return static_cast<int>(p);
+            if (k == ok)
+                return static_cast<int>(p);
         Fail(std::string("pointer to ") + what + " names a " +
                  std::string(doc_.TypeName(doc_.records[static_cast<std::size_t>(p)])),
              from);
@@ -96,13 +101,15 @@ private:
     }
     bool View(int rec, FieldView& v) {
         if (!ViewRecord(doc_, doc_.records[rec], v))
-            return Fail("malformed " + std::string(doc_.TypeName(doc_.records[rec])) + " record", rec);
+            return Fail("malformed " + std::string(doc_.TypeName(doc_.records[rec])) + " record",
+                        rec);
         return true;
     }
     // Chains (lumps, shells, faces, loops) must end; a record met twice means a
     // cycle that never closes.
     bool Visit(int rec) {
-        if (stamp_[rec] == stampNow_) return false;
+        if (stamp_[rec] == stampNow_)
+            return false;
         stamp_[rec] = stampNow_;
         return true;
     }
@@ -159,7 +166,8 @@ private:
 
 bool Builder::Transform(int rec) {
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     double m[13];
     std::uint32_t i = v.rest;
     const std::uint32_t end = doc_.records[rec].first + doc_.records[rec].count;
@@ -170,19 +178,22 @@ bool Builder::Transform(int rec) {
         for (double& x : m) {
             char* e;
             x = std::strtod(p, &e);
-            if (e == p || !std::isfinite(x)) return Fail("malformed transform", rec);
+            if (e == p || !std::isfinite(x))
+                return Fail("malformed transform", rec);
             p = e;
         }
     } else {
         for (double& x : m) {
-            if (i >= end || !TokenIsNumber(doc_.tokens[i])) return Fail("malformed transform", rec);
+            if (i >= end || !TokenIsNumber(doc_.tokens[i]))
+                return Fail("malformed transform", rec);
             x = TokenNumber(doc_.tokens[i++]);
         }
     }
     // Rows are the images of the axes (points are row vectors), then the
     // translation and the scale.
     const double s = m[12];
-    if (!(std::fabs(s) > 1e-12)) return Fail("transform with zero scale", rec);
+    if (!(std::fabs(s) > 1e-12))
+        return Fail("transform with zero scale", rec);
     gp_Trsf t;
     try {
         t.SetValues(m[0] * s, m[3] * s, m[6] * s, m[9],   //
@@ -203,15 +214,19 @@ bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
         return true;
     }
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     int pt = Ref(PtrField(doc_, v, vertex::kPoint), rec, {Kind::Point}, "point");
-    if (pt < 0) return pt == -1 ? Fail("vertex without a point", rec) : false;
+    if (pt < 0)
+        return pt == -1 ? Fail("vertex without a point", rec) : false;
     FieldView pv;
-    if (!View(pt, pv)) return false;
+    if (!View(pt, pv))
+        return false;
     double xyz[3];
     VecField(doc_, pv, point::kPos, xyz);
     p.SetCoord(xyz[0], xyz[1], xyz[2]);
-    if (hasTrsf_) p.Transform(trsf_);
+    if (hasTrsf_)
+        p.Transform(trsf_);
     bb_.MakeVertex(out, p, tol_);
     slot_[rec] = static_cast<int>(vertices_.size());
     touched_.push_back(rec);
@@ -227,25 +242,31 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         return true;
     }
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     int sv = Ref(PtrField(doc_, v, edge::kStart), rec, {Kind::Vertex}, "vertex");
     int ev = Ref(PtrField(doc_, v, edge::kEnd), rec, {Kind::Vertex}, "vertex");
-    if (sv == -2 || ev == -2) return false;
-    if (sv < 0 || ev < 0) return Fail("edge without vertices", rec);
+    if (sv == -2 || ev == -2)
+        return false;
+    if (sv < 0 || ev < 0)
+        return Fail("edge without vertices", rec);
     int cv = Ref(PtrField(doc_, v, edge::kCurve), rec,
                  {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve");
-    if (cv == -2) return false;
+    if (cv == -2)
+        return false;
     bool sense = false;
     LogicalField(doc_, v, edge::kSense, sense);
     TopoDS_Vertex v0, v1;
     gp_Pnt p0, p1;
-    if (!Vertex(sv, v0, p0) || !Vertex(ev, v1, p1)) return false;
+    if (!Vertex(sv, v0, p0) || !Vertex(ev, v1, p1))
+        return false;
 
     TopoDS_Edge e;
     if (cv < 0) {
         // No curve: a degenerate edge (a cone's apex, a pole); its parameter
         // curves come from the repair step.
-        if (sv != ev && p0.Distance(p1) > 10 * tol_) return Fail("edge without a curve", rec);
+        if (sv != ev && p0.Distance(p1) > 10 * tol_)
+            return Fail("edge without a curve", rec);
         bb_.MakeEdge(e);
         bb_.Add(e, v0.Oriented(TopAbs_FORWARD));
         bb_.Add(e, v0.Oriented(TopAbs_REVERSED));
@@ -253,7 +274,8 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         bb_.Range(e, 0.0, 1.0);
     } else {
         Handle(Geom_Curve) c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
-        if (c.IsNull()) return Fail(error.empty() ? "unreadable curve" : error, cv);
+        if (c.IsNull())
+            return Fail(error.empty() ? "unreadable curve" : error, cv);
         double a, b;
         if (!geo_.Parameter(c, p0, a) || !geo_.Parameter(c, p1, b))
             return Fail("vertex far from its edge's curve", rec);
@@ -265,8 +287,10 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
             if (sv == ev) {
                 hi = lo + per;
             } else {
-                while (hi <= lo + Precision::PConfusion()) hi += per;
-                while (hi - lo > per + Precision::PConfusion()) hi -= per;
+                while (hi <= lo + Precision::PConfusion())
+                    hi += per;
+                while (hi - lo > per + Precision::PConfusion())
+                    hi -= per;
             }
         }
         if (!(hi > lo + Precision::PConfusion())) {
@@ -284,8 +308,10 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         // Vertices sit where the curve ends within their tolerance.
         double d0 = c->Value(lo).Distance(sense ? p1 : p0);
         double d1 = c->Value(hi).Distance(sense ? p0 : p1);
-        if (d0 > tol_) bb_.UpdateVertex(vlo, d0 * 1.01);
-        if (d1 > tol_) bb_.UpdateVertex(vhi, d1 * 1.01);
+        if (d0 > tol_)
+            bb_.UpdateVertex(vlo, d0 * 1.01);
+        if (d1 > tol_)
+            bb_.UpdateVertex(vhi, d1 * 1.01);
         bb_.Add(e, vlo.Oriented(TopAbs_FORWARD));
         bb_.Add(e, vhi.Oriented(TopAbs_REVERSED));
         bb_.Range(e, lo, hi);
@@ -303,12 +329,15 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
 bool Builder::AttachPcurve(int rec, const TopoDS_Edge& e) {
     std::string why;
     Handle(Geom2d_Curve) pc = SplinePcurve(doc_, rec, why);
-    if (pc.IsNull()) return false;
+    if (pc.IsNull())
+        return false;
     Standard_Real f, l;
     Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
     Handle(Geom_Surface) s = BRep_Tool::Surface(splineFace_);
-    if (c.IsNull() || s.IsNull()) return false;
-    if (f < pc->FirstParameter() - 1e-9 || l > pc->LastParameter() + 1e-9) return false;
+    if (c.IsNull() || s.IsNull())
+        return false;
+    if (f < pc->FirstParameter() - 1e-9 || l > pc->LastParameter() + 1e-9)
+        return false;
     const double size = 1.0 + c->Value(f).XYZ().Modulus();
     double worst = 0;
     for (int k = 0; k <= 4; ++k) {
@@ -316,7 +345,8 @@ bool Builder::AttachPcurve(int rec, const TopoDS_Edge& e) {
         gp_Pnt2d uv = pc->Value(t);
         worst = std::max(worst, s->Value(uv.X(), uv.Y()).Distance(c->Value(t)));
     }
-    if (worst > 1e-5 * size) return false;
+    if (worst > 1e-5 * size)
+        return false;
     bb_.UpdateEdge(e, pc, splineFace_, std::max(tol_, worst * 1.01));
     return true;
 }
@@ -331,13 +361,17 @@ bool Builder::AffinePcurve(const TopoDS_Edge& e, const TopoDS_Face& face) {
     Standard_Real f, l;
     auto c = Handle(Geom_BSplineCurve)::DownCast(BRep_Tool::Curve(e, f, l));
     if (s.IsNull() || c.IsNull() || s->UDegree() != 1 || s->VDegree() != 1 || s->NbUPoles() != 2 ||
-        s->NbVPoles() != 2 || s->IsURational() || s->IsVRational() || s->IsUPeriodic() || s->IsVPeriodic())
+        s->NbVPoles() != 2 || s->IsURational() || s->IsVRational() || s->IsUPeriodic() ||
+        s->IsVPeriodic())
         return false;
-    const gp_XYZ o = s->Pole(1, 1).XYZ(), du = s->Pole(2, 1).XYZ() - o, dv = s->Pole(1, 2).XYZ() - o;
+    const gp_XYZ o = s->Pole(1, 1).XYZ(), du = s->Pole(2, 1).XYZ() - o,
+                 dv = s->Pole(1, 2).XYZ() - o;
     const double size = 1.0 + o.Modulus() + du.Modulus() + dv.Modulus();
-    if ((s->Pole(2, 2).XYZ() - (o + du + dv)).Modulus() > 1e-12 * size) return false;
+    if ((s->Pole(2, 2).XYZ() - (o + du + dv)).Modulus() > 1e-12 * size)
+        return false;
     const double a = du.Dot(du), b = du.Dot(dv), d = dv.Dot(dv), det = a * d - b * b;
-    if (!(det > 1e-12 * a * d)) return false;
+    if (!(det > 1e-12 * a * d))
+        return false;
     double u0, u1, v0, v1;
     s->Bounds(u0, u1, v0, v1);
     TColgp_Array1OfPnt2d poles(1, c->NbPoles());
@@ -346,7 +380,8 @@ bool Builder::AffinePcurve(const TopoDS_Edge& e, const TopoDS_Face& face) {
         const double pu = p.Dot(du), pv = p.Dot(dv);
         const double x = (d * pu - b * pv) / det, y = (a * pv - b * pu) / det;
         // Poles off the plane: the curve is not in the face's surface.
-        if ((o + du * x + dv * y - c->Pole(i).XYZ()).Modulus() > tol_) return false;
+        if ((o + du * x + dv * y - c->Pole(i).XYZ()).Modulus() > tol_)
+            return false;
         poles(i).SetCoord(u0 + x * (u1 - u0), v0 + y * (v1 - v0));
     }
     TColStd_Array1OfReal knots(1, c->NbKnots());
@@ -367,32 +402,42 @@ bool Builder::AffinePcurve(const TopoDS_Edge& e, const TopoDS_Face& face) {
 
 bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     next = Ref(PtrField(doc_, v, loop::kNext), rec, {Kind::Loop}, "loop");
-    if (next == -2) return false;
+    if (next == -2)
+        return false;
     int first = Ref(PtrField(doc_, v, loop::kCoedge), rec, {Kind::Coedge}, "coedge");
-    if (first == -2) return false;
-    if (first == -1) return Fail("loop without coedges", rec);
+    if (first == -2)
+        return false;
+    if (first == -1)
+        return Fail("loop without coedges", rec);
     bb_.MakeWire(out);
     ++stampNow_;
     int c = first;
     int firstStart = -1, prevEnd = -1;
     do {
-        if (!Visit(c)) return Fail("coedges of a loop do not close", c);
+        if (!Visit(c))
+            return Fail("coedges of a loop do not close", c);
         FieldView cv;
-        if (!View(c, cv)) return false;
+        if (!View(c, cv))
+            return false;
         int er = Ref(PtrField(doc_, cv, coedge::kEdge), c, {Kind::Edge}, "edge");
-        if (er < 0) return er == -1 ? Fail("coedge without an edge", c) : false;
+        if (er < 0)
+            return er == -1 ? Fail("coedge without an edge", c) : false;
         bool sense = false;
         LogicalField(doc_, cv, coedge::kSense, sense);
         TopoDS_Edge e;
         bool edgeReversed;
-        if (!Edge(er, e, edgeReversed)) return false;
+        if (!Edge(er, e, edgeReversed))
+            return false;
         EdgeSlot& es = edges_[slot_[er]];
         // Each coedge starts where the one before it ends.
         const int from = sense ? es.end : es.start, to = sense ? es.start : es.end;
-        if (prevEnd >= 0 && from != prevEnd) return Fail("loop whose coedges do not meet", c);
-        if (firstStart < 0) firstStart = from;
+        if (prevEnd >= 0 && from != prevEnd)
+            return Fail("loop whose coedges do not meet", c);
+        if (firstStart < 0)
+            firstStart = from;
         prevEnd = to;
         if (planeFace_) {
             // The vertices of a planar face lie on its plane, within tolerance.
@@ -402,7 +447,8 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
                 bb_.UpdateEdge(es.edge, d * 1.01);
                 for (int vr : {es.start, es.end}) {
                     const TopoDS_Vertex& vx = vertices_[slot_[vr]];
-                    if (BRep_Tool::Tolerance(vx) < d * 1.01) bb_.UpdateVertex(vx, d * 1.01);
+                    if (BRep_Tool::Tolerance(vx) < d * 1.01)
+                        bb_.UpdateVertex(vx, d * 1.01);
                 }
             }
         }
@@ -416,48 +462,61 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
         es.net += (sense != edgeReversed) ? -1 : 1;
         if (!splineFace_.IsNull()) {
             int pc = Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve");
-            if (pc == -2) return false;
+            if (pc == -2)
+                return false;
             Standard_Real a, b;
             // A seam (the edge met twice on this face) gets its pair computed.
-            if (pc >= 0 && BRep_Tool::CurveOnSurface(e, splineFace_, a, b).IsNull()) AttachPcurve(pc, e);
+            if (pc >= 0 && BRep_Tool::CurveOnSurface(e, splineFace_, a, b).IsNull())
+                AttachPcurve(pc, e);
         }
         bb_.Add(out, e.Oriented((sense != edgeReversed) ? TopAbs_REVERSED : TopAbs_FORWARD));
         int next = Ref(PtrField(doc_, cv, coedge::kNext), c, {Kind::Coedge}, "coedge");
-        if (next == -2) return false;
-        if (next == -1) return Fail("coedges of a loop do not close", c);
+        if (next == -2)
+            return false;
+        if (next == -1)
+            return Fail("coedges of a loop do not close", c);
         c = next;
     } while (c != first);
-    if (prevEnd != firstStart) return Fail("loop whose coedges do not meet", rec);
+    if (prevEnd != firstStart)
+        return Fail("loop whose coedges do not meet", rec);
     out.Closed(Standard_True);
     return true;
 }
 
 bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, int& next) {
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     next = Ref(PtrField(doc_, v, face::kNext), rec, {Kind::Face}, "face");
-    if (next == -2) return false;
-    int sr = Ref(PtrField(doc_, v, face::kSurface), rec,
-                 {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
-                 "surface");
-    if (sr < 0) return sr == -1 ? Fail("face without a surface", rec) : false;
+    if (next == -2)
+        return false;
+    int sr =
+        Ref(PtrField(doc_, v, face::kSurface), rec,
+            {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
+            "surface");
+    if (sr < 0)
+        return sr == -1 ? Fail("face without a surface", rec) : false;
     bool sense = false, sides = false;
     LogicalField(doc_, v, face::kSense, sense);
     LogicalField(doc_, v, face::kSides, sides);
     doubleSided = doubleSided || sides;
     bool flip = false;
     Handle(Geom_Surface) s = geo_.Surface(sr, hasTrsf_ ? &trsf_ : nullptr, flip, error);
-    if (s.IsNull()) return Fail(error.empty() ? "unreadable surface" : error, sr);
+    if (s.IsNull())
+        return Fail(error.empty() ? "unreadable surface" : error, sr);
     // A closed B-spline surface made periodic: the seam repair below works on
     // periodic surfaces only. Its first period is the surface as it stands.
     bool closedSpline = false;
     if (auto bs = Handle(Geom_BSplineSurface)::DownCast(s)) {
-        const bool u = bs->IsUClosed() && !bs->IsUPeriodic(), v = bs->IsVClosed() && !bs->IsVPeriodic();
+        const bool u = bs->IsUClosed() && !bs->IsUPeriodic(),
+                   v = bs->IsVClosed() && !bs->IsVPeriodic();
         if (u || v) {
             try {
                 Handle(Geom_BSplineSurface) p = Handle(Geom_BSplineSurface)::DownCast(bs->Copy());
-                if (u) p->SetUPeriodic();
-                if (v) p->SetVPeriodic();
+                if (u)
+                    p->SetUPeriodic();
+                if (v)
+                    p->SetVPeriodic();
                 s = p;
                 closedSpline = true;
             } catch (const Standard_Failure&) {
@@ -469,33 +528,41 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     const bool reversed = sense != flip;
 
     int lp = Ref(PtrField(doc_, v, face::kLoop), rec, {Kind::Loop}, "loop");
-    if (lp == -2) return false;
+    if (lp == -2)
+        return false;
     if (lp == -1) {
         // No loop: the whole surface (a sphere, a torus).
-        if (isPlane) return Fail("unbounded planar face", rec);
+        if (isPlane)
+            return Fail("unbounded planar face", rec);
         try {
             BRepBuilderAPI_MakeFace mf(s, Precision::Confusion());
-            if (!mf.IsDone()) return Fail("face without bounds", rec);
+            if (!mf.IsDone())
+                return Fail("face without bounds", rec);
             out = mf.Face();
         } catch (const Standard_Failure&) {
             return Fail("face without bounds", rec);
         }
-        if (reversed) out.Reverse();
+        if (reversed)
+            out.Reverse();
         return true;
     }
     bb_.MakeFace(out, s, tol_);
     planeFace_ = Handle(Geom_Plane)::DownCast(s);
-    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) splineFace_ = out;
+    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)))
+        splineFace_ = out;
     std::size_t steps = 0;
     for (int l = lp; l != -1;) {
-        if (++steps > doc_.records.size()) return Fail("pointer cycle among loops", rec);
+        if (++steps > doc_.records.size())
+            return Fail("pointer cycle among loops", rec);
         TopoDS_Wire w;
         int nextLoop;
-        if (!Loop(l, w, nextLoop)) return false;
+        if (!Loop(l, w, nextLoop))
+            return false;
         bb_.Add(out, reversed ? TopoDS::Wire(w.Reversed()) : w);
         l = nextLoop;
     }
-    if (reversed) out.Orientation(TopAbs_REVERSED);
+    if (reversed)
+        out.Orientation(TopAbs_REVERSED);
     if (!isPlane) {
         // Parameter curves, computed where the file gives none we read.
         TopoDS_Face fwd = TopoDS::Face(out.Oriented(TopAbs_FORWARD));
@@ -510,7 +577,8 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
             if (fix.FixMissingSeam() && fix.Result().ShapeType() == TopAbs_FACE) {
                 out = TopoDS::Face(fix.Result().Oriented(out.Orientation()));
                 seamFaces_.Add(out);
-                for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next()) seamEdges_.Add(ex.Current());
+                for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next())
+                    seamEdges_.Add(ex.Current());
             }
         }
     }
@@ -520,76 +588,95 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
 void Builder::AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only) {
     for (TopExp_Explorer ex(fwd, TopAbs_EDGE); ex.More(); ex.Next()) {
         const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
-        if (BRep_Tool::Degenerated(e)) continue;
+        if (BRep_Tool::Degenerated(e))
+            continue;
         // A seam keeps the pair of curves the repair gave it.
-        if (only && (!only->Contains(e) || BRep_Tool::IsClosed(e, fwd))) continue;
+        if (only && (!only->Contains(e) || BRep_Tool::IsClosed(e, fwd)))
+            continue;
         Standard_Real f, l;
         if (!BRep_Tool::CurveOnSurface(e, fwd, f, l).IsNull()) {
-            if (!only) continue;
+            if (!only)
+                continue;
             bb_.UpdateEdge(e, Handle(Geom2d_Curve)(), fwd, BRep_Tool::Tolerance(e));
         }
-        if (AffinePcurve(e, fwd)) continue;
+        if (AffinePcurve(e, fwd))
+            continue;
         ShapeFix_Edge fix;
         fix.FixAddPCurve(e, fwd, Standard_False, 1e-7);
     }
 }
 
 bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth) {
-    if (depth > 64) return Fail("subshells nested too deep", rec);
+    if (depth > 64)
+        return Fail("subshells nested too deep", rec);
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     const bool isSub = doc_.records[rec].kind == Kind::Subshell;
-    int f = Ref(PtrField(doc_, v, isSub ? int(subshell::kFace) : int(shell::kFace)), rec, {Kind::Face}, "face");
-    if (f == -2) return false;
+    int f = Ref(PtrField(doc_, v, isSub ? int(subshell::kFace) : int(shell::kFace)), rec,
+                {Kind::Face}, "face");
+    if (f == -2)
+        return false;
     while (f != -1) {
-        if (slot_[f] >= 0) return Fail("face listed twice", f);
+        if (slot_[f] >= 0)
+            return Fail("face listed twice", f);
         slot_[f] = 0;
         touched_.push_back(f);
         ++faceCount_;
         TopoDS_Face face;
         int nextFace;
-        if (!Face(f, face, planar, doubleSided, nextFace)) return false;
+        if (!Face(f, face, planar, doubleSided, nextFace))
+            return false;
         bb_.Add(shell, face);
         f = nextFace;
     }
     int sub = Ref(PtrField(doc_, v, isSub ? int(subshell::kChild) : int(shell::kSubshell)), rec,
                   {Kind::Subshell}, "subshell");
-    if (sub == -2) return false;
+    if (sub == -2)
+        return false;
     int steps = 0;
     while (sub != -1) {
-        if (!ShellFaces(sub, shell, planar, doubleSided, depth + 1)) return false;
+        if (!ShellFaces(sub, shell, planar, doubleSided, depth + 1))
+            return false;
         FieldView sv;
         View(sub, sv);
         sub = Ref(PtrField(doc_, sv, subshell::kNext), sub, {Kind::Subshell}, "subshell");
-        if (sub == -2) return false;
-        if (++steps > static_cast<int>(doc_.records.size())) return Fail("pointer cycle among subshells", rec);
+        if (sub == -2)
+            return false;
+        if (++steps > static_cast<int>(doc_.records.size()))
+            return Fail("pointer cycle among subshells", rec);
     }
     return true;
 }
 
 bool Builder::Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar) {
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     int sh = Ref(PtrField(doc_, v, lump::kShell), rec, {Kind::Shell}, "shell");
-    if (sh == -2) return false;
+    if (sh == -2)
+        return false;
     std::vector<TopoDS_Shell> shells;
     closed = true;
     std::size_t steps = 0;
     while (sh != -1) {
-        if (++steps > doc_.records.size()) return Fail("pointer cycle among shells", rec);
+        if (++steps > doc_.records.size())
+            return Fail("pointer cycle among shells", rec);
         ++shellStamp_;
         shellEdges_.clear();
         TopoDS_Shell shell;
         bb_.MakeShell(shell);
         bool doubleSided = false;
         std::size_t before = faceCount_;
-        if (!ShellFaces(sh, shell, planar, doubleSided, 0)) return false;
+        if (!ShellFaces(sh, shell, planar, doubleSided, 0))
+            return false;
         if (faceCount_ > before) {
             // Closed when every edge is used twice, once each way.
             bool shellClosed = !doubleSided;
             for (int slot : shellEdges_) {
                 const EdgeSlot& es = edges_[slot];
-                if (BRep_Tool::Degenerated(es.edge)) continue;
+                if (BRep_Tool::Degenerated(es.edge))
+                    continue;
                 if (es.uses != 2 || es.net != 0) {
                     shellClosed = false;
                     break;
@@ -602,7 +689,8 @@ bool Builder::Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar) {
         FieldView sv;
         View(sh, sv);
         sh = Ref(PtrField(doc_, sv, shell::kNext), sh, {Kind::Shell}, "shell");
-        if (sh == -2) return false;
+        if (sh == -2)
+            return false;
     }
     if (shells.empty()) {
         closed = false;
@@ -611,21 +699,24 @@ bool Builder::Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar) {
     if (closed) {
         TopoDS_Solid solid;
         bb_.MakeSolid(solid);
-        for (const TopoDS_Shell& s : shells) bb_.Add(solid, s);
+        for (const TopoDS_Shell& s : shells)
+            bb_.Add(solid, s);
         out = solid;
     } else if (shells.size() == 1) {
         out = shells.front();
     } else {
         TopoDS_Compound c;
         bb_.MakeCompound(c);
-        for (const TopoDS_Shell& s : shells) bb_.Add(c, s);
+        for (const TopoDS_Shell& s : shells)
+            bb_.Add(c, s);
         out = c;
     }
     return true;
 }
 
 void Builder::Reset() {
-    for (int r : touched_) slot_[r] = -1;
+    for (int r : touched_)
+        slot_[r] = -1;
     touched_.clear();
     vertices_.clear();
     vertexPoints_.clear();
@@ -642,11 +733,14 @@ void Builder::Reset() {
 bool Builder::Body(int rec, BodyShape& out) {
     Reset();
     FieldView v;
-    if (!View(rec, v)) return false;
+    if (!View(rec, v))
+        return false;
     tol_ = kMinTol;
     int tr = Ref(PtrField(doc_, v, body::kTransform), rec, {Kind::Transform}, "transform");
-    if (tr == -2) return false;
-    if (tr >= 0 && !Transform(tr)) return false;
+    if (tr == -2)
+        return false;
+    if (tr >= 0 && !Transform(tr))
+        return false;
     const double mm = doc_.header.mmPerUnit;
     if (options_.applyUnits && std::fabs(mm - 1.0) > 1e-12) {
         gp_Trsf s;
@@ -654,18 +748,22 @@ bool Builder::Body(int rec, BodyShape& out) {
         trsf_.PreMultiply(s);
         hasTrsf_ = true;
     }
-    if (hasTrsf_ && trsf_.Form() == gp_Identity) hasTrsf_ = false;
+    if (hasTrsf_ && trsf_.Form() == gp_Identity)
+        hasTrsf_ = false;
 
     int lp = Ref(PtrField(doc_, v, body::kLump), rec, {Kind::Lump}, "lump");
-    if (lp == -2) return false;
+    if (lp == -2)
+        return false;
     std::vector<TopoDS_Shape> lumps;
     bool allClosed = true, planar = true;
     std::size_t steps = 0;
     while (lp != -1) {
-        if (++steps > doc_.records.size()) return Fail("pointer cycle among lumps", rec);
+        if (++steps > doc_.records.size())
+            return Fail("pointer cycle among lumps", rec);
         TopoDS_Shape s;
         bool closed = false;
-        if (!Lump(lp, s, closed, planar)) return false;
+        if (!Lump(lp, s, closed, planar))
+            return false;
         if (!s.IsNull()) {
             lumps.push_back(s);
             allClosed = allClosed && closed;
@@ -673,11 +771,14 @@ bool Builder::Body(int rec, BodyShape& out) {
         FieldView lv;
         View(lp, lv);
         lp = Ref(PtrField(doc_, lv, lump::kNext), lp, {Kind::Lump}, "lump");
-        if (lp == -2) return false;
+        if (lp == -2)
+            return false;
     }
-    if (lumps.empty()) return Fail("body without faces", rec);
+    if (lumps.empty())
+        return Fail("body without faces", rec);
     bool anyClosed = false;
-    for (const TopoDS_Shape& s : lumps) anyClosed = anyClosed || s.ShapeType() == TopAbs_SOLID;
+    for (const TopoDS_Shape& s : lumps)
+        anyClosed = anyClosed || s.ShapeType() == TopAbs_SOLID;
     // A region: planar faces without volume, all on one plane.
     bool region = planar && !anyClosed && !allClosed;
     if (region) {
@@ -685,11 +786,20 @@ bool Builder::Body(int rec, BodyShape& out) {
         bool have = false;
         for (const TopoDS_Shape& l : lumps)
             for (TopExp_Explorer ex(l, TopAbs_FACE); region && ex.More(); ex.Next()) {
-                Handle(Geom_Plane) pl = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(ex.Current())));
-                if (pl.IsNull()) { region = false; break; }
+                Handle(Geom_Plane) pl =
+                    Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(ex.Current())));
+                if (pl.IsNull()) {
+                    region = false;
+                    break;
+                }
                 gp_Pln p = pl->Pln();
-                if (!have) { first = p; have = true; continue; }
-                region = p.Axis().IsParallel(first.Axis(), 1e-9) && first.Distance(p.Location()) <= 1e-6 * (1 + p.Location().XYZ().Modulus());
+                if (!have) {
+                    first = p;
+                    have = true;
+                    continue;
+                }
+                region = p.Axis().IsParallel(first.Axis(), 1e-9) &&
+                         first.Distance(p.Location()) <= 1e-6 * (1 + p.Location().XYZ().Modulus());
             }
     }
     out.kind = allClosed ? BodyKind::Solid : region ? BodyKind::Region : BodyKind::Sheet;
@@ -698,7 +808,8 @@ bool Builder::Body(int rec, BodyShape& out) {
     } else {
         TopoDS_Compound c;
         bb_.MakeCompound(c);
-        for (const TopoDS_Shape& s : lumps) bb_.Add(c, s);
+        for (const TopoDS_Shape& s : lumps)
+            bb_.Add(c, s);
         out.shape = c;
     }
     if (!seamFaces_.IsEmpty()) {
@@ -707,7 +818,8 @@ bool Builder::Body(int rec, BodyShape& out) {
         out.shape = reshape_->Apply(out.shape);
         for (TopExp_Explorer ex(out.shape, TopAbs_FACE); ex.More(); ex.Next()) {
             const TopoDS_Face f = TopoDS::Face(ex.Current().Oriented(TopAbs_FORWARD));
-            if (seamFaces_.Contains(f) || BRep_Tool::Surface(f)->IsKind(STANDARD_TYPE(Geom_Plane))) continue;
+            if (seamFaces_.Contains(f) || BRep_Tool::Surface(f)->IsKind(STANDARD_TYPE(Geom_Plane)))
+                continue;
             AddPcurves(f, &seamEdges_);
         }
     }
@@ -743,7 +855,8 @@ bool BuildBodies(const Document& doc, const ReadOptions& options, std::vector<Bo
     Builder b(doc, options);
     try {
         for (std::size_t r = 0; r < doc.records.size(); ++r) {
-            if (doc.records[r].kind != Kind::Body) continue;
+            if (doc.records[r].kind != Kind::Body)
+                continue;
             BodyShape body;
             if (!b.Body(static_cast<int>(r), body)) {
                 error = b.error.empty() ? "unreadable body" : b.error;

@@ -45,17 +45,22 @@ std::string EncodeDxfSatLine(std::string_view plain) {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 }  // namespace
 
 bool AppendHexChunk(std::string_view hex, std::string& out) {
-    while (!hex.empty() && (hex.back() == ' ' || hex.back() == '\t')) hex.remove_suffix(1);
-    if (hex.size() % 2 != 0) return false;
+    while (!hex.empty() && (hex.back() == ' ' || hex.back() == '\t'))
+        hex.remove_suffix(1);
+    if (hex.size() % 2 != 0)
+        return false;
     const std::size_t start = out.size();
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);

@@ -32,14 +32,16 @@ gp_Vec V(const double v[3]) { return gp_Vec(v[0], v[1], v[2]); }
 
 bool Finite(const double* v, int n) {
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i]) || std::fabs(v[i]) > 1e15) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > 1e15)
+            return false;
     return true;
 }
 
 // Axes from a normal and a reference direction; the reference is made
 // perpendicular, or chosen when it is missing or parallel.
 bool Axes(const gp_Pnt& o, const gp_Vec& n, const gp_Vec* x, gp_Ax3& out) {
-    if (n.Magnitude() < kZero) return false;
+    if (n.Magnitude() < kZero)
+        return false;
     gp_Dir nd(n);
     if (x) {
         gp_Vec xp = *x - nd.XYZ() * x->Dot(gp_Vec(nd));
@@ -55,7 +57,10 @@ bool Axes(const gp_Pnt& o, const gp_Vec& n, const gp_Vec* x, gp_Ax3& out) {
 }  // namespace
 
 Geometry::Geometry(const Document& doc)
-    : doc_(doc), curves_(doc.records.size()), surfaces_(doc.records.size()), flips_(doc.records.size(), 0) {
+    : doc_(doc),
+      curves_(doc.records.size()),
+      surfaces_(doc.records.size()),
+      flips_(doc.records.size(), 0) {
     touched_.reserve(doc.records.size() / 3);
 }
 
@@ -69,14 +74,17 @@ void Geometry::Reset() {
 }
 
 Handle(Geom_Curve) Geometry::Curve(int rec, const gp_Trsf* t, std::string& error) {
-    if (!curves_[rec].IsNull()) return curves_[rec];
+    if (!curves_[rec].IsNull())
+        return curves_[rec];
     Handle(Geom_Curve) c;
     try {
         c = MakeCurve(rec, error);
-        if (!c.IsNull() && t) c->Transform(*t);
+        if (!c.IsNull() && t)
+            c->Transform(*t);
     } catch (const Standard_Failure&) {
         c.Nullify();
-        if (error.empty()) error = "unreadable curve";
+        if (error.empty())
+            error = "unreadable curve";
     }
     if (!c.IsNull()) {
         curves_[rec] = c;
@@ -97,11 +105,13 @@ Handle(Geom_Surface) Geometry::Surface(int rec, const gp_Trsf* t, bool& flip, st
         if (!s.IsNull() && t) {
             s->Transform(*t);
             // A reflecting transform turns the surface's normal over.
-            if (t->IsNegative()) flip = !flip;
+            if (t->IsNegative())
+                flip = !flip;
         }
     } catch (const Standard_Failure&) {
         s.Nullify();
-        if (error.empty()) error = "unreadable surface";
+        if (error.empty())
+            error = "unreadable surface";
     }
     if (!s.IsNull()) {
         surfaces_[rec] = s;
@@ -114,7 +124,8 @@ Handle(Geom_Surface) Geometry::Surface(int rec, const gp_Trsf* t, bool& flip, st
 Handle(Geom_Curve) Geometry::MakeCurve(int rec, std::string& error) {
     const Record& r = doc_.records[rec];
     FieldView v;
-    if (r.kind == Kind::Intcurve) return SplineCurve(doc_, rec, error);
+    if (r.kind == Kind::Intcurve)
+        return SplineCurve(doc_, rec, error);
     if (r.kind == Kind::CurveOther) {
         error = "unsupported curve " + std::string(doc_.TypeName(r));
         return nullptr;
@@ -148,8 +159,10 @@ Handle(Geom_Curve) Geometry::MakeCurve(int rec, std::string& error) {
         }
         const double R = mv.Magnitude();
         gp_Ax2 ax(P(c), gp_Dir(nv), gp_Dir(mv));
-        if (std::fabs(ratio - 1.0) < 1e-12) return new Geom_Circle(ax, R);
-        if (ratio < 1.0) return new Geom_Ellipse(ax, R, R * ratio);
+        if (std::fabs(ratio - 1.0) < 1e-12)
+            return new Geom_Circle(ax, R);
+        if (ratio < 1.0)
+            return new Geom_Ellipse(ax, R, R * ratio);
         // Minor axis longer than the major: the Y axis leads.
         gp_Ax2 ay(P(c), gp_Dir(nv), ax.YDirection());
         return new Geom_Ellipse(ay, R * ratio, R);
@@ -160,7 +173,8 @@ Handle(Geom_Curve) Geometry::MakeCurve(int rec, std::string& error) {
 
 Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& error) {
     const Record& r = doc_.records[rec];
-    if (r.kind == Kind::Spline) return SplineSurface(doc_, rec, flip, error);
+    if (r.kind == Kind::Spline)
+        return SplineSurface(doc_, rec, flip, error);
     if (r.kind == Kind::SurfaceOther) {
         error = "unsupported surface " + std::string(doc_.TypeName(r));
         return nullptr;
@@ -171,113 +185,116 @@ Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& err
         return nullptr;
     }
     switch (r.kind) {
-    case Kind::Plane: {
-        double o[3], n[3], u[3];
-        VecField(doc_, v, plane::kRoot, o);
-        VecField(doc_, v, plane::kNormal, n);
-        VecField(doc_, v, plane::kUDir, u);
-        gp_Ax3 ax;
-        gp_Vec uv = V(u);
-        if (!Finite(o, 3) || !Finite(n, 3) || !Finite(u, 3) || !Axes(P(o), V(n), &uv, ax)) {
-            error = "plane with a zero normal";
-            return nullptr;
-        }
-        return new Geom_Plane(ax);
-    }
-    case Kind::Cone: {
-        double c[3], n[3], m[3], ratio, sn, cs;
-        VecField(doc_, v, cone::kCenter, c);
-        VecField(doc_, v, cone::kNormal, n);
-        VecField(doc_, v, cone::kMajor, m);
-        NumField(doc_, v, cone::kRatio, ratio);
-        NumField(doc_, v, cone::kSin, sn);
-        NumField(doc_, v, cone::kCos, cs);
-        gp_Vec nv = V(n), mv = V(m);
-        if (!Finite(c, 3) || !Finite(n, 3) || !Finite(m, 3) || !std::isfinite(ratio) ||
-            !std::isfinite(sn) || !std::isfinite(cs) || nv.Magnitude() < kZero ||
-            mv.Magnitude() < kZero || nv.IsParallel(mv, 1e-9) || !(ratio > kZero) || ratio > 1e6 ||
-            std::hypot(sn, cs) < 0.5) {
-            error = "cone with zero axes";
-            return nullptr;
-        }
-        gp_Ax3 ax(P(c), gp_Dir(nv), gp_Dir(mv));
-        const double R = mv.Magnitude();
-        // A negative cosine turns the normal towards the axis.
-        flip = cs < 0;
-        const double tanA = sn / cs;
-        if (std::fabs(ratio - 1.0) > 1e-9) {
-            if (std::fabs(sn) > 1e-12) {
-                error = "elliptical cone not supported";
+        case Kind::Plane: {
+            double o[3], n[3], u[3];
+            VecField(doc_, v, plane::kRoot, o);
+            VecField(doc_, v, plane::kNormal, n);
+            VecField(doc_, v, plane::kUDir, u);
+            gp_Ax3 ax;
+            gp_Vec uv = V(u);
+            if (!Finite(o, 3) || !Finite(n, 3) || !Finite(u, 3) || !Axes(P(o), V(n), &uv, ax)) {
+                error = "plane with a zero normal";
                 return nullptr;
             }
-            // An elliptical cylinder: the ellipse swept along the axis.
-            Handle(Geom_Curve) base;
-            if (ratio < 1.0)
-                base = new Geom_Ellipse(ax.Ax2(), R, R * ratio);
-            else
-                base = new Geom_Ellipse(gp_Ax2(P(c), gp_Dir(nv), ax.YDirection()), R * ratio, R);
-            return new Geom_SurfaceOfLinearExtrusion(base, gp_Dir(nv));
+            return new Geom_Plane(ax);
         }
-        if (std::fabs(sn) < 1e-12) return new Geom_CylindricalSurface(ax, R);
-        const double ang = std::atan(tanA);
-        if (std::fabs(ang) > M_PI / 2 - 1e-9) {
-            error = "cone with a flat half angle";
-            return nullptr;
+        case Kind::Cone: {
+            double c[3], n[3], m[3], ratio, sn, cs;
+            VecField(doc_, v, cone::kCenter, c);
+            VecField(doc_, v, cone::kNormal, n);
+            VecField(doc_, v, cone::kMajor, m);
+            NumField(doc_, v, cone::kRatio, ratio);
+            NumField(doc_, v, cone::kSin, sn);
+            NumField(doc_, v, cone::kCos, cs);
+            gp_Vec nv = V(n), mv = V(m);
+            if (!Finite(c, 3) || !Finite(n, 3) || !Finite(m, 3) || !std::isfinite(ratio) ||
+                !std::isfinite(sn) || !std::isfinite(cs) || nv.Magnitude() < kZero ||
+                mv.Magnitude() < kZero || nv.IsParallel(mv, 1e-9) || !(ratio > kZero) ||
+                ratio > 1e6 || std::hypot(sn, cs) < 0.5) {
+                error = "cone with zero axes";
+                return nullptr;
+            }
+            gp_Ax3 ax(P(c), gp_Dir(nv), gp_Dir(mv));
+            const double R = mv.Magnitude();
+            // A negative cosine turns the normal towards the axis.
+            flip = cs < 0;
+            const double tanA = sn / cs;
+            if (std::fabs(ratio - 1.0) > 1e-9) {
+                if (std::fabs(sn) > 1e-12) {
+                    error = "elliptical cone not supported";
+                    return nullptr;
+                }
+                // An elliptical cylinder: the ellipse swept along the axis.
+                Handle(Geom_Curve) base;
+                if (ratio < 1.0)
+                    base = new Geom_Ellipse(ax.Ax2(), R, R * ratio);
+                else
+                    base =
+                        new Geom_Ellipse(gp_Ax2(P(c), gp_Dir(nv), ax.YDirection()), R * ratio, R);
+                return new Geom_SurfaceOfLinearExtrusion(base, gp_Dir(nv));
+            }
+            if (std::fabs(sn) < 1e-12)
+                return new Geom_CylindricalSurface(ax, R);
+            const double ang = std::atan(tanA);
+            if (std::fabs(ang) > M_PI / 2 - 1e-9) {
+                error = "cone with a flat half angle";
+                return nullptr;
+            }
+            return new Geom_ConicalSurface(ax, ang, R);
         }
-        return new Geom_ConicalSurface(ax, ang, R);
-    }
-    case Kind::Sphere: {
-        double c[3], rad, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
-        VecField(doc_, v, sphere::kCenter, c);
-        NumField(doc_, v, sphere::kRadius, rad);
-        VecField(doc_, v, sphere::kUvOrigin, x);
-        VecField(doc_, v, sphere::kPole, z);
-        if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero || std::fabs(rad) > 1e15) {
-            error = "sphere with a zero radius";
-            return nullptr;
+        case Kind::Sphere: {
+            double c[3], rad, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+            VecField(doc_, v, sphere::kCenter, c);
+            NumField(doc_, v, sphere::kRadius, rad);
+            VecField(doc_, v, sphere::kUvOrigin, x);
+            VecField(doc_, v, sphere::kPole, z);
+            if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero ||
+                std::fabs(rad) > 1e15) {
+                error = "sphere with a zero radius";
+                return nullptr;
+            }
+            gp_Ax3 ax;
+            gp_Vec xv = V(x);
+            if (!Axes(P(c), V(z), &xv, ax)) {
+                error = "sphere with a zero pole";
+                return nullptr;
+            }
+            flip = rad < 0;
+            return new Geom_SphericalSurface(ax, std::fabs(rad));
         }
-        gp_Ax3 ax;
-        gp_Vec xv = V(x);
-        if (!Axes(P(c), V(z), &xv, ax)) {
-            error = "sphere with a zero pole";
-            return nullptr;
+        case Kind::Torus: {
+            double c[3], n[3], R, rr, x[3] = {0, 0, 0};
+            VecField(doc_, v, torus::kCenter, c);
+            VecField(doc_, v, torus::kNormal, n);
+            NumField(doc_, v, torus::kMajor, R);
+            NumField(doc_, v, torus::kMinor, rr);
+            bool hasX = VecField(doc_, v, torus::kUvOrigin, x);
+            if (!Finite(c, 3) || !Finite(n, 3) || !std::isfinite(R) || !std::isfinite(rr) ||
+                std::fabs(rr) < kZero || std::fabs(R) > 1e15 || std::fabs(rr) > 1e15) {
+                error = "torus with a zero radius";
+                return nullptr;
+            }
+            gp_Ax3 ax;
+            gp_Vec xv = V(x);
+            if (!Axes(P(c), V(n), hasX ? &xv : nullptr, ax)) {
+                error = "torus with a zero axis";
+                return nullptr;
+            }
+            flip = rr < 0;
+            if (R < 0) {
+                error = "torus with a negative major radius";
+                return nullptr;
+            }
+            return new Geom_ToroidalSurface(ax, R, std::fabs(rr));
         }
-        flip = rad < 0;
-        return new Geom_SphericalSurface(ax, std::fabs(rad));
-    }
-    case Kind::Torus: {
-        double c[3], n[3], R, rr, x[3] = {0, 0, 0};
-        VecField(doc_, v, torus::kCenter, c);
-        VecField(doc_, v, torus::kNormal, n);
-        NumField(doc_, v, torus::kMajor, R);
-        NumField(doc_, v, torus::kMinor, rr);
-        bool hasX = VecField(doc_, v, torus::kUvOrigin, x);
-        if (!Finite(c, 3) || !Finite(n, 3) || !std::isfinite(R) || !std::isfinite(rr) ||
-            std::fabs(rr) < kZero || std::fabs(R) > 1e15 || std::fabs(rr) > 1e15) {
-            error = "torus with a zero radius";
-            return nullptr;
-        }
-        gp_Ax3 ax;
-        gp_Vec xv = V(x);
-        if (!Axes(P(c), V(n), hasX ? &xv : nullptr, ax)) {
-            error = "torus with a zero axis";
-            return nullptr;
-        }
-        flip = rr < 0;
-        if (R < 0) {
-            error = "torus with a negative major radius";
-            return nullptr;
-        }
-        return new Geom_ToroidalSurface(ax, R, std::fabs(rr));
-    }
-    default:
-        break;
+        default:
+            break;
     }
     error = "unsupported surface";
     return nullptr;
 }
 
-bool Geometry::Parameter(const Handle(Geom_Curve)& c, const gp_Pnt& p, double& u) const {
+bool Geometry::Parameter(const Handle(Geom_Curve) & c, const gp_Pnt& p, double& u) const {
     const double slack = 1e-3 * (1.0 + std::fabs(p.X()) + std::fabs(p.Y()) + std::fabs(p.Z()));
     if (auto l = Handle(Geom_Line)::DownCast(c)) {
         u = ElCLib::Parameter(l->Lin(), p);

@@ -30,7 +30,7 @@ public:
     Handle(Geom_Surface) Surface(int rec, const gp_Trsf* t, bool& flip, std::string& error);
 
     // The parameter of `p` on `c`; false when `p` lies far from the curve.
-    bool Parameter(const Handle(Geom_Curve)& c, const gp_Pnt& p, double& u) const;
+    bool Parameter(const Handle(Geom_Curve) & c, const gp_Pnt& p, double& u) const;
 
 private:
     Handle(Geom_Curve) MakeCurve(int rec, std::string& error);

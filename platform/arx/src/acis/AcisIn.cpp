@@ -24,7 +24,8 @@ Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidP
     std::vector<BodyShape> bodies;
     std::string why;
     if (!ReadAcisShapes(data, size, bodies, why)) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return Acad::eCannotRestoreFromAcisFile;
     }
     std::vector<AcDbEntity*> made;
@@ -34,33 +35,36 @@ Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidP
         AcDbEntity* ent = nullptr;
         Acad::ErrorStatus es;
         switch (b.kind) {
-        case BodyKind::Solid: {
-            auto* s = new AcDb3dSolid;
-            es = s->setBody(&holder);
-            ent = s;
-            break;
-        }
-        case BodyKind::Region: {
-            auto* r = new AcDbRegion;
-            es = r->setBody(&holder);
-            ent = r;
-            break;
-        }
-        default: {
-            auto* bd = new AcDbBody;
-            es = bd->setBody(&holder);
-            ent = bd;
-            break;
-        }
+            case BodyKind::Solid: {
+                auto* s = new AcDb3dSolid;
+                es = s->setBody(&holder);
+                ent = s;
+                break;
+            }
+            case BodyKind::Region: {
+                auto* r = new AcDbRegion;
+                es = r->setBody(&holder);
+                ent = r;
+                break;
+            }
+            default: {
+                auto* bd = new AcDbBody;
+                es = bd->setBody(&holder);
+                ent = bd;
+                break;
+            }
         }
         made.push_back(ent);
         if (es != Acad::eOk) {
-            for (AcDbEntity* e : made) delete e;
-            if (error) *error = "the host refused a body";
+            for (AcDbEntity* e : made)
+                delete e;
+            if (error)
+                *error = "the host refused a body";
             return es;
         }
     }
-    for (AcDbEntity* e : made) entities.append(e);
+    for (AcDbEntity* e : made)
+        entities.append(e);
     return Acad::eOk;
 }
 
@@ -69,16 +73,19 @@ Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidP
 Acad::ErrorStatus acis::ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& entities,
                                      std::string* error) {
     auto refuse = [error](Acad::ErrorStatus es, const char* why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return es;
     };
-    if (!fileName || !*fileName) return refuse(Acad::eInvalidInput, "no file name");
+    if (!fileName || !*fileName)
+        return refuse(Acad::eInvalidInput, "no file name");
     const std::string native = winplat::ToNativePath(fileName);
     struct stat st;
     if (native.empty() || ::stat(native.c_str(), &st) != 0)
         return errno == EACCES ? refuse(Acad::eFileAccessErr, "permission denied")
                                : refuse(Acad::eFileNotFound, "no such file");
-    if (!S_ISREG(st.st_mode)) return refuse(Acad::eFileAccessErr, "not a file");
+    if (!S_ISREG(st.st_mode))
+        return refuse(Acad::eFileAccessErr, "not a file");
     std::ifstream in(native, std::ios::binary);
     if (!in)
         return refuse(Acad::eFileAccessErr,

@@ -17,8 +17,10 @@ bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& 
     }
     try {
         Document doc;
-        bool ok = IsSab(data, size) ? ReadSab(data, size, doc, error) : ReadSat(data, size, doc, error);
-        if (!ok) return false;
+        bool ok =
+            IsSab(data, size) ? ReadSab(data, size, doc, error) : ReadSat(data, size, doc, error);
+        if (!ok)
+            return false;
         return BuildBodies(doc, options, bodies, error);
     } catch (const std::bad_alloc&) {
         bodies.clear();

@@ -44,8 +44,8 @@ bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& 
 // owns them, as with AcDbBody::acisIn). Returns eOk, or
 // eCannotRestoreFromAcisFile with `error` set (when non-null) and nothing
 // appended.
-Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size,
-                                   AcDbVoidPtrArray& entities, std::string* error = nullptr);
+Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidPtrArray& entities,
+                                   std::string* error = nullptr);
 
 // AcDbBody::acisIn with the reason for a refusal in `error` (when non-null):
 // why the file could not be read, or what is wrong with its data.

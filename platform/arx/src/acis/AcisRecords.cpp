@@ -29,72 +29,101 @@ Kind KindOfType(std::string_view t) {
     std::string_view last = LastLink(t);
     if (last == "attrib" || last == "attribute")
         return Kind::Attrib;
-    if (t == "body") return Kind::Body;
-    if (t == "lump") return Kind::Lump;
-    if (t == "shell") return Kind::Shell;
-    if (t == "subshell") return Kind::Subshell;
-    if (t == "face") return Kind::Face;
-    if (t == "loop") return Kind::Loop;
-    if (t == "coedge") return Kind::Coedge;
-    if (t == "edge") return Kind::Edge;
-    if (t == "vertex") return Kind::Vertex;
-    if (t == "wire") return Kind::Wire;
-    if (t == "point") return Kind::Point;
-    if (t == "transform") return Kind::Transform;
-    if (t == "asmheader") return Kind::AsmHeader;
-    if (t == "pcurve") return Kind::Pcurve;
+    if (t == "body")
+        return Kind::Body;
+    if (t == "lump")
+        return Kind::Lump;
+    if (t == "shell")
+        return Kind::Shell;
+    if (t == "subshell")
+        return Kind::Subshell;
+    if (t == "face")
+        return Kind::Face;
+    if (t == "loop")
+        return Kind::Loop;
+    if (t == "coedge")
+        return Kind::Coedge;
+    if (t == "edge")
+        return Kind::Edge;
+    if (t == "vertex")
+        return Kind::Vertex;
+    if (t == "wire")
+        return Kind::Wire;
+    if (t == "point")
+        return Kind::Point;
+    if (t == "transform")
+        return Kind::Transform;
+    if (t == "asmheader")
+        return Kind::AsmHeader;
+    if (t == "pcurve")
+        return Kind::Pcurve;
     if (last == "surface") {
         std::string_view first = FirstLink(t);
-        if (first == "plane") return Kind::Plane;
-        if (first == "cone") return Kind::Cone;
-        if (first == "sphere") return Kind::Sphere;
-        if (first == "torus") return Kind::Torus;
-        if (first == "spline") return Kind::Spline;
+        if (first == "plane")
+            return Kind::Plane;
+        if (first == "cone")
+            return Kind::Cone;
+        if (first == "sphere")
+            return Kind::Sphere;
+        if (first == "torus")
+            return Kind::Torus;
+        if (first == "spline")
+            return Kind::Spline;
         // Subclassed splines ("sweep-spline-surface", ...) still carry spline data.
-        if (EndsWith(t, "spline-surface")) return Kind::Spline;
+        if (EndsWith(t, "spline-surface"))
+            return Kind::Spline;
         return Kind::SurfaceOther;
     }
     if (last == "curve") {
         std::string_view first = FirstLink(t);
-        if (first == "straight") return Kind::Straight;
-        if (first == "ellipse") return Kind::Ellipse;
-        if (EndsWith(t, "intcurve-curve")) return Kind::Intcurve;
+        if (first == "straight")
+            return Kind::Straight;
+        if (first == "ellipse")
+            return Kind::Ellipse;
+        if (EndsWith(t, "intcurve-curve"))
+            return Kind::Intcurve;
         return Kind::CurveOther;
     }
     return Kind::Other;
 }
 
-bool IsEndMarker(std::string_view t) {
-    return t == "End-of-ACIS-data" || t == "End-of-ASM-data";
-}
+bool IsEndMarker(std::string_view t) { return t == "End-of-ACIS-data" || t == "End-of-ASM-data"; }
 
-bool IsHistoryStart(std::string_view t) {
-    return t.substr(0, 22) == "Begin-of-ACIS-History-";
-}
+bool IsHistoryStart(std::string_view t) { return t.substr(0, 22) == "Begin-of-ACIS-History-"; }
 
 // ---------------------------------------------------------------------------
 // Field tables. The head is shared: attribute pointer, history id (700 on), an
 // extra number that some writers' later versions add, the pattern pointer.
 namespace {
 
-#define ACIS_HEAD                                                                          \
-    {"attrib", F::Ptr}, {"id", F::Num, kVersionHistoryId}, {"extra", F::OptInt, kVersionHistoryId}, \
-        {"pattern", F::Ptr, kVersionPattern}
+#define ACIS_HEAD                                          \
+    {"attrib", F::Ptr}, {"id", F::Num, kVersionHistoryId}, \
+        {"extra", F::OptInt, kVersionHistoryId}, {         \
+        "pattern", F::Ptr, kVersionPattern                 \
+    }
 
-const Field kBody[] = {ACIS_HEAD, {"extra2", F::OptInt, kVersionPattern}, {"lump", F::Ptr},
-                       {"wire", F::Ptr}, {"transform", F::Ptr}};
+const Field kBody[] = {ACIS_HEAD,
+                       {"extra2", F::OptInt, kVersionPattern},
+                       {"lump", F::Ptr},
+                       {"wire", F::Ptr},
+                       {"transform", F::Ptr}};
 const Field kLump[] = {ACIS_HEAD, {"next", F::Ptr}, {"shell", F::Ptr}, {"body", F::Ptr}};
 const Field kShell[] = {ACIS_HEAD, {"next", F::Ptr}, {"subshell", F::Ptr}, {"face", F::Ptr}};
-const Field kSubshell[] = {ACIS_HEAD, {"parent", F::Ptr}, {"next", F::Ptr}, {"child", F::Ptr},
-                           {"face", F::Ptr}};
-const Field kFace[] = {ACIS_HEAD,          {"next", F::Ptr},    {"loop", F::Ptr},
-                       {"shell", F::Ptr},  {"subshell", F::Ptr}, {"surface", F::Ptr},
-                       {"sense", F::Logical}, {"sides", F::Logical}};
+const Field kSubshell[] = {
+    ACIS_HEAD, {"parent", F::Ptr}, {"next", F::Ptr}, {"child", F::Ptr}, {"face", F::Ptr}};
+const Field kFace[] = {ACIS_HEAD,
+                       {"next", F::Ptr},
+                       {"loop", F::Ptr},
+                       {"shell", F::Ptr},
+                       {"subshell", F::Ptr},
+                       {"surface", F::Ptr},
+                       {"sense", F::Logical},
+                       {"sides", F::Logical}};
 const Field kLoop[] = {ACIS_HEAD, {"next", F::Ptr}, {"coedge", F::Ptr}, {"face", F::Ptr}};
 // SAB writes a number between the owning loop and the pcurve that SAT leaves out.
-const Field kCoedge[] = {ACIS_HEAD,         {"next", F::Ptr},   {"prev", F::Ptr},
-                         {"partner", F::Ptr}, {"edge", F::Ptr},  {"sense", F::Logical},
-                         {"loop", F::Ptr},   {"extra", F::OptInt}, {"pcurve", F::Ptr}};
+const Field kCoedge[] = {ACIS_HEAD,           {"next", F::Ptr},     {"prev", F::Ptr},
+                         {"partner", F::Ptr}, {"edge", F::Ptr},     {"sense", F::Logical},
+                         {"loop", F::Ptr},    {"extra", F::OptInt}, {"pcurve", F::Ptr}};
 const Field kEdge[] = {ACIS_HEAD,
                        {"start", F::Ptr},
                        {"start_param", F::Num, kVersionEdgeParams},
@@ -106,11 +135,11 @@ const Field kEdge[] = {ACIS_HEAD,
 // SAB writes a use count between the edge and the point.
 const Field kVertex[] = {ACIS_HEAD, {"edge", F::Ptr}, {"count", F::OptInt}, {"point", F::Ptr}};
 const Field kPoint[] = {ACIS_HEAD, {"position", F::Vec}};
-const Field kPlane[] = {ACIS_HEAD, {"root", F::Vec}, {"normal", F::Vec}, {"u_dir", F::Vec},
-                        {"reverse_v", F::Logical}};
+const Field kPlane[] = {
+    ACIS_HEAD, {"root", F::Vec}, {"normal", F::Vec}, {"u_dir", F::Vec}, {"reverse_v", F::Logical}};
 const Field kStraight[] = {ACIS_HEAD, {"root", F::Vec}, {"direction", F::Vec}};
-const Field kEllipse[] = {ACIS_HEAD, {"center", F::Vec}, {"normal", F::Vec}, {"major", F::Vec},
-                          {"ratio", F::Num}};
+const Field kEllipse[] = {
+    ACIS_HEAD, {"center", F::Vec}, {"normal", F::Vec}, {"major", F::Vec}, {"ratio", F::Num}};
 // The base ellipse's parameter range appears in later versions only.
 const Field kCone[] = {ACIS_HEAD,
                        {"center", F::Vec},
@@ -122,20 +151,27 @@ const Field kCone[] = {ACIS_HEAD,
                        {"sin_angle", F::Num},
                        {"cos_angle", F::Num},
                        {"scale", F::Num, 400}};
-const Field kSphere[] = {ACIS_HEAD, {"center", F::Vec}, {"radius", F::Num},
-                         {"uv_origin", F::Vec, 200}, {"pole", F::Vec, 200}};
-const Field kTorus[] = {ACIS_HEAD,          {"center", F::Vec}, {"normal", F::Vec},
-                        {"major", F::Num},  {"minor", F::Num},  {"uv_origin", F::Vec, 200}};
+const Field kSphere[] = {ACIS_HEAD,
+                         {"center", F::Vec},
+                         {"radius", F::Num},
+                         {"uv_origin", F::Vec, 200},
+                         {"pole", F::Vec, 200}};
+const Field kTorus[] = {ACIS_HEAD,         {"center", F::Vec}, {"normal", F::Vec},
+                        {"major", F::Num}, {"minor", F::Num},  {"uv_origin", F::Vec, 200}};
 // Transforms and attributes have no pattern pointer.
 const Field kTransform[] = {{"attrib", F::Ptr}, {"id", F::Num, kVersionHistoryId}};
-const Field kAttrib[] = {{"attrib", F::Ptr}, {"id", F::Num, kVersionHistoryId},
-                         {"next", F::Ptr}, {"prev", F::Ptr}, {"owner", F::Ptr}};
+const Field kAttrib[] = {{"attrib", F::Ptr},
+                         {"id", F::Num, kVersionHistoryId},
+                         {"next", F::Ptr},
+                         {"prev", F::Ptr},
+                         {"owner", F::Ptr}};
 // Spline surfaces, intcurves and pcurves: the head, then data the builder reads.
 const Field kHeadOnly[] = {ACIS_HEAD};
 
 #undef ACIS_HEAD
 
-#define ACIS_TABLE(k, n, f) {Kind::k, n, f, sizeof(f) / sizeof(f[0])}
+#define ACIS_TABLE(k, n, f) \
+    { Kind::k, n, f, sizeof(f) / sizeof(f[0]) }
 const TypeTable kTables[] = {
     ACIS_TABLE(Body, "body", kBody),
     ACIS_TABLE(Lump, "lump", kLump),
@@ -169,7 +205,8 @@ const TypeTable* TableFor(Kind kind) {
     // Looked up for every record the builder reads: index by kind once.
     static const auto byKind = [] {
         std::array<const TypeTable*, 64> a{};
-        for (const TypeTable& t : kTables) a[static_cast<std::size_t>(t.kind)] = &t;
+        for (const TypeTable& t : kTables)
+            a[static_cast<std::size_t>(t.kind)] = &t;
         return a;
     }();
     return byKind[static_cast<std::size_t>(kind)];
@@ -177,30 +214,35 @@ const TypeTable* TableFor(Kind kind) {
 
 bool TokenIsNumber(const Token& t) { return IsNumber(t); }
 
-double TokenNumber(const Token& t) {
-    return t.kind == Tok::Real ? t.d : static_cast<double>(t.i);
-}
+double TokenNumber(const Token& t) { return t.kind == Tok::Real ? t.d : static_cast<double>(t.i); }
 
 bool TokenLogical(const Document& doc, const Token& t, bool& out) {
     switch (t.kind) {
-    case Tok::True: out = true; return true;
-    case Tok::False: out = false; return true;
-    case Tok::Int: out = t.i != 0; return true;
-    case Tok::Word: {
-        std::string_view w = doc.Str(t);
-        if (w == "forward" || w == "single" || w == "out" || w == "forward_v" || w == "F" ||
-            w == "I" || w == "no") {
-            out = false;
-            return true;
-        }
-        if (w == "reversed" || w == "double" || w == "in" || w == "reverse_v" ||
-            w == "reversed_v" || w == "T" || w == "yes") {
+        case Tok::True:
             out = true;
             return true;
+        case Tok::False:
+            out = false;
+            return true;
+        case Tok::Int:
+            out = t.i != 0;
+            return true;
+        case Tok::Word: {
+            std::string_view w = doc.Str(t);
+            if (w == "forward" || w == "single" || w == "out" || w == "forward_v" || w == "F" ||
+                w == "I" || w == "no") {
+                out = false;
+                return true;
+            }
+            if (w == "reversed" || w == "double" || w == "in" || w == "reverse_v" ||
+                w == "reversed_v" || w == "T" || w == "yes") {
+                out = true;
+                return true;
+            }
+            return false;
         }
-        return false;
-    }
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -221,61 +263,74 @@ bool ViewRecord(const Document& doc, const Record& rec, FieldView& view) {
         if (version < fd.minVersion || version >= fd.maxVersion || !(fd.encodings & enc))
             continue;
         switch (fd.kind) {
-        case F::Ptr:
-            if (i >= end || toks[i].kind != Tok::Pointer) return false;
-            view.at[f] = static_cast<int>(i++);
-            break;
-        case F::Num:
-            if (i >= end || !IsNumber(toks[i])) return false;
-            view.at[f] = static_cast<int>(i++);
-            break;
-        case F::Vec:
-            if (i + 3 > end || !IsNumber(toks[i]) || !IsNumber(toks[i + 1]) ||
-                !IsNumber(toks[i + 2]))
-                return false;
-            view.at[f] = static_cast<int>(i);
-            i += 3;
-            break;
-        case F::Logical: {
-            bool b;
-            if (i >= end || !TokenLogical(doc, toks[i], b)) return false;
-            view.at[f] = static_cast<int>(i++);
-            break;
-        }
-        case F::Str:
-            if (i < end && toks[i].kind == Tok::String) {
+            case F::Ptr:
+                if (i >= end || toks[i].kind != Tok::Pointer)
+                    return false;
                 view.at[f] = static_cast<int>(i++);
-            } else if (i + 1 < end && toks[i].kind == Tok::Int && toks[i + 1].kind == Tok::Word) {
-                view.at[f] = static_cast<int>(i + 1);  // an old count-prefixed string
-                i += 2;
-            } else {
-                return false;
-            }
-            break;
-        case F::OptInt:
-            if (i < end && toks[i].kind == Tok::Int)
+                break;
+            case F::Num:
+                if (i >= end || !IsNumber(toks[i]))
+                    return false;
                 view.at[f] = static_cast<int>(i++);
-            break;
-        case F::OptInterval: {
-            if (i >= end) break;
-            const Token& t = toks[i];
-            bool finite;
-            if (t.kind == Tok::Word) {
-                std::string_view w = doc.Str(t);
-                if (w == "I") { ++i; break; }
-                if (w != "F") break;
-                finite = true;
-            } else if (t.kind == Tok::True || t.kind == Tok::False) {
-                finite = t.kind == Tok::True;
-                if (!finite) { ++i; break; }
-            } else {
+                break;
+            case F::Vec:
+                if (i + 3 > end || !IsNumber(toks[i]) || !IsNumber(toks[i + 1]) ||
+                    !IsNumber(toks[i + 2]))
+                    return false;
+                view.at[f] = static_cast<int>(i);
+                i += 3;
+                break;
+            case F::Logical: {
+                bool b;
+                if (i >= end || !TokenLogical(doc, toks[i], b))
+                    return false;
+                view.at[f] = static_cast<int>(i++);
                 break;
             }
-            if (i + 1 >= end || !IsNumber(toks[i + 1])) return false;
-            view.at[f] = static_cast<int>(i + 1);
-            i += 2;
-            break;
-        }
+            case F::Str:
+                if (i < end && toks[i].kind == Tok::String) {
+                    view.at[f] = static_cast<int>(i++);
+                } else if (i + 1 < end && toks[i].kind == Tok::Int &&
+                           toks[i + 1].kind == Tok::Word) {
+                    view.at[f] = static_cast<int>(i + 1);  // an old count-prefixed string
+                    i += 2;
+                } else {
+                    return false;
+                }
+                break;
+            case F::OptInt:
+                if (i < end && toks[i].kind == Tok::Int)
+                    view.at[f] = static_cast<int>(i++);
+                break;
+            case F::OptInterval: {
+                if (i >= end)
+                    break;
+                const Token& t = toks[i];
+                bool finite;
+                if (t.kind == Tok::Word) {
+                    std::string_view w = doc.Str(t);
+                    if (w == "I") {
+                        ++i;
+                        break;
+                    }
+                    if (w != "F")
+                        break;
+                    finite = true;
+                } else if (t.kind == Tok::True || t.kind == Tok::False) {
+                    finite = t.kind == Tok::True;
+                    if (!finite) {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    break;
+                }
+                if (i + 1 >= end || !IsNumber(toks[i + 1]))
+                    return false;
+                view.at[f] = static_cast<int>(i + 1);
+                i += 2;
+                break;
+            }
         }
     }
     view.rest = i;
@@ -283,24 +338,29 @@ bool ViewRecord(const Document& doc, const Record& rec, FieldView& view) {
 }
 
 std::int64_t PtrField(const Document& doc, const FieldView& v, int field) {
-    if (v.at[field] < 0) return -1;
+    if (v.at[field] < 0)
+        return -1;
     return doc.tokens[v.at[field]].i;
 }
 
 bool NumField(const Document& doc, const FieldView& v, int field, double& out) {
-    if (v.at[field] < 0) return false;
+    if (v.at[field] < 0)
+        return false;
     out = TokenNumber(doc.tokens[v.at[field]]);
     return true;
 }
 
 bool VecField(const Document& doc, const FieldView& v, int field, double out[3]) {
-    if (v.at[field] < 0) return false;
-    for (int k = 0; k < 3; ++k) out[k] = TokenNumber(doc.tokens[v.at[field] + k]);
+    if (v.at[field] < 0)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        out[k] = TokenNumber(doc.tokens[v.at[field] + k]);
     return true;
 }
 
 bool LogicalField(const Document& doc, const FieldView& v, int field, bool& out) {
-    if (v.at[field] < 0) return false;
+    if (v.at[field] < 0)
+        return false;
     return TokenLogical(doc, doc.tokens[v.at[field]], out);
 }
 

@@ -20,12 +20,12 @@
 namespace acis {
 
 enum class Tok : std::uint8_t {
-    Pointer,   // $n: a record index, -1 for none
-    Int,       // whole number (SAT numbers without '.', 'e'; SAB int/enum tags)
-    Real,      // floating number
-    String,    // @n text (SAT), string tags (SAB)
-    Word,      // bare SAT word: forward, reversed, I, F, T, single, ...
-    True,      // SAB logical tags
+    Pointer,  // $n: a record index, -1 for none
+    Int,      // whole number (SAT numbers without '.', 'e'; SAB int/enum tags)
+    Real,     // floating number
+    String,   // @n text (SAT), string tags (SAB)
+    Word,     // bare SAT word: forward, reversed, I, F, T, single, ...
+    True,     // SAB logical tags
     False,
     SubStart,  // {
     SubEnd,    // }
@@ -33,12 +33,12 @@ enum class Tok : std::uint8_t {
 
 struct Token {
     Tok kind;
-    bool inText = false;     // String/Word: in Document::text, else in the source
-    std::uint32_t len = 0;   // String/Word: byte length
+    bool inText = false;    // String/Word: in Document::text, else in the source
+    std::uint32_t len = 0;  // String/Word: byte length
     union {
-        std::int64_t i;      // Pointer, Int
-        double d;            // Real
-        std::uint32_t off;   // String/Word: offset
+        std::int64_t i;     // Pointer, Int
+        double d;           // Real
+        std::uint32_t off;  // String/Word: offset
     };
     Token() : kind(Tok::Int), i(0) {}
 };
@@ -46,12 +46,33 @@ struct Token {
 // Record kinds the builder cares about; everything else (attributes, unknown
 // types, history) is Other and is skipped.
 enum class Kind : std::uint8_t {
-    Other, Attrib, AsmHeader, Body, Lump, Shell, Subshell, Face, Loop, Coedge, Edge, Vertex,
-    Wire, Point, Transform,
+    Other,
+    Attrib,
+    AsmHeader,
+    Body,
+    Lump,
+    Shell,
+    Subshell,
+    Face,
+    Loop,
+    Coedge,
+    Edge,
+    Vertex,
+    Wire,
+    Point,
+    Transform,
     // surfaces
-    Plane, Cone, Sphere, Torus, Spline, SurfaceOther,
+    Plane,
+    Cone,
+    Sphere,
+    Torus,
+    Spline,
+    SurfaceOther,
     // curves
-    Straight, Ellipse, Intcurve, CurveOther,
+    Straight,
+    Ellipse,
+    Intcurve,
+    CurveOther,
     Pcurve,
 };
 
@@ -64,7 +85,7 @@ struct Record {
 
 struct Header {
     int version = 0;
-    int recordCount = 0;   // as written (often 0)
+    int recordCount = 0;  // as written (often 0)
     int bodyCount = 0;
     int flags = 0;
     double mmPerUnit = 1.0;  // units line: millimetres per model unit
@@ -79,7 +100,7 @@ struct Document {
     const char* source = nullptr;  // the caller's data, alive while the document is used
     std::string text;
     std::vector<Token> tokens;
-    std::vector<Record> records;   // index = $n
+    std::vector<Record> records;  // index = $n
     // Subtype definitions numbered in order of appearance (what `ref n` names):
     // the token index of each definition's SubStart.
     std::vector<std::uint32_t> subtypes;
@@ -87,7 +108,9 @@ struct Document {
     std::string_view Slice(bool inText, std::uint32_t off, std::uint32_t len) const {
         return std::string_view((inText ? text.data() : source) + off, len);
     }
-    std::string_view TypeName(const Record& r) const { return Slice(r.typeInText, r.typeOff, r.typeLen); }
+    std::string_view TypeName(const Record& r) const {
+        return Slice(r.typeInText, r.typeOff, r.typeLen);
+    }
     std::string_view Str(const Token& t) const { return Slice(t.inText, t.off, t.len); }
 };
 
@@ -115,66 +138,99 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
 // in order, with the version range where it exists and whether it appears in
 // one encoding only. The writer may use the same tables to emit records.
 enum class F : std::uint8_t {
-    Ptr,       // pointer
-    Num,       // one number
-    Vec,       // three numbers
-    Logical,   // word or SAB logical or (before 200) a 0/1 number
-    Str,       // string
-    OptInt,    // a number present in some versions/writers only: taken when there
+    Ptr,          // pointer
+    Num,          // one number
+    Vec,          // three numbers
+    Logical,      // word or SAB logical or (before 200) a 0/1 number
+    Str,          // string
+    OptInt,       // a number present in some versions/writers only: taken when there
     OptInterval,  // I (unbounded) or F and a number; taken when there
 };
 
 struct Field {
     const char* name;
     F kind;
-    int minVersion = 0;        // present from this version on
-    int maxVersion = 1 << 30;  // and before this one
+    int minVersion = 0;          // present from this version on
+    int maxVersion = 1 << 30;    // and before this one
     std::uint8_t encodings = 3;  // 1: SAT only, 2: SAB only, 3: both
 };
 
 struct TypeTable {
     Kind kind;
-    const char* name;          // type name as SAT writes it
+    const char* name;  // type name as SAT writes it
     const Field* fields;
     std::size_t count;
 };
 
-
 // Field indices into each type's table (the head counts: 0 attrib, 1 id,
 // 2 second number, 3 pattern).
 enum HeadField { kAttrib = 0, kId, kX, kPattern, kHeadCount };
-namespace body { enum { kExtra = kHeadCount, kLump, kWire, kTransform }; }
-namespace lump { enum { kNext = kHeadCount, kShell, kBody }; }
-namespace shell { enum { kNext = kHeadCount, kSubshell, kFace }; }
-namespace subshell { enum { kParent = kHeadCount, kNext, kChild, kFace }; }
-namespace face { enum { kNext = kHeadCount, kLoop, kShell, kSubshell, kSurface, kSense, kSides }; }
-namespace loop { enum { kNext = kHeadCount, kCoedge, kFace }; }
-namespace coedge { enum { kNext = kHeadCount, kPrev, kPartner, kEdge, kSense, kLoop, kExtra, kPcurve }; }
-namespace edge { enum { kStart = kHeadCount, kStartParam, kEnd, kEndParam, kCoedge, kCurve, kSense }; }
-namespace vertex { enum { kEdge = kHeadCount, kExtra, kPoint }; }
-namespace point { enum { kPos = kHeadCount }; }
-namespace plane { enum { kRoot = kHeadCount, kNormal, kUDir, kReverseV }; }
-namespace straight { enum { kRoot = kHeadCount, kDir }; }
-namespace ellipse { enum { kCenter = kHeadCount, kNormal, kMajor, kRatio }; }
-namespace cone { enum { kCenter = kHeadCount, kNormal, kMajor, kRatio, kBaseLo, kBaseHi, kSin, kCos, kScale }; }
-namespace sphere { enum { kCenter = kHeadCount, kRadius, kUvOrigin, kPole }; }
-namespace torus { enum { kCenter = kHeadCount, kNormal, kMajor, kMinor, kUvOrigin }; }
-namespace transform { enum { kMatrix = 2 }; }  // attrib, id, then 12 numbers and the scale
+namespace body {
+enum { kExtra = kHeadCount, kLump, kWire, kTransform };
+}
+namespace lump {
+enum { kNext = kHeadCount, kShell, kBody };
+}
+namespace shell {
+enum { kNext = kHeadCount, kSubshell, kFace };
+}
+namespace subshell {
+enum { kParent = kHeadCount, kNext, kChild, kFace };
+}
+namespace face {
+enum { kNext = kHeadCount, kLoop, kShell, kSubshell, kSurface, kSense, kSides };
+}
+namespace loop {
+enum { kNext = kHeadCount, kCoedge, kFace };
+}
+namespace coedge {
+enum { kNext = kHeadCount, kPrev, kPartner, kEdge, kSense, kLoop, kExtra, kPcurve };
+}
+namespace edge {
+enum { kStart = kHeadCount, kStartParam, kEnd, kEndParam, kCoedge, kCurve, kSense };
+}
+namespace vertex {
+enum { kEdge = kHeadCount, kExtra, kPoint };
+}
+namespace point {
+enum { kPos = kHeadCount };
+}
+namespace plane {
+enum { kRoot = kHeadCount, kNormal, kUDir, kReverseV };
+}
+namespace straight {
+enum { kRoot = kHeadCount, kDir };
+}
+namespace ellipse {
+enum { kCenter = kHeadCount, kNormal, kMajor, kRatio };
+}
+namespace cone {
+enum { kCenter = kHeadCount, kNormal, kMajor, kRatio, kBaseLo, kBaseHi, kSin, kCos, kScale };
+}
+namespace sphere {
+enum { kCenter = kHeadCount, kRadius, kUvOrigin, kPole };
+}
+namespace torus {
+enum { kCenter = kHeadCount, kNormal, kMajor, kMinor, kUvOrigin };
+}
+namespace transform {
+enum { kMatrix = 2 };
+}  // namespace transform
 
 // The table of a kind, or null for kinds without one.
 const TypeTable* TableFor(Kind kind);
 
 // The versions where the head changes.
-constexpr int kVersionHistoryId = 700;  // history id number after the attribute
-constexpr int kVersionPattern = 700;    // pattern pointer on topology/geometry
-constexpr int kVersionEdgeParams = 500; // edge parameters and convexity
+constexpr int kVersionHistoryId = 700;   // history id number after the attribute
+constexpr int kVersionPattern = 700;     // pattern pointer on topology/geometry
+constexpr int kVersionEdgeParams = 500;  // edge parameters and convexity
 
 // A parsed view of one record along its table: each field's first token
 // index (or -1 where the field is absent in this version/encoding/file).
 struct FieldView {
     const Record* rec = nullptr;
     const TypeTable* table = nullptr;
-    int at[24];        // token index per field
+    int at[24];              // token index per field
     std::uint32_t rest = 0;  // first token after the table's fields
 };
 

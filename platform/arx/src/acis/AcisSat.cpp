@@ -14,7 +14,8 @@ namespace {
 struct SpaceTable {
     bool is[256] = {};
     SpaceTable() {
-        for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\v'}) is[c] = true;
+        for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\v'})
+            is[c] = true;
     }
 };
 const SpaceTable kSpace;
@@ -23,12 +24,15 @@ const SpaceTable kSpace;
 // optional sign; false for anything else.
 bool ParseInt(const char* b, const char* e, std::int64_t& v) {
     bool neg = false;
-    if (b < e && (*b == '-' || *b == '+')) neg = *b++ == '-';
-    if (b == e || e - b > 18) return false;
+    if (b < e && (*b == '-' || *b == '+'))
+        neg = *b++ == '-';
+    if (b == e || e - b > 18)
+        return false;
     std::int64_t x = 0;
     for (; b < e; ++b) {
         unsigned d = static_cast<unsigned char>(*b) - '0';
-        if (d > 9) return false;
+        if (d > 9)
+            return false;
         x = x * 10 + d;
     }
     v = neg ? -x : x;
@@ -43,14 +47,18 @@ public:
     const char* Pos() const { return p_; }
 
     void SkipSpace() {
-        while (p_ < end_ && IsSpace(*p_)) ++p_;
+        while (p_ < end_ && IsSpace(*p_))
+            ++p_;
     }
     void SkipBlanks() {  // within a line
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r')) ++p_;
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r'))
+            ++p_;
     }
     void SkipLine() {
-        while (p_ < end_ && *p_ != '\n') ++p_;
-        if (p_ < end_) ++p_;
+        while (p_ < end_ && *p_ != '\n')
+            ++p_;
+        if (p_ < end_)
+            ++p_;
     }
     bool AtLineEnd() {
         SkipBlanks();
@@ -61,18 +69,23 @@ public:
     std::string_view Word() {
         SkipSpace();
         const char* s = p_;
-        while (p_ < end_ && !IsSpace(*p_)) ++p_;
+        while (p_ < end_ && !IsSpace(*p_))
+            ++p_;
         return std::string_view(s, static_cast<std::size_t>(p_ - s));
     }
 
     // A header string: "@n text" or "n text" (older files), n bytes after one space.
     bool HeaderString() {
         SkipBlanks();
-        if (p_ < end_ && *p_ == '@') ++p_;
+        if (p_ < end_ && *p_ == '@')
+            ++p_;
         std::int64_t n;
-        if (!Integer(n) || n < 0) return false;
-        if (p_ < end_ && *p_ == ' ') ++p_;
-        if (n > end_ - p_) return false;
+        if (!Integer(n) || n < 0)
+            return false;
+        if (p_ < end_ && *p_ == ' ')
+            ++p_;
+        if (n > end_ - p_)
+            return false;
         p_ += n;
         return true;
     }
@@ -80,8 +93,10 @@ public:
     // An integer up to the next space, '#' or the end.
     bool Integer(std::int64_t& v) {
         const char* e = p_;
-        while (e < end_ && !IsSpace(*e) && *e != '#') ++e;
-        if (!ParseInt(p_, e, v)) return false;
+        while (e < end_ && !IsSpace(*e) && *e != '#')
+            ++e;
+        if (!ParseInt(p_, e, v))
+            return false;
         p_ = e;
         return true;
     }
@@ -95,9 +110,11 @@ public:
 bool ParseNumber(std::string_view w, Token& t) {
     const char* b = w.data();
     const char* e = b + w.size();
-    if (b == e) return false;
+    if (b == e)
+        return false;
     char c = *b;
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'))
+        return false;
     // Whole numbers first; anything else is read as a floating number.
     std::int64_t v;
     if (ParseInt(b, e, v)) {
@@ -105,10 +122,12 @@ bool ParseNumber(std::string_view w, Token& t) {
         t.i = v;
         return true;
     }
-    if (c == '+') ++b;
+    if (c == '+')
+        ++b;
     double d;
     auto rd = std::from_chars(b, e, d);
-    if (rd.ec != std::errc() || rd.ptr != e || !std::isfinite(d)) return false;
+    if (rd.ec != std::errc() || rd.ptr != e || !std::isfinite(d))
+        return false;
     t.kind = Tok::Real;
     t.d = d;
     return true;
@@ -117,15 +136,24 @@ bool ParseNumber(std::string_view w, Token& t) {
 // The logical words, as SAB writes them: 1 true, 0 false, -1 no logical.
 int LogicalWord(std::string_view w) {
     switch (w.size()) {
-    case 1: return w[0] == 'I' ? 0 : (w[0] == 'F' || w[0] == 'T') ? 1 : -1;
-    case 2: return w == "in" ? 1 : -1;
-    case 3: return w == "out" ? 0 : -1;
-    case 6: return w == "single" ? 0 : w == "double" ? 1 : -1;
-    case 7: return w == "forward" ? 0 : -1;
-    case 8: return w == "reversed" ? 1 : -1;
-    case 9: return w == "forward_v" ? 0 : w == "reverse_v" ? 1 : -1;
-    case 10: return w == "reversed_v" ? 1 : -1;
-    default: return -1;
+        case 1:
+            return w[0] == 'I' ? 0 : (w[0] == 'F' || w[0] == 'T') ? 1 : -1;
+        case 2:
+            return w == "in" ? 1 : -1;
+        case 3:
+            return w == "out" ? 0 : -1;
+        case 6:
+            return w == "single" ? 0 : w == "double" ? 1 : -1;
+        case 7:
+            return w == "forward" ? 0 : -1;
+        case 8:
+            return w == "reversed" ? 1 : -1;
+        case 9:
+            return w == "forward_v" ? 0 : w == "reverse_v" ? 1 : -1;
+        case 10:
+            return w == "reversed_v" ? 1 : -1;
+        default:
+            return -1;
     }
 }
 
@@ -155,7 +183,8 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
     h.version = static_cast<int>(t.i);
     int* rest[] = {&h.recordCount, &h.bodyCount, &h.flags};
     for (int* field : rest) {
-        if (lx.AtLineEnd()) break;
+        if (lx.AtLineEnd())
+            break;
         std::string_view v = lx.Word();
         Token n;
         if (!ParseNumber(v, n) || n.kind != Tok::Int) {
@@ -202,7 +231,8 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
     std::vector<std::uint32_t> open;  // SubStart tokens not yet closed
     for (;;) {
         lx.SkipSpace();
-        if (lx.AtEnd()) break;
+        if (lx.AtEnd())
+            break;
         // Optional record number "-n".
         std::string_view type = lx.Word();
         if (type.size() > 1 && type[0] == '-' && type[1] >= '0' && type[1] <= '9') {
@@ -220,7 +250,8 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
             error = "ACIS data ends inside a record";
             return false;
         }
-        if (IsEndMarker(type) || IsHistoryStart(type)) break;
+        if (IsEndMarker(type) || IsHistoryStart(type))
+            break;
         char c0 = type[0];
         if (!((c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z') || c0 == '_')) {
             error = "garbled ACIS record " + std::to_string(doc.records.size());
@@ -264,7 +295,8 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
             } else if (c == '$') {
                 ++lx.p_;
                 std::int64_t n;
-                if (!lx.Integer(n) || n < -1 || (!lx.AtEnd() && !SatLexer::IsSpace(*lx.p_) && *lx.p_ != '#')) {
+                if (!lx.Integer(n) || n < -1 ||
+                    (!lx.AtEnd() && !SatLexer::IsSpace(*lx.p_) && *lx.p_ != '#')) {
                     error = "bad pointer in ACIS record " + std::to_string(doc.records.size());
                     return false;
                 }

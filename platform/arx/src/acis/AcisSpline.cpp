@@ -36,41 +36,54 @@ struct Knots {
 
 class Cursor {
 public:
-    Cursor(const Document& doc, std::uint32_t at, std::uint32_t end) : doc_(doc), i_(at), end_(end) {}
+    Cursor(const Document& doc, std::uint32_t at, std::uint32_t end)
+        : doc_(doc), i_(at), end_(end) {}
     bool Int(int& v) {
-        if (i_ >= end_ || doc_.tokens[i_].kind != Tok::Int) return false;
+        if (i_ >= end_ || doc_.tokens[i_].kind != Tok::Int)
+            return false;
         std::int64_t x = doc_.tokens[i_++].i;
-        if (x < -1000000000 || x > 1000000000) return false;
+        if (x < -1000000000 || x > 1000000000)
+            return false;
         v = static_cast<int>(x);
         return true;
     }
     bool Num(double& v) {
-        if (i_ >= end_ || !TokenIsNumber(doc_.tokens[i_])) return false;
+        if (i_ >= end_ || !TokenIsNumber(doc_.tokens[i_]))
+            return false;
         v = TokenNumber(doc_.tokens[i_++]);
         return std::isfinite(v);
     }
     void SkipWords() {
-        while (i_ < end_ && (doc_.tokens[i_].kind == Tok::Word || doc_.tokens[i_].kind == Tok::String)) ++i_;
+        while (i_ < end_ &&
+               (doc_.tokens[i_].kind == Tok::Word || doc_.tokens[i_].kind == Tok::String))
+            ++i_;
     }
     std::uint32_t Left() const { return end_ - i_; }
 
     bool ReadKnots(int count, int degree, Knots& k) {
-        if (count < 2 || static_cast<std::uint32_t>(count) * 2 > Left()) return false;
+        if (count < 2 || static_cast<std::uint32_t>(count) * 2 > Left())
+            return false;
         int total = 0;
         for (int j = 0; j < count; ++j) {
             double v;
             int m;
-            if (!Num(v) || !Int(m)) return false;
-            if (m < 1 || m > degree + 1) return false;
-            if (!k.values.empty() && !(v > k.values.back())) return false;
+            if (!Num(v) || !Int(m))
+                return false;
+            if (m < 1 || m > degree + 1)
+                return false;
+            if (!k.values.empty() && !(v > k.values.back()))
+                return false;
             k.values.push_back(v);
             k.mults.push_back(m);
             total += m;
         }
         // Clamp the ends.
-        if (k.mults.front() == degree) ++k.mults.front(), ++total;
-        if (k.mults.back() == degree) ++k.mults.back(), ++total;
-        if (k.mults.front() != degree + 1 || k.mults.back() != degree + 1) return false;
+        if (k.mults.front() == degree)
+            ++k.mults.front(), ++total;
+        if (k.mults.back() == degree)
+            ++k.mults.back(), ++total;
+        if (k.mults.front() != degree + 1 || k.mults.back() != degree + 1)
+            return false;
         k.poles = total - degree - 1;
         return k.poles >= degree + 1;
     }
@@ -83,36 +96,52 @@ private:
 // The first "nubs"/"nurbs" token at the top level of the subtype block that
 // opens at token `open`, starting data of `dims` parameters (1: curve, 2:
 // surface). A block that only refers to an earlier one ("ref n") is followed.
-bool FindInBlock(const Document& doc, std::uint32_t open, int dims, std::uint32_t& at, bool& rational,
-                 std::uint32_t& end, int hops) {
+bool FindInBlock(const Document& doc, std::uint32_t open, int dims, std::uint32_t& at,
+                 bool& rational, std::uint32_t& end, int hops) {
     const std::uint32_t n = static_cast<std::uint32_t>(doc.tokens.size());
-    if (open + 2 < n && IsWord(doc, doc.tokens[open + 1], "ref") && doc.tokens[open + 2].kind == Tok::Int) {
+    if (open + 2 < n && IsWord(doc, doc.tokens[open + 1], "ref") &&
+        doc.tokens[open + 2].kind == Tok::Int) {
         const std::int64_t k = doc.tokens[open + 2].i;
-        if (hops > 16 || k < 0 || k >= static_cast<std::int64_t>(doc.subtypes.size())) return false;
-        return FindInBlock(doc, doc.subtypes[static_cast<std::size_t>(k)], dims, at, rational, end, hops + 1);
+        if (hops > 16 || k < 0 || k >= static_cast<std::int64_t>(doc.subtypes.size()))
+            return false;
+        return FindInBlock(doc, doc.subtypes[static_cast<std::size_t>(k)], dims, at, rational, end,
+                           hops + 1);
     }
     // The block's end first: the data must not run past it.
     int depth = 0;
     end = open;
     for (std::uint32_t i = open; i < n; ++i) {
-        if (doc.tokens[i].kind == Tok::SubStart) ++depth;
+        if (doc.tokens[i].kind == Tok::SubStart)
+            ++depth;
         if (doc.tokens[i].kind == Tok::SubEnd && --depth == 0) {
             end = i;
             break;
         }
     }
-    if (end == open) return false;
+    if (end == open)
+        return false;
     depth = 0;
     for (std::uint32_t i = open; i < end; ++i) {
         const Token& t = doc.tokens[i];
-        if (t.kind == Tok::SubStart) { ++depth; continue; }
-        if (t.kind == Tok::SubEnd) { --depth; continue; }
-        if (depth != 1) continue;
+        if (t.kind == Tok::SubStart) {
+            ++depth;
+            continue;
+        }
+        if (t.kind == Tok::SubEnd) {
+            --depth;
+            continue;
+        }
+        if (depth != 1)
+            continue;
         bool nubs = IsWord(doc, t, "nubs"), nurbs = IsWord(doc, t, "nurbs");
-        if (!nubs && !nurbs) continue;
-        if (i + 2 >= end) return false;
-        const bool twoInts = doc.tokens[i + 1].kind == Tok::Int && doc.tokens[i + 2].kind == Tok::Int;
-        if ((dims == 2) != twoInts) continue;
+        if (!nubs && !nurbs)
+            continue;
+        if (i + 2 >= end)
+            return false;
+        const bool twoInts =
+            doc.tokens[i + 1].kind == Tok::Int && doc.tokens[i + 2].kind == Tok::Int;
+        if ((dims == 2) != twoInts)
+            continue;
         at = i + 1;
         rational = nurbs;
         return true;
@@ -121,18 +150,20 @@ bool FindInBlock(const Document& doc, std::uint32_t open, int dims, std::uint32_
 }
 
 // The same for a record: its first subtype block.
-bool FindBs(const Document& doc, int rec, int dims, std::uint32_t& at, bool& rational, std::uint32_t& end) {
+bool FindBs(const Document& doc, int rec, int dims, std::uint32_t& at, bool& rational,
+            std::uint32_t& end) {
     const Record& r = doc.records[rec];
     for (std::uint32_t i = r.first; i < r.first + r.count; ++i)
-        if (doc.tokens[i].kind == Tok::SubStart) return FindInBlock(doc, i, dims, at, rational, end, 0);
+        if (doc.tokens[i].kind == Tok::SubStart)
+            return FindInBlock(doc, i, dims, at, rational, end, 0);
     return false;
 }
 
 }  // namespace
 
 // A 3D or 2D B-spline curve of the record's top-level data.
-static bool ReadCurveData(const Document& doc, int rec, int dim, std::string& error, int& degree, Knots& k,
-                          std::vector<double>& poles, std::vector<double>& weights) {
+static bool ReadCurveData(const Document& doc, int rec, int dim, std::string& error, int& degree,
+                          Knots& k, std::vector<double>& poles, std::vector<double>& weights) {
     std::uint32_t at, end;
     bool rational;
     if (!FindBs(doc, rec, 1, at, rational, end)) {
@@ -175,7 +206,8 @@ Handle(Geom_Curve) SplineCurve(const Document& doc, int rec, std::string& error)
     int degree;
     Knots k;
     std::vector<double> poles, weights;
-    if (!ReadCurveData(doc, rec, 3, error, degree, k, poles, weights)) return nullptr;
+    if (!ReadCurveData(doc, rec, 3, error, degree, k, poles, weights))
+        return nullptr;
     TColgp_Array1OfPnt P(1, k.poles);
     TColStd_Array1OfReal W(1, k.poles);
     for (int p = 0; p < k.poles; ++p) {
@@ -197,9 +229,11 @@ Handle(Geom_Curve) SplineCurve(const Document& doc, int rec, std::string& error)
     }
     // "reversed" before the block: the curve runs against its data.
     FieldView v;
-    if (ViewRecord(doc, doc.records[rec], v) && v.rest < doc.records[rec].first + doc.records[rec].count) {
+    if (ViewRecord(doc, doc.records[rec], v) &&
+        v.rest < doc.records[rec].first + doc.records[rec].count) {
         bool rev = false;
-        if (TokenLogical(doc, doc.tokens[v.rest], rev) && rev) c->Reverse();
+        if (TokenLogical(doc, doc.tokens[v.rest], rev) && rev)
+            c->Reverse();
     }
     return c;
 }
@@ -208,7 +242,8 @@ Handle(Geom2d_Curve) SplinePcurve(const Document& doc, int rec, std::string& err
     int degree;
     Knots k;
     std::vector<double> poles, weights;
-    if (!ReadCurveData(doc, rec, 2, error, degree, k, poles, weights)) return nullptr;
+    if (!ReadCurveData(doc, rec, 2, error, degree, k, poles, weights))
+        return nullptr;
     TColgp_Array1OfPnt2d P(1, k.poles);
     TColStd_Array1OfReal W(1, k.poles);
     for (int p = 0; p < k.poles; ++p) {
@@ -274,8 +309,10 @@ Handle(Geom_Surface) SplineSurface(const Document& doc, int rec, bool& flip, std
             M.SetValue(static_cast<int>(j) + 1, k.mults[j]);
         }
     };
-    TColStd_Array1OfReal KU(1, static_cast<int>(ku.values.size())), KV(1, static_cast<int>(kv.values.size()));
-    TColStd_Array1OfInteger MU(1, static_cast<int>(ku.values.size())), MV(1, static_cast<int>(kv.values.size()));
+    TColStd_Array1OfReal KU(1, static_cast<int>(ku.values.size())),
+        KV(1, static_cast<int>(kv.values.size()));
+    TColStd_Array1OfInteger MU(1, static_cast<int>(ku.values.size())),
+        MV(1, static_cast<int>(kv.values.size()));
     knots(ku, KU, MU);
     knots(kv, KV, MV);
     Handle(Geom_BSplineSurface) s;
@@ -286,9 +323,11 @@ Handle(Geom_Surface) SplineSurface(const Document& doc, int rec, bool& flip, std
         return nullptr;
     }
     FieldView v;
-    if (ViewRecord(doc, doc.records[rec], v) && v.rest < doc.records[rec].first + doc.records[rec].count) {
+    if (ViewRecord(doc, doc.records[rec], v) &&
+        v.rest < doc.records[rec].first + doc.records[rec].count) {
         bool rev = false;
-        if (TokenLogical(doc, doc.tokens[v.rest], rev)) flip = rev;
+        if (TokenLogical(doc, doc.tokens[v.rest], rev))
+            flip = rev;
     }
     return s;
 }

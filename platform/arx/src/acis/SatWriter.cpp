@@ -131,7 +131,7 @@ std::string BsCurve(Handle(Geom_BSplineCurve) c) {
 }
 
 std::string BsSurface(Handle(Geom_BSplineSurface) b) {
-    auto clamped = [](const Handle(Geom_BSplineSurface)& s) {
+    auto clamped = [](const Handle(Geom_BSplineSurface) & s) {
         TColStd_Array1OfInteger um(1, s->NbUKnots()), vm(1, s->NbVKnots());
         s->UMultiplicities(um);
         s->VMultiplicities(vm);
@@ -150,8 +150,8 @@ std::string BsSurface(Handle(Geom_BSplineSurface) b) {
         }
     }
     const bool rational = b->IsURational() || b->IsVRational();
-    std::string s = std::string(rational ? "nurbs " : "nubs ") + std::to_string(b->UDegree()) + " " +
-                    std::to_string(b->VDegree()) + (b->IsUClosed() ? " closed" : " open") +
+    std::string s = std::string(rational ? "nurbs " : "nubs ") + std::to_string(b->UDegree()) +
+                    " " + std::to_string(b->VDegree()) + (b->IsUClosed() ? " closed" : " open") +
                     (b->IsVClosed() ? " closed" : " open") + " none none " +
                     std::to_string(b->NbUKnots()) + " " + std::to_string(b->NbVKnots()) + "\n";
     TColStd_Array1OfReal uk(1, b->NbUKnots()), vk(1, b->NbVKnots());
@@ -494,8 +494,9 @@ private:
             const std::size_t n = coedges.size();
             for (std::size_t k = 0; k < n; ++k) {
                 const Coedge& c = coedges[k];
-                m_pendingCoedges.push_back({c.id, coedges[(k + 1) % n].id, coedges[(k + n - 1) % n].id,
-                                            c.edge, c.forward, loopIds[i]});
+                m_pendingCoedges.push_back({c.id, coedges[(k + 1) % n].id,
+                                            coedges[(k + n - 1) % n].id, c.edge, c.forward,
+                                            loopIds[i]});
                 m_edgeInfo[c.edge - 1].coedges.push_back(c.id);
             }
             m_r.set(loopIds[i], "loop",
@@ -559,8 +560,9 @@ private:
         }
         for (std::size_t i = 0; i < m_edgeIds.size(); ++i)
             m_r.set(m_edgeIds[i], "edge",
-                    m_edgeFields[i] + Ptr(m_edgeInfo[i].coedges.empty() ? -1 : m_edgeInfo[i].coedges[0]) +
-                        " " + m_edgeCurves[i] + " forward " + Str("unknown"));
+                    m_edgeFields[i] +
+                        Ptr(m_edgeInfo[i].coedges.empty() ? -1 : m_edgeInfo[i].coedges[0]) + " " +
+                        m_edgeCurves[i] + " forward " + Str("unknown"));
     }
 
     struct Pending {

@@ -50,10 +50,14 @@ bool HasExtension(const std::wstring& path) {
 // Why acisOut refused, in words a user can act on.
 std::wstring WriteFailure(Acad::ErrorStatus es) {
     switch (es) {
-    case Acad::eFileAccessErr: return L"the file cannot be created or replaced";
-    case Acad::eGeneralModelingFailure: return L"a body cannot be written as SAT";
-    case Acad::eNotApplicable: return L"an object holds no ACIS body";
-    default: return L"status " + std::to_wstring(static_cast<int>(es));
+        case Acad::eFileAccessErr:
+            return L"the file cannot be created or replaced";
+        case Acad::eGeneralModelingFailure:
+            return L"a body cannot be written as SAT";
+        case Acad::eNotApplicable:
+            return L"an object holds no ACIS body";
+        default:
+            return L"status " + std::to_wstring(static_cast<int>(es));
     }
 }
 
@@ -67,8 +71,10 @@ int AcisInCommand() {
     std::string why;
     Acad::ErrorStatus es = acis::ReadAcisFile(name.c_str(), entities, &why);
     if (es != Acad::eOk) {
-        if (why.empty()) why = "status " + std::to_string(static_cast<int>(es));
-        Print(L"Unable to read the ACIS file \"" + name + L"\": " + winplat::FromUtf8(why) + L".\n");
+        if (why.empty())
+            why = "status " + std::to_string(static_cast<int>(es));
+        Print(L"Unable to read the ACIS file \"" + name + L"\": " + winplat::FromUtf8(why) +
+              L".\n");
         return RTERROR;
     }
     int added = 0;
@@ -113,7 +119,8 @@ int AcisOutCommand() {
         return rc;
     if (name.back() == L'/' || name.back() == L'\\') {
         // Adding the extension would write a hidden ".sat" into the folder.
-        Print(L"Unable to write the ACIS file \"" + name + L"\": the name is a folder, not a file.\n");
+        Print(L"Unable to write the ACIS file \"" + name +
+              L"\": the name is a folder, not a file.\n");
         return RTERROR;
     }
     if (!HasExtension(name))

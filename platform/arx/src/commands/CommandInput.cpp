@@ -22,8 +22,8 @@ const wchar_t kPositive[] = L"Value must be positive and nonzero.\n";
 const wchar_t kInvalidKeyword[] = L"Invalid option keyword.\n";
 
 // The standard colours that the command line knows by name.
-const wchar_t* const kColorNames[] = {nullptr, L"red", L"yellow", L"green", L"cyan",
-                                      L"blue", L"magenta", L"white"};
+const wchar_t* const kColorNames[] = {nullptr, L"red",  L"yellow",  L"green",
+                                      L"cyan", L"blue", L"magenta", L"white"};
 
 std::wstring Trim(const std::wstring& s) {
     size_t b = 0, e = s.size();
@@ -72,9 +72,12 @@ bool ParsePoint(const std::wstring& text, AcGePoint3d& point, bool& hasZ) {
 
 Got Read(const std::wstring& prompt, std::wstring& answer) {
     switch (AcHost::instance().readAnswer(prompt, answer)) {
-    case AcHost::Answer::Normal: return Got::Value;
-    case AcHost::Answer::Enter: return Got::Enter;
-    case AcHost::Answer::Cancel: break;
+        case AcHost::Answer::Normal:
+            return Got::Value;
+        case AcHost::Answer::Enter:
+            return Got::Enter;
+        case AcHost::Answer::Cancel:
+            break;
     }
     return Got::Cancel;
 }

@@ -106,8 +106,8 @@ void CannotFind(const std::wstring& name) { Print(L"Cannot find layer \"" + name
 Got LayerMake() {
     std::wstring current = LayerName(WorkingDb()->clayer());
     std::wstring name;
-    Got got = GetText(L"Enter name for new layer (becomes the current layer) <" + current + L">: ",
-                      name);
+    Got got =
+        GetText(L"Enter name for new layer (becomes the current layer) <" + current + L">: ", name);
     if (got != Got::Value)
         return got == Got::Enter ? Got::Value : got;
     AcDbObjectId id = FindLayer(name);
@@ -146,8 +146,7 @@ Got LayerNew() {
 Got GetLayerColor(AcCmColor& color) {
     for (;;) {
         std::wstring answer;
-        Got got = GetText(L"Enter color name or number (1-255) or [Truecolor/COlorbook]: ",
-                          answer);
+        Got got = GetText(L"Enter color name or number (1-255) or [Truecolor/COlorbook]: ", answer);
         if (got != Got::Value)
             return got;
         if (ParseColor(answer, false, color))
@@ -170,9 +169,9 @@ Got LayerColor() {
         return got == Got::Enter ? Got::Value : got;
     std::wstring current = LayerName(WorkingDb()->clayer());
     std::wstring list;
-    got = GetText(L"Enter name list of layer(s) for color " + ColorText(color) + L" <" + current +
-                      L">: ",
-                  list);
+    got = GetText(
+        L"Enter name list of layer(s) for color " + ColorText(color) + L" <" + current + L">: ",
+        list);
     if (got == Got::Cancel)
         return got;
     if (got == Got::Enter)

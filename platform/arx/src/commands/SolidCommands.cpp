@@ -206,8 +206,8 @@ int SphereCommand() {
 int CylinderCommand() {
     AcGePoint3d base;
     double radius = 0, height = 0;
-    Step s = GetCircleCenter(L"Specify center point of base or [3P/2P/Ttr/Elliptical]: ", base,
-                             radius);
+    Step s =
+        GetCircleCenter(L"Specify center point of base or [3P/2P/Ttr/Elliptical]: ", base, radius);
     if (s == Step::Ok && radius == 0)
         s = GetRadius(L"Specify base radius or [Diameter]: ", base, radius);
     if (s == Step::Ok)
@@ -222,8 +222,8 @@ int CylinderCommand() {
 int ConeCommand() {
     AcGePoint3d base;
     double radius = 0, height = 0, top = 0;
-    Step s = GetCircleCenter(L"Specify center point of base or [3P/2P/Ttr/Elliptical]: ", base,
-                             radius);
+    Step s =
+        GetCircleCenter(L"Specify center point of base or [3P/2P/Ttr/Elliptical]: ", base, radius);
     if (s == Step::Ok && radius == 0)
         s = GetRadius(L"Specify base radius or [Diameter]: ", base, radius);
     if (s == Step::Ok) {

@@ -8,21 +8,16 @@
 
 #include <winplat/strconv.h>
 
-AcHost::State& acHostState()
-{
-    return *AcHost::instance().m_state;
-}
+AcHost::State& acHostState() { return *AcHost::instance().m_state; }
 
-std::wstring acHostUpper(const std::wstring& text)
-{
+std::wstring acHostUpper(const std::wstring& text) {
     std::wstring upper(text);
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(std::towupper(c));
     return upper;
 }
 
-std::wstring acHostTrim(const std::wstring& text)
-{
+std::wstring acHostTrim(const std::wstring& text) {
     size_t first = 0;
     while (first < text.size() && std::iswspace(text[first]))
         ++first;
@@ -38,8 +33,7 @@ AcHost::AcHost() : m_state(new State) {}
 // unloaded from a static destructor.
 AcHost::~AcHost() = default;
 
-AcHost& AcHost::instance()
-{
+AcHost& AcHost::instance() {
     static AcHost* host = [] {
         AcHost* h = new AcHost;
         acHostResetSysVars(*h->m_state);
@@ -55,8 +49,7 @@ AcHost& AcHost::instance()
     return *host;
 }
 
-void AcHost::reset()
-{
+void AcHost::reset() {
     State& s = *m_state;
     s.queued.clear();
     s.commandFrames.clear();
@@ -79,8 +72,7 @@ void AcHost::reset()
         hook.second();
 }
 
-int AcHost::addResetHook(ResetHook hook)
-{
+int AcHost::addResetHook(ResetHook hook) {
     int id = m_state->nextHookId++;
     m_state->resetHooks.emplace_back(id, std::move(hook));
     return id;
@@ -88,8 +80,7 @@ int AcHost::addResetHook(ResetHook hook)
 
 // ---- Transcript ----------------------------------------------------------
 
-void AcHost::print(const std::wstring& text)
-{
+void AcHost::print(const std::wstring& text) {
     m_state->transcript += text;
     if (m_state->echo) {
         std::fputs(winplat::ToUtf8(text).c_str(), stdout);
@@ -97,83 +88,56 @@ void AcHost::print(const std::wstring& text)
     }
 }
 
-const std::wstring& AcHost::transcript() const
-{
-    return m_state->transcript;
-}
+const std::wstring& AcHost::transcript() const { return m_state->transcript; }
 
-void AcHost::clearTranscript()
-{
-    m_state->transcript.clear();
-}
+void AcHost::clearTranscript() { m_state->transcript.clear(); }
 
-void AcHost::setEcho(bool echo)
-{
-    m_state->echo = echo;
-}
+void AcHost::setEcho(bool echo) { m_state->echo = echo; }
 
 // ---- UI log ----------------------------------------------------------------
 
-void AcHost::logUi(UiKind kind, const std::wstring& caption, const std::wstring& text)
-{
+void AcHost::logUi(UiKind kind, const std::wstring& caption, const std::wstring& text) {
     m_state->uiLog.push_back(UiEvent{kind, caption, text});
 }
 
-const std::vector<AcHost::UiEvent>& AcHost::uiLog() const
-{
-    return m_state->uiLog;
-}
+const std::vector<AcHost::UiEvent>& AcHost::uiLog() const { return m_state->uiLog; }
 
-void AcHost::clearUiLog()
-{
-    m_state->uiLog.clear();
-}
+void AcHost::clearUiLog() { m_state->uiLog.clear(); }
 
 // ---- Faults and hooks ----------------------------------------------------
 
-void AcHost::reportFault(const std::wstring& text)
-{
+void AcHost::reportFault(const std::wstring& text) {
     m_state->faults.push_back(text);
     print(L"\n** Host fault: " + text + L"\n");
     std::fprintf(stderr, "arxhost: fault: %s\n", winplat::ToUtf8(text).c_str());
 }
 
-const std::vector<std::wstring>& AcHost::faults() const
-{
-    return m_state->faults;
-}
+const std::vector<std::wstring>& AcHost::faults() const { return m_state->faults; }
 
-void AcHost::clearFaults()
-{
-    m_state->faults.clear();
-}
+void AcHost::clearFaults() { m_state->faults.clear(); }
 
-int AcHost::addCommandStartHook(CommandHook hook)
-{
+int AcHost::addCommandStartHook(CommandHook hook) {
     int id = m_state->nextHookId++;
     m_state->commandHooks.push_back(State::Hook{id, false, std::move(hook)});
     return id;
 }
 
-int AcHost::addCommandEndHook(CommandHook hook)
-{
+int AcHost::addCommandEndHook(CommandHook hook) {
     int id = m_state->nextHookId++;
     m_state->commandHooks.push_back(State::Hook{id, true, std::move(hook)});
     return id;
 }
 
-void AcHost::removeCommandHook(int hookId)
-{
+void AcHost::removeCommandHook(int hookId) {
     auto& hooks = m_state->commandHooks;
     hooks.erase(std::remove_if(hooks.begin(), hooks.end(),
                                [hookId](const State::Hook& h) { return h.id == hookId; }),
                 hooks.end());
     auto& resets = m_state->resetHooks;
-    resets.erase(std::remove_if(resets.begin(), resets.end(),
-                                [hookId](const std::pair<int, ResetHook>& h) {
-                                    return h.first == hookId;
-                                }),
-                 resets.end());
+    resets.erase(
+        std::remove_if(resets.begin(), resets.end(),
+                       [hookId](const std::pair<int, ResetHook>& h) { return h.first == hookId; }),
+        resets.end());
 }
 
 // The host exists from load on, so its UI sink is in place before any module

@@ -10,35 +10,28 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AcEdCommandStack, AcRxObject)
 
 namespace {
 
-bool sameName(const std::wstring& a, const ACHAR* b)
-{
+bool sameName(const std::wstring& a, const ACHAR* b) {
     return b != nullptr && acHostUpper(a) == acHostUpper(b);
 }
 
-bool emptyName(const ACHAR* name)
-{
-    return name == nullptr || *name == L'\0';
-}
+bool emptyName(const ACHAR* name) { return name == nullptr || *name == L'\0'; }
 
 class HostCommandIterator : public AcEdCommandIterator {
 public:
-    explicit HostCommandIterator(std::list<CommandGroup>& groups)
-    {
+    explicit HostCommandIterator(std::list<CommandGroup>& groups) {
         for (CommandGroup& group : groups)
             for (auto& command : group.commands)
                 m_commands.push_back(command.get());
     }
     bool done() const override { return m_index >= m_commands.size(); }
-    bool next() override
-    {
+    bool next() override {
         if (done())
             return false;
         ++m_index;
         return !done();
     }
     const AcEdCommand* command() const override { return done() ? nullptr : m_commands[m_index]; }
-    const ACHAR* commandGroup() const override
-    {
+    const ACHAR* commandGroup() const override {
         return done() ? nullptr : m_commands[m_index]->group().c_str();
     }
 
@@ -49,31 +42,26 @@ private:
 
 }  // namespace
 
-HostCommandStack& hostCommandStack()
-{
+HostCommandStack& hostCommandStack() {
     static HostCommandStack* stack = new HostCommandStack;
     return *stack;
 }
 
-AcEdCommandStack* acedRegCmdsPtr()
-{
-    return &hostCommandStack();
-}
+AcEdCommandStack* acedRegCmdsPtr() { return &hostCommandStack(); }
 
-CommandGroup* HostCommandStack::findGroup(const std::wstring& name)
-{
+CommandGroup* HostCommandStack::findGroup(const std::wstring& name) {
     for (CommandGroup& group : m_groups)
         if (sameName(group.name, name.c_str()))
             return &group;
     return nullptr;
 }
 
-Acad::ErrorStatus HostCommandStack::addCommand(const ACHAR* cmdGroupName, const ACHAR* cmdGlobalName,
+Acad::ErrorStatus HostCommandStack::addCommand(const ACHAR* cmdGroupName,
+                                               const ACHAR* cmdGlobalName,
                                                const ACHAR* cmdLocalName, Adesk::Int32 commandFlags,
                                                AcRxFunctionPtr FunctionAddr,
                                                AcEdUIContext* UIContext, int fcode,
-                                               HINSTANCE hResourceHandle, AcEdCommand** cmdPtrRet)
-{
+                                               HINSTANCE hResourceHandle, AcEdCommand** cmdPtrRet) {
     if (cmdPtrRet != nullptr)
         *cmdPtrRet = nullptr;
     if (emptyName(cmdGroupName) || emptyName(cmdGlobalName) || FunctionAddr == nullptr)
@@ -103,28 +91,22 @@ Acad::ErrorStatus HostCommandStack::addCommand(const ACHAR* cmdGroupName, const 
     return Acad::eOk;
 }
 
-AcEdCommandIterator* HostCommandStack::iterator()
-{
-    return new HostCommandIterator(m_groups);
-}
+AcEdCommandIterator* HostCommandStack::iterator() { return new HostCommandIterator(m_groups); }
 
-AcEdCommand* HostCommandStack::lookupGlobalCmd(const ACHAR* cmdName)
-{
+AcEdCommand* HostCommandStack::lookupGlobalCmd(const ACHAR* cmdName) {
     return lookupCmd(cmdName, true, true);
 }
 
-AcEdCommand* HostCommandStack::lookupLocalCmd(const ACHAR* cmdName)
-{
+AcEdCommand* HostCommandStack::lookupLocalCmd(const ACHAR* cmdName) {
     return lookupCmd(cmdName, false, true);
 }
 
-AcEdCommand* HostCommandStack::lookupCmd(const ACHAR* cmdName, bool globalFlag)
-{
+AcEdCommand* HostCommandStack::lookupCmd(const ACHAR* cmdName, bool globalFlag) {
     return lookupCmd(cmdName, globalFlag, true);
 }
 
-AcEdCommand* HostCommandStack::lookupCmd(const ACHAR* cmdName, bool globalFlag, bool allGroupsFlag)
-{
+AcEdCommand* HostCommandStack::lookupCmd(const ACHAR* cmdName, bool globalFlag,
+                                         bool allGroupsFlag) {
     if (emptyName(cmdName))
         return nullptr;
     for (CommandGroup& group : m_groups) {
@@ -139,8 +121,7 @@ AcEdCommand* HostCommandStack::lookupCmd(const ACHAR* cmdName, bool globalFlag, 
     return nullptr;
 }
 
-Acad::ErrorStatus HostCommandStack::popGroupToTop(const ACHAR* cmdGroupName)
-{
+Acad::ErrorStatus HostCommandStack::popGroupToTop(const ACHAR* cmdGroupName) {
     for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
         if (sameName(it->name, cmdGroupName)) {
             m_groups.splice(m_groups.begin(), m_groups, it);
@@ -150,8 +131,8 @@ Acad::ErrorStatus HostCommandStack::popGroupToTop(const ACHAR* cmdGroupName)
     return Acad::eKeyNotFound;
 }
 
-Acad::ErrorStatus HostCommandStack::removeCmd(const ACHAR* cmdGroupName, const ACHAR* cmdGlobalName)
-{
+Acad::ErrorStatus HostCommandStack::removeCmd(const ACHAR* cmdGroupName,
+                                              const ACHAR* cmdGlobalName) {
     for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
         if (!sameName(it->name, cmdGroupName))
             continue;
@@ -169,8 +150,7 @@ Acad::ErrorStatus HostCommandStack::removeCmd(const ACHAR* cmdGroupName, const A
     return Acad::eKeyNotFound;
 }
 
-Acad::ErrorStatus HostCommandStack::removeGroup(const ACHAR* groupName)
-{
+Acad::ErrorStatus HostCommandStack::removeGroup(const ACHAR* groupName) {
     for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
         if (sameName(it->name, groupName)) {
             m_groups.erase(it);
@@ -180,8 +160,7 @@ Acad::ErrorStatus HostCommandStack::removeGroup(const ACHAR* groupName)
     return Acad::eKeyNotFound;
 }
 
-void HostCommandStack::removeApp(void* app)
-{
+void HostCommandStack::removeApp(void* app) {
     for (auto it = m_groups.begin(); it != m_groups.end();) {
         auto& commands = it->commands;
         for (auto c = commands.begin(); c != commands.end();)

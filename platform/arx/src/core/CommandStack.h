@@ -13,13 +13,17 @@ public:
     HostCommand(const std::wstring& group, const std::wstring& global, const std::wstring& local,
                 Adesk::Int32 flags, AcRxFunctionPtr fn, AcEdUIContext* ui, int fcode,
                 HINSTANCE resource, void* app)
-        : m_group(group), m_global(global), m_local(local), m_flags(flags), m_fn(fn), m_ui(ui),
-          m_fcode(fcode), m_resource(resource), m_app(app)
-    {
-    }
+        : m_group(group),
+          m_global(global),
+          m_local(local),
+          m_flags(flags),
+          m_fn(fn),
+          m_ui(ui),
+          m_fcode(fcode),
+          m_resource(resource),
+          m_app(app) {}
 
-    void commandUndefined(bool undefIt) override
-    {
+    void commandUndefined(bool undefIt) override {
         m_flags = undefIt ? (m_flags | ACRX_CMD_UNDEFINED) : (m_flags & ~ACRX_CMD_UNDEFINED);
     }
     Adesk::Int32 commandFlags() const override { return m_flags; }

@@ -15,8 +15,7 @@ bool acHostMatchKeyword(const std::wstring& keywordList, const std::wstring& inp
 AcHost::Answer acHostReadAnswer(const std::wstring& prompt, std::wstring& answer,
                                 bool atCommandPrompt);
 
-std::wstring acHostFormatReal(double value)
-{
+std::wstring acHostFormatReal(double value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return winplat::FromUtf8(std::string(buffer, result.ptr));
@@ -27,21 +26,16 @@ void acHostCheckResourceBalance(const std::wstring& command);
 namespace {
 
 // Host commands that may run inside another command.
-bool isTransparentHostCommand(const std::wstring& key)
-{
-    return key == L"ZOOM";
-}
+bool isTransparentHostCommand(const std::wstring& key) { return key == L"ZOOM"; }
 
-std::wstring hostCommandKey(const std::wstring& name)
-{
+std::wstring hostCommandKey(const std::wstring& name) {
     std::wstring key = acHostUpper(name);
     while (!key.empty() && (key[0] == L'_' || key[0] == L'.'))
         key.erase(0, 1);
     return key;
 }
 
-void runHooks(bool atEnd, const std::wstring& name)
-{
+void runHooks(bool atEnd, const std::wstring& name) {
     auto hooks = acHostState().commandHooks;  // a hook may add or remove hooks
     for (auto& hook : hooks)
         if (hook.atEnd == atEnd)
@@ -49,8 +43,7 @@ void runHooks(bool atEnd, const std::wstring& name)
 }
 
 // Runs one command body between the start and end hooks of a top-level command.
-int runBody(const std::wstring& name, const std::function<int()>& body)
-{
+int runBody(const std::wstring& name, const std::function<int()>& body) {
     AcHost::State& s = acHostState();
     bool topLevel = s.activeCommands.empty();
     if (topLevel)
@@ -75,8 +68,7 @@ int runBody(const std::wstring& name, const std::function<int()>& body)
     return result;
 }
 
-int runTokens(std::deque<std::wstring> tokens)
-{
+int runTokens(std::deque<std::wstring> tokens) {
     AcHost& host = AcHost::instance();
     AcHost::State& s = acHostState();
     s.commandFrames.push_back(std::move(tokens));
@@ -91,8 +83,8 @@ int runTokens(std::deque<std::wstring> tokens)
         resbuf echo{};
         if (acedGetVar(L"CMDECHO", &echo) == RTNORM && echo.resval.rint != 0) {
             const std::wstring& text = host.transcript();
-            host.print((text.empty() || text.back() == L'\n' ? L"" : L"\n") + std::wstring(L"Command: ") +
-                       name + L"\n");
+            host.print((text.empty() || text.back() == L'\n' ? L"" : L"\n") +
+                       std::wstring(L"Command: ") + name + L"\n");
         }
         result = host.runCommand(name);
         if (result != RTNORM)
@@ -102,16 +94,14 @@ int runTokens(std::deque<std::wstring> tokens)
     return result;
 }
 
-std::wstring pointText(const double* pt, bool threeD)
-{
+std::wstring pointText(const double* pt, bool threeD) {
     std::wstring text = acHostFormatReal(pt[0]) + L"," + acHostFormatReal(pt[1]);
     if (threeD)
         text += L"," + acHostFormatReal(pt[2]);
     return text;
 }
 
-int zoomCommand()
-{
+int zoomCommand() {
     AcHost& host = AcHost::instance();
     static const wchar_t* kKeywords = L"All Center Dynamic Extents Previous Scale Window Object";
     for (;;) {
@@ -134,7 +124,8 @@ int zoomCommand()
             if (keyword == L"Window")
                 follow[0] = L"Specify first corner: ", follow[1] = L"Specify opposite corner: ";
             else if (keyword == L"Center")
-                follow[0] = L"Specify center point: ", follow[1] = L"Enter magnification or height: ";
+                follow[0] = L"Specify center point: ",
+                follow[1] = L"Enter magnification or height: ";
             else if (keyword == L"Scale")
                 follow[0] = L"Enter a scale factor (nX or nXP): ";
             for (const wchar_t* prompt : follow) {
@@ -149,28 +140,23 @@ int zoomCommand()
 
 }  // namespace
 
-void AcHost::registerHostCommand(const std::wstring& globalName, HostCommand command)
-{
+void AcHost::registerHostCommand(const std::wstring& globalName, HostCommand command) {
     m_state->hostCommands[hostCommandKey(globalName)] = std::move(command);
 }
 
-void AcHost::unregisterHostCommand(const std::wstring& globalName)
-{
+void AcHost::unregisterHostCommand(const std::wstring& globalName) {
     m_state->hostCommands.erase(hostCommandKey(globalName));
 }
 
-bool AcHost::hasHostCommand(const std::wstring& globalName) const
-{
+bool AcHost::hasHostCommand(const std::wstring& globalName) const {
     return m_state->hostCommands.count(hostCommandKey(globalName)) != 0;
 }
 
-std::wstring AcHost::activeCommand() const
-{
+std::wstring AcHost::activeCommand() const {
     return m_state->activeCommands.empty() ? std::wstring() : m_state->activeCommands.back();
 }
 
-int AcHost::runCommand(const std::wstring& nameAsTyped)
-{
+int AcHost::runCommand(const std::wstring& nameAsTyped) {
     State& s = *m_state;
     std::wstring name = acHostTrim(nameAsTyped);
     bool transparent = !name.empty() && name[0] == L'\'';
@@ -222,13 +208,11 @@ int AcHost::runCommand(const std::wstring& nameAsTyped)
         return runBody(L"_" + key, body);
     }
 
-    print(L"Unknown command \"" + acHostUpper(name) +
-          L"\".  Press F1 for help.\n");
+    print(L"Unknown command \"" + acHostUpper(name) + L"\".  Press F1 for help.\n");
     return RTERROR;
 }
 
-int AcHost::runInput()
-{
+int AcHost::runInput() {
     int count = 0;
     for (;;) {
         std::wstring line;
@@ -250,39 +234,38 @@ int AcHost::runInput()
 
 // ---- acedCommand ---------------------------------------------------------------
 
-int acedCommand(int rtype, ...)
-{
+int acedCommand(int rtype, ...) {
     std::deque<std::wstring> tokens;
     va_list args;
     va_start(args, rtype);
     bool valid = true;
     for (int type = rtype; type != RTNONE && type != 0 && valid; type = va_arg(args, int)) {
         switch (type) {
-        case RTSTR: {
-            const ACHAR* text = va_arg(args, const ACHAR*);
-            if (text == nullptr)
+            case RTSTR: {
+                const ACHAR* text = va_arg(args, const ACHAR*);
+                if (text == nullptr)
+                    valid = false;
+                else
+                    tokens.push_back(text);
+                break;
+            }
+            case RTREAL:
+            case RTANG:
+                tokens.push_back(acHostFormatReal(va_arg(args, double)));
+                break;
+            case RTSHORT:
+            case RTLONG:
+                tokens.push_back(std::to_wstring(va_arg(args, int)));
+                break;
+            case RTPOINT:
+            case RT3DPOINT:
+                tokens.push_back(pointText(va_arg(args, const double*), type == RT3DPOINT));
+                break;
+            case RTLB:
+            case RTLE:
+                break;
+            default:
                 valid = false;
-            else
-                tokens.push_back(text);
-            break;
-        }
-        case RTREAL:
-        case RTANG:
-            tokens.push_back(acHostFormatReal(va_arg(args, double)));
-            break;
-        case RTSHORT:
-        case RTLONG:
-            tokens.push_back(std::to_wstring(va_arg(args, int)));
-            break;
-        case RTPOINT:
-        case RT3DPOINT:
-            tokens.push_back(pointText(va_arg(args, const double*), type == RT3DPOINT));
-            break;
-        case RTLB:
-        case RTLE:
-            break;
-        default:
-            valid = false;
         }
     }
     va_end(args);
@@ -291,36 +274,35 @@ int acedCommand(int rtype, ...)
     return runTokens(std::move(tokens));
 }
 
-int acedCmd(const struct resbuf* rbp)
-{
+int acedCmd(const struct resbuf* rbp) {
     std::deque<std::wstring> tokens;
     for (const resbuf* rb = rbp; rb != nullptr; rb = rb->rbnext) {
         switch (rb->restype) {
-        case RTSTR:
-            if (rb->resval.rstring == nullptr)
+            case RTSTR:
+                if (rb->resval.rstring == nullptr)
+                    return RTERROR;
+                tokens.push_back(rb->resval.rstring);
+                break;
+            case RTREAL:
+            case RTANG:
+                tokens.push_back(acHostFormatReal(rb->resval.rreal));
+                break;
+            case RTSHORT:
+                tokens.push_back(std::to_wstring(rb->resval.rint));
+                break;
+            case RTLONG:
+                tokens.push_back(std::to_wstring(rb->resval.rlong));
+                break;
+            case RTPOINT:
+            case RT3DPOINT:
+                tokens.push_back(pointText(rb->resval.rpoint, rb->restype == RT3DPOINT));
+                break;
+            case RTLB:
+            case RTLE:
+            case RTNONE:
+                break;
+            default:
                 return RTERROR;
-            tokens.push_back(rb->resval.rstring);
-            break;
-        case RTREAL:
-        case RTANG:
-            tokens.push_back(acHostFormatReal(rb->resval.rreal));
-            break;
-        case RTSHORT:
-            tokens.push_back(std::to_wstring(rb->resval.rint));
-            break;
-        case RTLONG:
-            tokens.push_back(std::to_wstring(rb->resval.rlong));
-            break;
-        case RTPOINT:
-        case RT3DPOINT:
-            tokens.push_back(pointText(rb->resval.rpoint, rb->restype == RT3DPOINT));
-            break;
-        case RTLB:
-        case RTLE:
-        case RTNONE:
-            break;
-        default:
-            return RTERROR;
         }
     }
     return runTokens(std::move(tokens));
@@ -328,8 +310,7 @@ int acedCmd(const struct resbuf* rbp)
 
 void acHostRegisterMenuCommands();
 
-void acHostRegisterBuiltinCommands()
-{
+void acHostRegisterBuiltinCommands() {
     AcHost::instance().registerHostCommand(L"_zoom", zoomCommand);
     acHostRegisterMenuCommands();
 }

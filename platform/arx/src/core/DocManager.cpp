@@ -13,17 +13,16 @@ namespace {
 
 class HostDocManager : public AcApDocManager {
 public:
-    void pushResourceHandle(HINSTANCE hNewResourceHandle) override
-    {
+    void pushResourceHandle(HINSTANCE hNewResourceHandle) override {
         acHostState().resourceStack.push_back(AfxGetResourceHandle());
         AfxSetResourceHandle(hNewResourceHandle);
     }
 
-    void popResourceHandle() override
-    {
+    void popResourceHandle() override {
         auto& stack = acHostState().resourceStack;
         if (stack.empty()) {
-            AcHost::instance().reportFault(L"popResourceHandle without a matching pushResourceHandle");
+            AcHost::instance().reportFault(
+                L"popResourceHandle without a matching pushResourceHandle");
             return;
         }
         AfxSetResourceHandle(stack.back());
@@ -33,16 +32,14 @@ public:
 
 }  // namespace
 
-AcApDocManager* acDocManagerPtr()
-{
+AcApDocManager* acDocManagerPtr() {
     static HostDocManager* manager = new HostDocManager;
     return manager;
 }
 
 // A command that ends with handles still pushed leaves the host reading the
 // wrong module's resources: restore the host's own and report it.
-void acHostCheckResourceBalance(const std::wstring& command)
-{
+void acHostCheckResourceBalance(const std::wstring& command) {
     auto& stack = acHostState().resourceStack;
     if (stack.empty())
         return;
@@ -53,28 +50,18 @@ void acHostCheckResourceBalance(const std::wstring& command)
     stack.clear();
 }
 
-void acHostResetDocManager(AcHost::State& state)
-{
+void acHostResetDocManager(AcHost::State& state) {
     if (!state.resourceStack.empty())
         AfxSetResourceHandle(state.resourceStack.front());
     state.resourceStack.clear();
 }
 
-size_t AcHost::resourceStackDepth() const
-{
-    return m_state->resourceStack.size();
-}
+size_t AcHost::resourceStackDepth() const { return m_state->resourceStack.size(); }
 
 // The host's windows are never created here; their handles only need to be
 // stable and non-null, as owners of message boxes and dialogs.
-HWND adsw_acadMainWnd()
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00010010));
-}
+HWND adsw_acadMainWnd() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00010010)); }
 
-HWND adsw_acadDocWnd()
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00010020));
-}
+HWND adsw_acadDocWnd() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00010020)); }
 
 void InitAcUiDLL() {}

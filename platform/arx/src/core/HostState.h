@@ -15,7 +15,7 @@
 #include <windows.h>
 
 struct SysVar {
-    short type;            // RTSHORT, RTREAL, RTSTR, RTPOINT, RT3DPOINT
+    short type;  // RTSHORT, RTREAL, RTSTR, RTPOINT, RT3DPOINT
     bool readOnly;
     double minReal, maxReal;  // range of a real variable (min > max: none)
     short shortValue;
@@ -28,8 +28,8 @@ struct SysVar {
 
 struct LoadedModule {
     std::wstring path;
-    void* handle;           // dlopen
-    HINSTANCE hInstance;    // load base
+    void* handle;         // dlopen
+    HINSTANCE hInstance;  // load base
     bool locked;
     bool mdiAware;
     std::unique_ptr<int> appId;  // a distinct address per module

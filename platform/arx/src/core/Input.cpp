@@ -7,29 +7,25 @@
 
 #include <winplat/strconv.h>
 
-void AcHost::queueInput(const std::vector<std::wstring>& lines)
-{
+void AcHost::queueInput(const std::vector<std::wstring>& lines) {
     for (const std::wstring& line : lines)
         m_state->queued.push_back(line);
     m_state->inputEnded = false;
 }
 
-void AcHost::queueInput(std::initializer_list<std::wstring> lines)
-{
+void AcHost::queueInput(std::initializer_list<std::wstring> lines) {
     queueInput(std::vector<std::wstring>(lines));
 }
 
-void AcHost::queueInput(const std::wstring& line)
-{
+void AcHost::queueInput(const std::wstring& line) {
     m_state->queued.push_back(line);
     m_state->inputEnded = false;
 }
 
-bool AcHost::setScript(const std::wstring& path)
-{
+bool AcHost::setScript(const std::wstring& path) {
     // A folder opens as a stream that reads nothing: it is no script.
     const std::string native = winplat::ToNativePath(path);
-    struct stat st{};
+    struct stat st {};
     if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     std::unique_ptr<std::ifstream> file(new std::ifstream(native, std::ios::in | std::ios::binary));
@@ -40,32 +36,26 @@ bool AcHost::setScript(const std::wstring& path)
     return true;
 }
 
-void AcHost::setTerminal(bool interactive)
-{
+void AcHost::setTerminal(bool interactive) {
     m_state->terminal = true;
     m_state->terminalInteractive = interactive;
     m_state->inputEnded = false;
 }
 
-void AcHost::clearInput()
-{
+void AcHost::clearInput() {
     m_state->queued.clear();
     m_state->script.reset();
     m_state->terminal = false;
     m_state->inputEnded = true;
 }
 
-size_t AcHost::pendingInput() const
-{
-    return m_state->queued.size();
-}
+size_t AcHost::pendingInput() const { return m_state->queued.size(); }
 
 namespace {
 
 enum class Source { None, Command, Queue, Script, Terminal };
 
-bool readRawLine(std::istream& in, std::wstring& line)
-{
+bool readRawLine(std::istream& in, std::wstring& line) {
     std::string bytes;
     if (!std::getline(in, bytes))
         return false;
@@ -80,13 +70,9 @@ bool readRawLine(std::istream& in, std::wstring& line)
 }
 
 // Scripts may carry comment lines that start with ';'.
-bool isComment(const std::wstring& line)
-{
-    return !line.empty() && line[0] == L';';
-}
+bool isComment(const std::wstring& line) { return !line.empty() && line[0] == L';'; }
 
-Source nextLine(AcHost::State& s, std::wstring& line)
-{
+Source nextLine(AcHost::State& s, std::wstring& line) {
     if (!s.commandFrames.empty() && !s.commandFrames.back().empty()) {
         line = s.commandFrames.back().front();
         s.commandFrames.back().pop_front();
@@ -120,8 +106,7 @@ Source nextLine(AcHost::State& s, std::wstring& line)
 }  // namespace
 
 AcHost::Answer acHostReadAnswer(const std::wstring& prompt, std::wstring& answer,
-                                bool atCommandPrompt)
-{
+                                bool atCommandPrompt) {
     AcHost& host = AcHost::instance();
     AcHost::State& s = acHostState();
     for (;;) {
@@ -156,7 +141,6 @@ AcHost::Answer acHostReadAnswer(const std::wstring& prompt, std::wstring& answer
     }
 }
 
-AcHost::Answer AcHost::readAnswer(const std::wstring& prompt, std::wstring& answer)
-{
+AcHost::Answer AcHost::readAnswer(const std::wstring& prompt, std::wstring& answer) {
     return acHostReadAnswer(prompt, answer, false);
 }

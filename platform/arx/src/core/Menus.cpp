@@ -8,19 +8,17 @@
 
 namespace {
 
-const wchar_t* const kDefaultMenuBar[] = {
-    L"ACAD.POP1", L"ACAD.POP2", L"ACAD.POP3", L"ACAD.POP4",  L"ACAD.POP5", L"ACAD.POP6",
-    L"ACAD.POP7", L"ACAD.POP8", L"ACAD.POP9", L"ACAD.POP10", L"ACAD.POP11"};
+const wchar_t* const kDefaultMenuBar[] = {L"ACAD.POP1", L"ACAD.POP2",  L"ACAD.POP3", L"ACAD.POP4",
+                                          L"ACAD.POP5", L"ACAD.POP6",  L"ACAD.POP7", L"ACAD.POP8",
+                                          L"ACAD.POP9", L"ACAD.POP10", L"ACAD.POP11"};
 
-bool startsWith(const std::wstring& text, const std::wstring& prefix)
-{
+bool startsWith(const std::wstring& text, const std::wstring& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 // Reads a menu source file: its group and its pop-up sections. False with
 // `why` when the file is no menu.
-bool parseMenu(const std::wstring& path, MenuGroup& group, std::wstring& why)
-{
+bool parseMenu(const std::wstring& path, MenuGroup& group, std::wstring& why) {
     std::ifstream in(winplat::ToNativePath(path), std::ios::binary);
     if (!in.is_open()) {
         why = L"missing";
@@ -63,8 +61,7 @@ bool parseMenu(const std::wstring& path, MenuGroup& group, std::wstring& why)
     return true;
 }
 
-int menuLoadCommand()
-{
+int menuLoadCommand() {
     AcHost& host = AcHost::instance();
     AcHost::State& s = acHostState();
     std::wstring path;
@@ -100,14 +97,12 @@ int menuLoadCommand()
 
 }  // namespace
 
-void acHostRegisterMenuCommands()
-{
+void acHostRegisterMenuCommands() {
     AcHost::instance().registerHostCommand(L"_menuload", menuLoadCommand);
     AcHost::instance().registerHostCommand(L"_cuiload", menuLoadCommand);
 }
 
-void acHostResetMenus(AcHost::State& state)
-{
+void acHostResetMenus(AcHost::State& state) {
     state.menuGroups.clear();
     state.menuBar.assign(std::begin(kDefaultMenuBar), std::end(kDefaultMenuBar));
 }
@@ -115,8 +110,7 @@ void acHostResetMenus(AcHost::State& state)
 // "Pn=+group.menu" inserts pop-up `menu` of a loaded group at position n of
 // the menu bar (listed as the group's name and the pop-up as the command
 // wrote it); "Pn=-" removes the pop-up at position n.
-int acedMenuCmd(const ACHAR* str)
-{
+int acedMenuCmd(const ACHAR* str) {
     if (str == nullptr)
         return RTERROR;
     AcHost::State& s = acHostState();
@@ -161,23 +155,18 @@ int acedMenuCmd(const ACHAR* str)
     return RTERROR;
 }
 
-std::vector<std::wstring> AcHost::menuGroups() const
-{
+std::vector<std::wstring> AcHost::menuGroups() const {
     std::vector<std::wstring> names;
     for (const MenuGroup& group : m_state->menuGroups)
         names.push_back(group.name);
     return names;
 }
 
-std::wstring AcHost::menuGroupFile(const std::wstring& group) const
-{
+std::wstring AcHost::menuGroupFile(const std::wstring& group) const {
     for (const MenuGroup& loaded : m_state->menuGroups)
         if (acHostUpper(loaded.name) == acHostUpper(group))
             return loaded.file;
     return std::wstring();
 }
 
-std::vector<std::wstring> AcHost::menuBar() const
-{
-    return m_state->menuBar;
-}
+std::vector<std::wstring> AcHost::menuBar() const { return m_state->menuBar; }

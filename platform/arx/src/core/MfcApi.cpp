@@ -2,18 +2,9 @@
 #include "acedads.h"
 #include "rxmfcapi.h"
 
-CWnd* acedGetAcadFrame()
-{
-    return CWnd::FromHandle(adsw_acadMainWnd());
-}
+CWnd* acedGetAcadFrame() { return CWnd::FromHandle(adsw_acadMainWnd()); }
 
-CWnd* acedGetAcadDwgView()
-{
-    return CWnd::FromHandle(adsw_acadDocWnd());
-}
+CWnd* acedGetAcadDwgView() { return CWnd::FromHandle(adsw_acadDocWnd()); }
 
 // The host's resources are whatever was current before any module pushed its own.
-HINSTANCE acedGetAcadResourceInstance()
-{
-    return GetModuleHandleW(nullptr);
-}
+HINSTANCE acedGetAcadResourceInstance() { return GetModuleHandleW(nullptr); }

@@ -19,8 +19,7 @@ const DWORD kProcessDetach = 0;
 const DWORD kProcessAttach = 1;
 
 // The same file however it is named.
-std::string canonicalPath(const std::wstring& path)
-{
+std::string canonicalPath(const std::wstring& path) {
     std::string native = winplat::ToNativePath(path);
     char resolved[PATH_MAX];
     if (realpath(native.c_str(), resolved) != nullptr)
@@ -28,8 +27,7 @@ std::string canonicalPath(const std::wstring& path)
     return native;
 }
 
-LoadedModule* findModule(const std::wstring& path)
-{
+LoadedModule* findModule(const std::wstring& path) {
     std::string wanted = canonicalPath(path);
     for (auto& module : acHostState().modules)
         if (canonicalPath(module->path) == wanted)
@@ -37,36 +35,31 @@ LoadedModule* findModule(const std::wstring& path)
     return nullptr;
 }
 
-LoadedModule* findByAppId(void* appId)
-{
+LoadedModule* findByAppId(void* appId) {
     for (auto& module : acHostState().modules)
         if (module->appId.get() == appId)
             return module.get();
     return nullptr;
 }
 
-std::wstring dlText()
-{
+std::wstring dlText() {
     const char* text = dlerror();
     return text != nullptr ? winplat::FromUtf8(text) : std::wstring();
 }
 
-void callDllMain(void* handle, HINSTANCE instance, DWORD reason)
-{
+void callDllMain(void* handle, HINSTANCE instance, DWORD reason) {
     auto dllMain = reinterpret_cast<DllMainFn>(dlsym(handle, "DllMain"));
     if (dllMain != nullptr)
         dllMain(instance, reason, nullptr);
 }
 
-AcRx::AppRetCode sendMessage(LoadedModule& module, AcRx::AppMsgCode msg)
-{
+AcRx::AppRetCode sendMessage(LoadedModule& module, AcRx::AppMsgCode msg) {
     auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(module.handle, "acrxEntryPoint"));
     return entry != nullptr ? entry(msg, module.appId.get()) : AcRx::kRetError;
 }
 
 // Ends a module's life: commands it left behind cannot outlive its code.
-void finishUnload(LoadedModule& module)
-{
+void finishUnload(LoadedModule& module) {
     HostCommandStack& stack = hostCommandStack();
     bool leftCommands = false;
     for (CommandGroup& group : stack.groups())
@@ -85,8 +78,7 @@ class HostDynamicLinker : public AcRxDynamicLinker {
 public:
     bool unlockApplication(void* appId) const override { return setLocked(appId, false); }
     bool lockApplication(void* appId) const override { return setLocked(appId, true); }
-    bool isApplicationLocked(const ACHAR* name) const override
-    {
+    bool isApplicationLocked(const ACHAR* name) const override {
         if (name == nullptr)
             return false;
         std::wstring wanted = acHostUpper(name);
@@ -101,27 +93,23 @@ public:
     }
     bool registerAppMDIAware(void* appId) const override { return setMDIAware(appId, true); }
     bool registerAppNotMDIAware(void* appId) const override { return setMDIAware(appId, false); }
-    bool loadModule(const ACHAR* fileName, bool, bool) override
-    {
+    bool loadModule(const ACHAR* fileName, bool, bool) override {
         return fileName != nullptr && AcHost::instance().loadModule(fileName);
     }
-    bool unloadModule(const ACHAR* fileName, bool) override
-    {
+    bool unloadModule(const ACHAR* fileName, bool) override {
         return fileName != nullptr && AcHost::instance().unloadModule(fileName);
     }
     bool loadApp(const ACHAR*, int, bool, bool) override { return false; }
 
 private:
-    static bool setLocked(void* appId, bool locked)
-    {
+    static bool setLocked(void* appId, bool locked) {
         LoadedModule* module = findByAppId(appId);
         if (module == nullptr)
             return false;
         module->locked = locked;
         return true;
     }
-    static bool setMDIAware(void* appId, bool aware)
-    {
+    static bool setMDIAware(void* appId, bool aware) {
         LoadedModule* module = findByAppId(appId);
         if (module == nullptr)
             return false;
@@ -132,14 +120,12 @@ private:
 
 }  // namespace
 
-AcRxDynamicLinker* acrxDynamicLinkerPtr()
-{
+AcRxDynamicLinker* acrxDynamicLinkerPtr() {
     static HostDynamicLinker* linker = new HostDynamicLinker;
     return linker;
 }
 
-bool AcHost::loadModule(const std::wstring& path)
-{
+bool AcHost::loadModule(const std::wstring& path) {
     State& s = *m_state;
     if (findModule(path) != nullptr) {
         print(L"\"" + path + L"\" is already loaded.\n");
@@ -165,9 +151,9 @@ bool AcHost::loadModule(const std::wstring& path)
     }
     int version = getVersion();
     if (version != ACRX_API_VERSION) {
-        print(L"AcRxDynamicLinker failed to load '" + path + L"': built for ObjectARX API version " +
-              std::to_wstring(version) + L", this host runs version " +
-              std::to_wstring(ACRX_API_VERSION) + L"\n");
+        print(L"AcRxDynamicLinker failed to load '" + path +
+              L"': built for ObjectARX API version " + std::to_wstring(version) +
+              L", this host runs version " + std::to_wstring(ACRX_API_VERSION) + L"\n");
         dlclose(handle);
         return false;
     }
@@ -214,8 +200,7 @@ bool AcHost::loadModule(const std::wstring& path)
     return true;
 }
 
-bool AcHost::unloadModule(const std::wstring& path)
-{
+bool AcHost::unloadModule(const std::wstring& path) {
     State& s = *m_state;
     LoadedModule* module = findModule(path);
     if (module == nullptr) {
@@ -241,8 +226,7 @@ bool AcHost::unloadModule(const std::wstring& path)
 
 // At the end of the session every application is unloaded, locked or not, as
 // the host does when it quits.
-void AcHost::unloadAllModules()
-{
+void AcHost::unloadAllModules() {
     State& s = *m_state;
     while (!s.modules.empty()) {
         std::unique_ptr<LoadedModule> module = std::move(s.modules.back());
@@ -252,54 +236,41 @@ void AcHost::unloadAllModules()
     }
 }
 
-std::vector<std::wstring> AcHost::loadedModules() const
-{
+std::vector<std::wstring> AcHost::loadedModules() const {
     std::vector<std::wstring> paths;
     for (auto& module : m_state->modules)
         paths.push_back(module->path);
     return paths;
 }
 
-void* AcHost::moduleAppId(const std::wstring& path) const
-{
+void* AcHost::moduleAppId(const std::wstring& path) const {
     LoadedModule* module = findModule(path);
     return module != nullptr ? module->appId.get() : nullptr;
 }
 
-bool AcHost::isModuleLocked(const std::wstring& path) const
-{
+bool AcHost::isModuleLocked(const std::wstring& path) const {
     LoadedModule* module = findModule(path);
     return module != nullptr && module->locked;
 }
 
-bool AcHost::isModuleMDIAware(const std::wstring& path) const
-{
+bool AcHost::isModuleMDIAware(const std::wstring& path) const {
     LoadedModule* module = findModule(path);
     return module != nullptr && module->mdiAware;
 }
 
-bool acrxLoadModule(const ACHAR* moduleName, bool, bool)
-{
+bool acrxLoadModule(const ACHAR* moduleName, bool, bool) {
     return moduleName != nullptr && AcHost::instance().loadModule(moduleName);
 }
 
-bool acrxUnloadModule(const ACHAR* moduleName, bool)
-{
+bool acrxUnloadModule(const ACHAR* moduleName, bool) {
     return moduleName != nullptr && AcHost::instance().unloadModule(moduleName);
 }
 
-bool acrxLoadApp(const ACHAR*, bool)
-{
-    return false;
-}
+bool acrxLoadApp(const ACHAR*, bool) { return false; }
 
-bool acrxUnloadApp(const ACHAR*, bool)
-{
-    return false;
-}
+bool acrxUnloadApp(const ACHAR*, bool) { return false; }
 
-bool acrxApplicationIsLoaded(const ACHAR* appname)
-{
+bool acrxApplicationIsLoaded(const ACHAR* appname) {
     if (appname == nullptr)
         return false;
     std::wstring wanted = acHostUpper(appname);

@@ -6,8 +6,7 @@
 #include "acutads.h"
 #include <winplat/format.h>
 
-int acutPrintf(const ACHAR* format, ...)
-{
+int acutPrintf(const ACHAR* format, ...) {
     if (format == nullptr)
         return 0;
     va_list args;
@@ -18,8 +17,7 @@ int acutPrintf(const ACHAR* format, ...)
     return static_cast<int>(text.size());
 }
 
-int acedPrompt(const ACHAR* str)
-{
+int acedPrompt(const ACHAR* str) {
     if (str == nullptr)
         return RTERROR;
     AcHost::instance().print(str);
@@ -27,20 +25,13 @@ int acedPrompt(const ACHAR* str)
 }
 
 // An alert is a message box with the host's caption and an OK button.
-int acedAlert(const ACHAR* str)
-{
+int acedAlert(const ACHAR* str) {
     if (str == nullptr)
         return RTERROR;
     MessageBoxW(adsw_acadMainWnd(), str, L"AutoCAD Message", MB_OK);
     return RTNORM;
 }
 
-int acedRedraw(const ads_name, int)
-{
-    return RTNORM;
-}
+int acedRedraw(const ads_name, int) { return RTNORM; }
 
-int acedUpdate(int, ads_point, ads_point)
-{
-    return RTNORM;
-}
+int acedUpdate(int, ads_point, ads_point) { return RTNORM; }

@@ -58,29 +58,25 @@ const SysVarRow kSysVarTable[] = {
 };
 
 // Rows that other parts of the host added; they survive a reset.
-std::vector<std::pair<std::wstring, SysVar>>& definedSysVars()
-{
+std::vector<std::pair<std::wstring, SysVar>>& definedSysVars() {
     static std::vector<std::pair<std::wstring, SysVar>> defined;
     return defined;
 }
 
-ACHAR* duplicate(const std::wstring& text)
-{
+ACHAR* duplicate(const std::wstring& text) {
     ACHAR* copy = static_cast<ACHAR*>(std::malloc((text.size() + 1) * sizeof(ACHAR)));
     if (copy != nullptr)
         std::wmemcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
 
-bool inRange(const SysVar& var, double value)
-{
+bool inRange(const SysVar& var, double value) {
     if (std::isnan(var.minReal) || std::isnan(var.maxReal))
         return true;
     return value >= var.minReal && value <= var.maxReal;
 }
 
-SysVar* findSysVar(const ACHAR* sym)
-{
+SysVar* findSysVar(const ACHAR* sym) {
     if (sym == nullptr)
         return nullptr;
     auto& vars = acHostState().sysVars;
@@ -90,8 +86,7 @@ SysVar* findSysVar(const ACHAR* sym)
 
 }  // namespace
 
-void acHostResetSysVars(AcHost::State& state)
-{
+void acHostResetSysVars(AcHost::State& state) {
     state.sysVars.clear();
     for (const SysVarRow& row : kSysVarTable) {
         SysVar var{};
@@ -108,33 +103,31 @@ void acHostResetSysVars(AcHost::State& state)
         state.sysVars[defined.first] = defined.second;
 }
 
-void AcHost::setVerNum(const std::wstring& verNum)
-{
+void AcHost::setVerNum(const std::wstring& verNum) {
     m_state->sysVars[L"_VERNUM"].stringValue = verNum;
 }
 
-void AcHost::defineSysVar(const std::wstring& name, const resbuf& value, bool readOnly)
-{
+void AcHost::defineSysVar(const std::wstring& name, const resbuf& value, bool readOnly) {
     SysVar var{};
     var.type = value.restype;
     var.readOnly = readOnly;
     var.minReal = var.maxReal = kNoRange;
     switch (value.restype) {
-    case RTSHORT:
-        var.shortValue = value.resval.rint;
-        break;
-    case RTREAL:
-        var.realValue = value.resval.rreal;
-        break;
-    case RTSTR:
-        var.stringValue = value.resval.rstring != nullptr ? value.resval.rstring : L"";
-        break;
-    case RTPOINT:
-    case RT3DPOINT:
-        std::memcpy(var.point, value.resval.rpoint, sizeof var.point);
-        break;
-    default:
-        return;
+        case RTSHORT:
+            var.shortValue = value.resval.rint;
+            break;
+        case RTREAL:
+            var.realValue = value.resval.rreal;
+            break;
+        case RTSTR:
+            var.stringValue = value.resval.rstring != nullptr ? value.resval.rstring : L"";
+            break;
+        case RTPOINT:
+        case RT3DPOINT:
+            std::memcpy(var.point, value.resval.rpoint, sizeof var.point);
+            break;
+        default:
+            return;
     }
     std::wstring key = acHostUpper(name);
     auto& defined = definedSysVars();
@@ -149,84 +142,82 @@ void AcHost::defineSysVar(const std::wstring& name, const resbuf& value, bool re
     m_state->sysVars[key] = var;
 }
 
-int acedGetVar(const ACHAR* sym, struct resbuf* result)
-{
+int acedGetVar(const ACHAR* sym, struct resbuf* result) {
     SysVar* var = findSysVar(sym);
     if (var == nullptr || result == nullptr)
         return RTERROR;
     result->restype = var->type;
     switch (var->type) {
-    case RTSHORT:
-        result->resval.rint = var->shortValue;
-        if (acHostUpper(sym) == L"CMDACTIVE")
-            result->resval.rint = acHostState().activeCommands.empty() ? 0 : 1;
-        break;
-    case RTREAL:
-        result->resval.rreal = var->realValue;
-        break;
-    case RTSTR:
-        // The caller owns the copy; acutRelRb frees it.
-        result->resval.rstring = duplicate(var->stringValue);
-        if (result->resval.rstring == nullptr)
-            return RTERROR;
-        break;
-    case RTPOINT:
-    case RT3DPOINT:
-        std::memcpy(result->resval.rpoint, var->point, sizeof var->point);
-        break;
+        case RTSHORT:
+            result->resval.rint = var->shortValue;
+            if (acHostUpper(sym) == L"CMDACTIVE")
+                result->resval.rint = acHostState().activeCommands.empty() ? 0 : 1;
+            break;
+        case RTREAL:
+            result->resval.rreal = var->realValue;
+            break;
+        case RTSTR:
+            // The caller owns the copy; acutRelRb frees it.
+            result->resval.rstring = duplicate(var->stringValue);
+            if (result->resval.rstring == nullptr)
+                return RTERROR;
+            break;
+        case RTPOINT:
+        case RT3DPOINT:
+            std::memcpy(result->resval.rpoint, var->point, sizeof var->point);
+            break;
     }
     return RTNORM;
 }
 
 // Every refusal (unknown or read-only variable, a value of the wrong type or
 // out of range) answers RTREJ and keeps the old value.
-int acedSetVar(const ACHAR* sym, const struct resbuf* val)
-{
+int acedSetVar(const ACHAR* sym, const struct resbuf* val) {
     SysVar* var = findSysVar(sym);
     if (var == nullptr || val == nullptr || var->readOnly)
         return RTREJ;
     switch (var->type) {
-    case RTREAL: {
-        double value;
-        if (val->restype == RTREAL || val->restype == RTANG)
-            value = val->resval.rreal;
-        else if (val->restype == RTSHORT)
-            value = val->resval.rint;
-        else if (val->restype == RTLONG)
-            value = val->resval.rlong;
-        else
-            return RTREJ;
-        if (!std::isfinite(value) || !inRange(*var, value))
-            return RTREJ;
-        var->realValue = value;
-        return RTNORM;
-    }
-    case RTSHORT: {
-        long value;
-        if (val->restype == RTSHORT)
-            value = val->resval.rint;
-        else if (val->restype == RTLONG)
-            value = val->resval.rlong;
-        else
-            return RTREJ;
-        if (value < -32768 || value > 32767 || !inRange(*var, static_cast<double>(value)))
-            return RTREJ;
-        var->shortValue = static_cast<short>(value);
-        return RTNORM;
-    }
-    case RTSTR:
-        if (val->restype != RTSTR || val->resval.rstring == nullptr)
-            return RTREJ;
-        var->stringValue = val->resval.rstring;
-        return RTNORM;
-    case RTPOINT:
-    case RT3DPOINT:
-        if (val->restype != RTPOINT && val->restype != RT3DPOINT)
-            return RTREJ;
-        var->point[0] = val->resval.rpoint[0];
-        var->point[1] = val->resval.rpoint[1];
-        var->point[2] = val->restype == RT3DPOINT ? val->resval.rpoint[2] : 0.0;
-        return RTNORM;
+        case RTREAL: {
+            double value;
+            if (val->restype == RTREAL || val->restype == RTANG)
+                value = val->resval.rreal;
+            else if (val->restype == RTSHORT)
+                value = val->resval.rint;
+            else if (val->restype == RTLONG)
+                value = val->resval.rlong;
+            else
+                return RTREJ;
+            if (!std::isfinite(value) || !inRange(*var, value))
+                return RTREJ;
+            var->realValue = value;
+            return RTNORM;
+        }
+        case RTSHORT: {
+            long value;
+            if (val->restype == RTSHORT)
+                value = val->resval.rint;
+            else if (val->restype == RTLONG)
+                value = val->resval.rlong;
+            else
+                return RTREJ;
+            if (value < -32768 || value > 32767 || !inRange(*var, static_cast<double>(value)))
+                return RTREJ;
+            var->shortValue = static_cast<short>(value);
+            return RTNORM;
+        }
+        case RTSTR:
+            if (val->restype != RTSTR || val->resval.rstring == nullptr)
+                return RTREJ;
+            var->stringValue = val->resval.rstring;
+            return RTNORM;
+        case RTPOINT:
+        case RT3DPOINT:
+            if (val->restype != RTPOINT && val->restype != RT3DPOINT)
+                return RTREJ;
+            var->point[0] = val->resval.rpoint[0];
+            var->point[1] = val->resval.rpoint[1];
+            var->point[2] = val->restype == RT3DPOINT ? val->resval.rpoint[2] : 0.0;
+            return RTNORM;
     }
     return RTREJ;
 }

@@ -10,8 +10,7 @@ namespace {
 const Adesk::UInt32 kMethodShift = 24;
 const Adesk::UInt32 kValueMask = 0x00FFFFFF;
 
-Adesk::UInt32 pack(AcCmEntityColor::ColorMethod m, Adesk::UInt32 value)
-{
+Adesk::UInt32 pack(AcCmEntityColor::ColorMethod m, Adesk::UInt32 value) {
     return (static_cast<Adesk::UInt32>(m) << kMethodShift) | (value & kValueMask);
 }
 
@@ -22,11 +21,10 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // 250-255 greys.
 struct Palette {
     Adesk::UInt32 rgb[256];
-    Palette()
-    {
-        static const int kNamed[10][3] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0}, {0, 255, 0},
-                                          {0, 255, 255},   {0, 0, 255},   {255, 0, 255}, {255, 255, 255},
-                                          {128, 128, 128}, {192, 192, 192}};
+    Palette() {
+        static const int kNamed[10][3] = {
+            {0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
+            {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
         static const int kGreys[6] = {84, 118, 152, 187, 221, 255};
         static const double kValue[5] = {1.0, 0.65, 0.5, 0.3, 0.15};
         rgb[0] = 0;
@@ -42,12 +40,36 @@ struct Palette {
             double p = V * (1 - S), q = V * (1 - S * f), t = V * (1 - S * (1 - f));
             double r, g, b;
             switch (i) {
-            case 0: r = V; g = t; b = p; break;
-            case 1: r = q; g = V; b = p; break;
-            case 2: r = p; g = V; b = t; break;
-            case 3: r = p; g = q; b = V; break;
-            case 4: r = t; g = p; b = V; break;
-            default: r = V; g = p; b = q; break;
+                case 0:
+                    r = V;
+                    g = t;
+                    b = p;
+                    break;
+                case 1:
+                    r = q;
+                    g = V;
+                    b = p;
+                    break;
+                case 2:
+                    r = p;
+                    g = V;
+                    b = t;
+                    break;
+                case 3:
+                    r = p;
+                    g = q;
+                    b = V;
+                    break;
+                case 4:
+                    r = t;
+                    g = p;
+                    b = V;
+                    break;
+                default:
+                    r = V;
+                    g = p;
+                    b = q;
+                    break;
             }
             rgb[n] = set(roundHalfUp(r), roundHalfUp(g), roundHalfUp(b));
         }
@@ -55,21 +77,18 @@ struct Palette {
         for (int n = 250; n <= 255; ++n)
             rgb[n] = set(kGreys[n - 250], kGreys[n - 250], kGreys[n - 250]);
     }
-    static Adesk::UInt32 set(int r, int g, int b)
-    {
-        return (static_cast<Adesk::UInt32>(r) << 16) | (static_cast<Adesk::UInt32>(g) << 8)
-            | static_cast<Adesk::UInt32>(b);
+    static Adesk::UInt32 set(int r, int g, int b) {
+        return (static_cast<Adesk::UInt32>(r) << 16) | (static_cast<Adesk::UInt32>(g) << 8) |
+               static_cast<Adesk::UInt32>(b);
     }
 };
 
-const Palette& palette()
-{
+const Palette& palette() {
     static const Palette s_palette;
     return s_palette;
 }
 
-ACHAR* dupString(const ACHAR* s)
-{
+ACHAR* dupString(const ACHAR* s) {
     if (s == nullptr || *s == 0)
         return nullptr;
     size_t n = std::wcslen(s);
@@ -78,8 +97,7 @@ ACHAR* dupString(const ACHAR* s)
     return d;
 }
 
-bool sameString(const ACHAR* a, const ACHAR* b)
-{
+bool sameString(const ACHAR* a, const ACHAR* b) {
     if (a == nullptr || b == nullptr)
         return a == b;
     return std::wcscmp(a, b) == 0;
@@ -91,48 +109,47 @@ bool sameString(const ACHAR* a, const ACHAR* b)
 
 AcCmEntityColor::AcCmEntityColor() : m_RGBM(pack(kByColor, 0)) {}
 
-AcCmEntityColor::AcCmEntityColor(ColorMethod eColorMethod) : m_RGBM(0) { setColorMethod(eColorMethod); }
+AcCmEntityColor::AcCmEntityColor(ColorMethod eColorMethod) : m_RGBM(0) {
+    setColorMethod(eColorMethod);
+}
 
-AcCmEntityColor::AcCmEntityColor(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue) : m_RGBM(0)
-{
+AcCmEntityColor::AcCmEntityColor(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue)
+    : m_RGBM(0) {
     setRGB(red, green, blue);
 }
 
-AcCmEntityColor::ColorMethod AcCmEntityColor::colorMethod() const
-{
+AcCmEntityColor::ColorMethod AcCmEntityColor::colorMethod() const {
     return static_cast<ColorMethod>(m_RGBM >> kMethodShift);
 }
 
-Acad::ErrorStatus AcCmEntityColor::setColorMethod(ColorMethod m)
-{
+Acad::ErrorStatus AcCmEntityColor::setColorMethod(ColorMethod m) {
     switch (m) {
-    case kByLayer:
-        m_RGBM = pack(m, kACIbyLayer);
-        break;
-    case kByBlock:
-        m_RGBM = pack(m, kACIbyBlock);
-        break;
-    case kForeground:
-        m_RGBM = pack(m, kACIforeground);
-        break;
-    case kNone:
-        m_RGBM = pack(m, kACInone);
-        break;
-    case kByColor:
-    case kByACI:
-    case kByPen:
-    case kLayerOff:
-    case kLayerFrozen:
-        m_RGBM = pack(m, m_RGBM);
-        break;
-    default:
-        return Acad::eInvalidInput;
+        case kByLayer:
+            m_RGBM = pack(m, kACIbyLayer);
+            break;
+        case kByBlock:
+            m_RGBM = pack(m, kACIbyBlock);
+            break;
+        case kForeground:
+            m_RGBM = pack(m, kACIforeground);
+            break;
+        case kNone:
+            m_RGBM = pack(m, kACInone);
+            break;
+        case kByColor:
+        case kByACI:
+        case kByPen:
+        case kLayerOff:
+        case kLayerFrozen:
+            m_RGBM = pack(m, m_RGBM);
+            break;
+        default:
+            return Acad::eInvalidInput;
     }
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcCmEntityColor::setColor(Adesk::UInt32 color)
-{
+Acad::ErrorStatus AcCmEntityColor::setColor(Adesk::UInt32 color) {
     ColorMethod m = static_cast<ColorMethod>(color >> kMethodShift);
     if (m < kByLayer || m > kNone)
         return Acad::eInvalidInput;
@@ -140,8 +157,7 @@ Acad::ErrorStatus AcCmEntityColor::setColor(Adesk::UInt32 color)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcCmEntityColor::setColorIndex(Adesk::Int16 colorIndex)
-{
+Acad::ErrorStatus AcCmEntityColor::setColorIndex(Adesk::Int16 colorIndex) {
     if (colorIndex == kACIbyBlock)
         m_RGBM = pack(kByBlock, kACIbyBlock);
     else if (colorIndex == kACIbyLayer)
@@ -155,21 +171,26 @@ Acad::ErrorStatus AcCmEntityColor::setColorIndex(Adesk::Int16 colorIndex)
     return Acad::eOk;
 }
 
-Adesk::Int16 AcCmEntityColor::colorIndex() const
-{
+Adesk::Int16 AcCmEntityColor::colorIndex() const {
     switch (colorMethod()) {
-    case kByLayer: return kACIbyLayer;
-    case kByBlock: return kACIbyBlock;
-    case kForeground: return kACIforeground;
-    case kNone: return kACInone;
-    case kByColor: return lookUpACI(red(), green(), blue());
-    default: return static_cast<Adesk::Int16>(m_RGBM & 0xFFFF);
+        case kByLayer:
+            return kACIbyLayer;
+        case kByBlock:
+            return kACIbyBlock;
+        case kForeground:
+            return kACIforeground;
+        case kNone:
+            return kACInone;
+        case kByColor:
+            return lookUpACI(red(), green(), blue());
+        default:
+            return static_cast<Adesk::Int16>(m_RGBM & 0xFFFF);
     }
 }
 
-Acad::ErrorStatus AcCmEntityColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
-{
-    m_RGBM = pack(kByColor, (static_cast<Adesk::UInt32>(r) << 16) | (static_cast<Adesk::UInt32>(g) << 8) | b);
+Acad::ErrorStatus AcCmEntityColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b) {
+    m_RGBM = pack(kByColor,
+                  (static_cast<Adesk::UInt32>(r) << 16) | (static_cast<Adesk::UInt32>(g) << 8) | b);
     return Acad::eOk;
 }
 
@@ -178,43 +199,41 @@ Acad::ErrorStatus AcCmEntityColor::setGreen(Adesk::UInt8 v) { return setRGB(red(
 Acad::ErrorStatus AcCmEntityColor::setBlue(Adesk::UInt8 v) { return setRGB(red(), green(), v); }
 
 // An index colour answers the palette's components.
-Adesk::UInt8 AcCmEntityColor::red() const
-{
+Adesk::UInt8 AcCmEntityColor::red() const {
     if (isByACI())
         return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(m_RGBM & 0xFF)) >> 16);
     return isByColor() ? static_cast<Adesk::UInt8>(m_RGBM >> 16) : 0;
 }
 
-Adesk::UInt8 AcCmEntityColor::green() const
-{
+Adesk::UInt8 AcCmEntityColor::green() const {
     if (isByACI())
         return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(m_RGBM & 0xFF)) >> 8);
     return isByColor() ? static_cast<Adesk::UInt8>(m_RGBM >> 8) : 0;
 }
 
-Adesk::UInt8 AcCmEntityColor::blue() const
-{
+Adesk::UInt8 AcCmEntityColor::blue() const {
     if (isByACI())
         return static_cast<Adesk::UInt8>(lookUpRGB(static_cast<Adesk::UInt8>(m_RGBM & 0xFF)));
     return isByColor() ? static_cast<Adesk::UInt8>(m_RGBM) : 0;
 }
 
-bool AcCmEntityColor::isByLayer() const
-{
-    return colorMethod() == kByLayer || (colorMethod() == kByACI && (m_RGBM & 0xFFFF) == kACIbyLayer);
+bool AcCmEntityColor::isByLayer() const {
+    return colorMethod() == kByLayer ||
+           (colorMethod() == kByACI && (m_RGBM & 0xFFFF) == kACIbyLayer);
 }
 
-bool AcCmEntityColor::isByBlock() const
-{
-    return colorMethod() == kByBlock || (colorMethod() == kByACI && (m_RGBM & 0xFFFF) == kACIbyBlock);
+bool AcCmEntityColor::isByBlock() const {
+    return colorMethod() == kByBlock ||
+           (colorMethod() == kByACI && (m_RGBM & 0xFFFF) == kACIbyBlock);
 }
 
 bool AcCmEntityColor::isForeground() const { return colorMethod() == kForeground; }
 
-Adesk::UInt32 AcCmEntityColor::lookUpRGB(Adesk::UInt8 colorIndex) { return palette().rgb[colorIndex]; }
+Adesk::UInt32 AcCmEntityColor::lookUpRGB(Adesk::UInt8 colorIndex) {
+    return palette().rgb[colorIndex];
+}
 
-Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
-{
+Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b) {
     int best = 1;
     long bestDist = -1;
     for (int n = 1; n <= 255; ++n) {
@@ -236,10 +255,11 @@ Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::U
 AcCmColor::AcCmColor() : m_colorName(nullptr), m_bookName(nullptr) {}
 
 AcCmColor::AcCmColor(const AcCmColor& src)
-    : m_color(src.m_color), m_colorName(dupString(src.m_colorName)), m_bookName(dupString(src.m_bookName)) {}
+    : m_color(src.m_color),
+      m_colorName(dupString(src.m_colorName)),
+      m_bookName(dupString(src.m_bookName)) {}
 
-AcCmColor& AcCmColor::operator=(const AcCmColor& src)
-{
+AcCmColor& AcCmColor::operator=(const AcCmColor& src) {
     if (this != &src) {
         m_color = src.m_color;
         setNames(src.m_colorName, src.m_bookName);
@@ -247,31 +267,27 @@ AcCmColor& AcCmColor::operator=(const AcCmColor& src)
     return *this;
 }
 
-AcCmColor::~AcCmColor()
-{
+AcCmColor::~AcCmColor() {
     delete[] m_colorName;
     delete[] m_bookName;
 }
 
-bool AcCmColor::operator==(const AcCmColor& c) const
-{
-    return m_color == c.m_color && sameString(m_colorName, c.m_colorName) && sameString(m_bookName, c.m_bookName);
+bool AcCmColor::operator==(const AcCmColor& c) const {
+    return m_color == c.m_color && sameString(m_colorName, c.m_colorName) &&
+           sameString(m_bookName, c.m_bookName);
 }
 
-Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod m)
-{
+Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod m) {
     setNames(nullptr, nullptr);
     return m_color.setColorMethod(m);
 }
 
-Acad::ErrorStatus AcCmColor::setColor(Adesk::UInt32 color)
-{
+Acad::ErrorStatus AcCmColor::setColor(Adesk::UInt32 color) {
     setNames(nullptr, nullptr);
     return m_color.setColor(color);
 }
 
-Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
-{
+Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b) {
     setNames(nullptr, nullptr);
     return m_color.setRGB(r, g, b);
 }
@@ -280,18 +296,18 @@ Acad::ErrorStatus AcCmColor::setRed(Adesk::UInt8 v) { return setRGB(v, green(), 
 Acad::ErrorStatus AcCmColor::setGreen(Adesk::UInt8 v) { return setRGB(red(), v, blue()); }
 Acad::ErrorStatus AcCmColor::setBlue(Adesk::UInt8 v) { return setRGB(red(), green(), v); }
 
-Adesk::UInt16 AcCmColor::colorIndex() const { return static_cast<Adesk::UInt16>(m_color.colorIndex()); }
+Adesk::UInt16 AcCmColor::colorIndex() const {
+    return static_cast<Adesk::UInt16>(m_color.colorIndex());
+}
 
-Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 colorIndex)
-{
+Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 colorIndex) {
     if (colorIndex > AcCmEntityColor::kACInone)
         return Acad::eOutOfRange;
     setNames(nullptr, nullptr);
     return m_color.setColorIndex(static_cast<Adesk::Int16>(colorIndex));
 }
 
-Acad::ErrorStatus AcCmColor::setNames(const ACHAR* colorName, const ACHAR* bookName)
-{
+Acad::ErrorStatus AcCmColor::setNames(const ACHAR* colorName, const ACHAR* bookName) {
     ACHAR* c = dupString(colorName);
     ACHAR* b = dupString(bookName);
     delete[] m_colorName;

@@ -13,12 +13,11 @@
 #include "gevec2d.h"
 
 // The object-to-world transform of the arbitrary-axis rule.
-inline AcGeMatrix3d acdbOcsToWcs(const AcGeVector3d& normal, double elevation)
-{
+inline AcGeMatrix3d acdbOcsToWcs(const AcGeVector3d& normal, double elevation) {
     AcGeVector3d n = normal.normal();
     AcGeVector3d ax = (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64)
-        ? AcGeVector3d::kYAxis.crossProduct(n)
-        : AcGeVector3d::kZAxis.crossProduct(n);
+                          ? AcGeVector3d::kYAxis.crossProduct(n)
+                          : AcGeVector3d::kZAxis.crossProduct(n);
     ax.normalize();
     AcGeVector3d ay = n.crossProduct(ax).normal();
     AcGeMatrix3d m;
@@ -27,15 +26,13 @@ inline AcGeMatrix3d acdbOcsToWcs(const AcGeVector3d& normal, double elevation)
 }
 
 // The x axis of the object coordinate system of a normal.
-inline AcGeVector3d acdbOcsXAxis(const AcGeVector3d& normal)
-{
+inline AcGeVector3d acdbOcsXAxis(const AcGeVector3d& normal) {
     AcGeMatrix3d ocs = acdbOcsToWcs(normal, 0.0);
     return AcGeVector3d(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
 }
 
 // The direction at an angle from that x axis in the plane of the normal.
-inline AcGeVector3d acdbOcsDirection(const AcGeVector3d& normal, double angle)
-{
+inline AcGeVector3d acdbOcsDirection(const AcGeVector3d& normal, double angle) {
     AcGeMatrix3d ocs = acdbOcsToWcs(normal, 0.0);
     AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
     AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
@@ -45,9 +42,8 @@ inline AcGeVector3d acdbOcsDirection(const AcGeVector3d& normal, double angle)
 // How a planar entity moves: its new normal, and the map from its object
 // coordinates at its elevation into those of the new normal (the new
 // elevation is the z of the mapped plane).
-inline AcGeMatrix3d acdbOcsMove(const AcGeVector3d& normal, double elevation, const AcGeMatrix3d& xform,
-                                AcGeVector3d& newNormal)
-{
+inline AcGeMatrix3d acdbOcsMove(const AcGeVector3d& normal, double elevation,
+                                const AcGeMatrix3d& xform, AcGeVector3d& newNormal) {
     AcGeMatrix3d toWorld = acdbOcsToWcs(normal, elevation);
     newNormal = normal;
     newNormal.transformBy(xform).normalize();
@@ -66,8 +62,7 @@ public:
 
     bool isArc(int seg) const { return std::fabs(m_verts[seg].bulge) > 1e-12 && chord(seg) > 0; }
 
-    double segLength(int seg) const
-    {
+    double segLength(int seg) const {
         double c = chord(seg);
         if (!isArc(seg))
             return c;
@@ -75,8 +70,7 @@ public:
         return radius(seg) * std::fabs(theta);
     }
 
-    AcGePoint2d center(int seg) const
-    {
+    AcGePoint2d center(int seg) const {
         AcGePoint2d p1 = v(seg), p2 = v(seg + 1);
         AcGeVector2d d = p2 - p1;
         double c = d.length();
@@ -86,15 +80,13 @@ public:
         return AcGePoint2d((p1.x + p2.x) / 2 + left.x * h, (p1.y + p2.y) / 2 + left.y * h);
     }
 
-    double radius(int seg) const
-    {
+    double radius(int seg) const {
         double theta = 4.0 * std::atan(m_verts[seg].bulge);
         return chord(seg) / (2.0 * std::sin(std::fabs(theta) / 2.0));
     }
 
     // In the polyline's own plane.
-    AcGePoint2d pointOnSeg(int seg, double t) const
-    {
+    AcGePoint2d pointOnSeg(int seg, double t) const {
         AcGePoint2d p1 = v(seg), p2 = v(seg + 1);
         if (!isArc(seg))
             return p1 + (p2 - p1) * t;
@@ -105,10 +97,11 @@ public:
                            c.y + r.x * std::sin(theta) + r.y * std::cos(theta));
     }
 
-    AcGePoint3d toWorld(const AcGePoint2d& p) const { return m_toWorld * AcGePoint3d(p.x, p.y, 0.0); }
+    AcGePoint3d toWorld(const AcGePoint2d& p) const {
+        return m_toWorld * AcGePoint3d(p.x, p.y, 0.0);
+    }
 
-    Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const
-    {
+    Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const {
         if (empty() || !inRange(param))
             return Acad::eInvalidInput;
         if (numSegs() == 0) {
@@ -121,8 +114,7 @@ public:
     }
 
     // The extents of the vertices and of the arcs, sampled.
-    Acad::ErrorStatus getExtents(AcDbExtents& extents) const
-    {
+    Acad::ErrorStatus getExtents(AcDbExtents& extents) const {
         if (empty())
             return Acad::eNullExtents;
         AcDbExtents ext;

@@ -14,24 +14,22 @@ namespace {
 
 const double kTwoPi = 6.28318530717958647692;
 
-double normalizeAngle(double a)
-{
+double normalizeAngle(double a) {
     a = std::fmod(a, kTwoPi);
     return a < 0 ? a + kTwoPi : a;
 }
 
 // The point at angle a on the circle of centre c, radius r, in the plane
 // of normal n (x axis by the arbitrary-axis rule).
-AcGePoint3d circlePoint(const AcGePoint3d& c, const AcGeVector3d& n, double r, double a)
-{
+AcGePoint3d circlePoint(const AcGePoint3d& c, const AcGeVector3d& n, double r, double a) {
     AcGeMatrix3d ocs = acdbOcsToWcs(n, 0.0);
     AcGeVector3d x(ocs.entry[0][0], ocs.entry[1][0], ocs.entry[2][0]);
     AcGeVector3d y(ocs.entry[0][1], ocs.entry[1][1], ocs.entry[2][1]);
     return c + x * (r * std::cos(a)) + y * (r * std::sin(a));
 }
 
-void addSampled(AcDbExtents& e, const AcGePoint3d& c, const AcGeVector3d& n, double r, double a0, double a1)
-{
+void addSampled(AcDbExtents& e, const AcGePoint3d& c, const AcGeVector3d& n, double r, double a0,
+                double a1) {
     // Exact enough for selection: the end points and the quadrant points between.
     e.addPoint(circlePoint(c, n, r, a0));
     e.addPoint(circlePoint(c, n, r, a1));
@@ -43,8 +41,8 @@ bool uniformScale(const AcGeMatrix3d& m) { return m.isUniScaledOrtho(); }
 
 // Moves a circle's frame by a uniform transform: centre, normal, radius,
 // and the turn of the plane's x axis (for angles).
-void transformFrame(const AcGeMatrix3d& m, AcGePoint3d& c, AcGeVector3d& n, double& r, double& turn, bool& mirrored)
-{
+void transformFrame(const AcGeMatrix3d& m, AcGePoint3d& c, AcGeVector3d& n, double& r, double& turn,
+                    bool& mirrored) {
     AcGeVector3d x = acdbOcsXAxis(n);
     AcGeVector3d x2 = x;
     x2.transformBy(m).normalize();
@@ -69,15 +67,13 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& cntr, const AcGeVector3d& nrm, double 
     : m_center(cntr), m_normal(nrm.normal()), m_radius(radius), m_thickness(0.0) {}
 AcDbCircle::~AcDbCircle() {}
 
-Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center)
-{
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
     ACDB_ASSERT_WRITE();
     m_center = center;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::setRadius(double radius)
-{
+Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
     ACDB_ASSERT_WRITE();
     if (!(radius > 0.0))
         return Acad::eInvalidInput;
@@ -85,79 +81,68 @@ Acad::ErrorStatus AcDbCircle::setRadius(double radius)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal)
-{
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, normal);
 }
 
-Acad::ErrorStatus AcDbCircle::setThickness(double thickness)
-{
+Acad::ErrorStatus AcDbCircle::setThickness(double thickness) {
     ACDB_ASSERT_WRITE();
     m_thickness = thickness;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getStartParam(double& param) const
-{
+Acad::ErrorStatus AcDbCircle::getStartParam(double& param) const {
     param = 0.0;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const
-{
+Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const {
     param = kTwoPi;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getStartPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbCircle::getStartPoint(AcGePoint3d& point) const {
     point = circlePoint(m_center, m_normal, m_radius, 0.0);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::getEndPoint(AcGePoint3d& point) const { return getStartPoint(point); }
 
-Acad::ErrorStatus AcDbCircle::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbCircle::getPointAtParam(double param, AcGePoint3d& point) const {
     if (param < -1e-12 || param > kTwoPi + 1e-12)
         return Acad::eInvalidInput;
     point = circlePoint(m_center, m_normal, m_radius, param);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getDistAtParam(double param, double& dist) const
-{
+Acad::ErrorStatus AcDbCircle::getDistAtParam(double param, double& dist) const {
     if (param < -1e-12 || param > kTwoPi + 1e-12)
         return Acad::eInvalidInput;
     dist = param * m_radius;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getParamAtDist(double dist, double& param) const
-{
+Acad::ErrorStatus AcDbCircle::getParamAtDist(double dist, double& param) const {
     if (dist < -1e-12 || dist > kTwoPi * m_radius + 1e-9)
         return Acad::eInvalidInput;
     param = dist / m_radius;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getArea(double& area) const
-{
+Acad::ErrorStatus AcDbCircle::getArea(double& area) const {
     area = 0.5 * kTwoPi * m_radius * m_radius;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
     AcDbExtents e;
     addSampled(e, m_center, m_normal, m_radius, 0.0, kTwoPi);
     extents = e;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!uniformScale(xform))
         return Acad::eCannotScaleNonUniformly;
@@ -171,37 +156,47 @@ AcRxObject* AcDbCircle::clone() const { return new AcDbCircle(*this); }
 
 // --- AcDbArc --------------------------------------------------------------
 
-AcDbArc::AcDbArc() : m_normal(AcGeVector3d::kZAxis), m_radius(1.0), m_startAngle(0.0), m_endAngle(0.0), m_thickness(0.0) {}
+AcDbArc::AcDbArc()
+    : m_normal(AcGeVector3d::kZAxis),
+      m_radius(1.0),
+      m_startAngle(0.0),
+      m_endAngle(0.0),
+      m_thickness(0.0) {}
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle)
-    : m_center(center), m_normal(AcGeVector3d::kZAxis), m_radius(radius), m_startAngle(normalizeAngle(startAngle)),
-      m_endAngle(normalizeAngle(endAngle)), m_thickness(0.0) {}
+    : m_center(center),
+      m_normal(AcGeVector3d::kZAxis),
+      m_radius(radius),
+      m_startAngle(normalizeAngle(startAngle)),
+      m_endAngle(normalizeAngle(endAngle)),
+      m_thickness(0.0) {}
 
-AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
-                 double endAngle)
-    : m_center(center), m_normal(normal.normal()), m_radius(radius), m_startAngle(normalizeAngle(startAngle)),
-      m_endAngle(normalizeAngle(endAngle)), m_thickness(0.0) {}
+AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                 double startAngle, double endAngle)
+    : m_center(center),
+      m_normal(normal.normal()),
+      m_radius(radius),
+      m_startAngle(normalizeAngle(startAngle)),
+      m_endAngle(normalizeAngle(endAngle)),
+      m_thickness(0.0) {}
 
 AcDbArc::~AcDbArc() {}
 
 // Counterclockwise from start to end; equal angles make a full turn.
-double AcDbArc::sweep() const
-{
+double AcDbArc::sweep() const {
     double s = m_endAngle - m_startAngle;
     if (s <= 0)
         s += kTwoPi;
     return s;
 }
 
-Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center)
-{
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
     ACDB_ASSERT_WRITE();
     m_center = center;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::setRadius(double radius)
-{
+Acad::ErrorStatus AcDbArc::setRadius(double radius) {
     ACDB_ASSERT_WRITE();
     if (!(radius > 0.0))
         return Acad::eInvalidInput;
@@ -209,91 +204,78 @@ Acad::ErrorStatus AcDbArc::setRadius(double radius)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal)
-{
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, normal);
 }
 
-Acad::ErrorStatus AcDbArc::setStartAngle(double angle)
-{
+Acad::ErrorStatus AcDbArc::setStartAngle(double angle) {
     ACDB_ASSERT_WRITE();
     m_startAngle = normalizeAngle(angle);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::setEndAngle(double angle)
-{
+Acad::ErrorStatus AcDbArc::setEndAngle(double angle) {
     ACDB_ASSERT_WRITE();
     m_endAngle = normalizeAngle(angle);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::setThickness(double thickness)
-{
+Acad::ErrorStatus AcDbArc::setThickness(double thickness) {
     ACDB_ASSERT_WRITE();
     m_thickness = thickness;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getStartParam(double& param) const
-{
+Acad::ErrorStatus AcDbArc::getStartParam(double& param) const {
     param = m_startAngle;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getEndParam(double& param) const
-{
+Acad::ErrorStatus AcDbArc::getEndParam(double& param) const {
     param = m_startAngle + sweep();
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& point) const {
     point = circlePoint(m_center, m_normal, m_radius, m_startAngle);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& point) const {
     point = circlePoint(m_center, m_normal, m_radius, m_endAngle);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbArc::getPointAtParam(double param, AcGePoint3d& point) const {
     if (param < m_startAngle - 1e-12 || param > m_startAngle + sweep() + 1e-12)
         return Acad::eInvalidInput;
     point = circlePoint(m_center, m_normal, m_radius, param);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getDistAtParam(double param, double& dist) const
-{
+Acad::ErrorStatus AcDbArc::getDistAtParam(double param, double& dist) const {
     if (param < m_startAngle - 1e-12 || param > m_startAngle + sweep() + 1e-12)
         return Acad::eInvalidInput;
     dist = (param - m_startAngle) * m_radius;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getParamAtDist(double dist, double& param) const
-{
+Acad::ErrorStatus AcDbArc::getParamAtDist(double dist, double& param) const {
     if (dist < -1e-12 || dist > sweep() * m_radius + 1e-9)
         return Acad::eInvalidInput;
     param = m_startAngle + dist / m_radius;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
     AcDbExtents e;
     addSampled(e, m_center, m_normal, m_radius, m_startAngle, m_startAngle + sweep());
     extents = e;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!uniformScale(xform))
         return Acad::eCannotScaleNonUniformly;
@@ -318,12 +300,16 @@ AcRxObject* AcDbArc::clone() const { return new AcDbArc(*this); }
 // --- AcDbEllipse ----------------------------------------------------------
 
 AcDbEllipse::AcDbEllipse()
-    : m_normal(AcGeVector3d::kZAxis), m_major(AcGeVector3d::kXAxis), m_ratio(1.0), m_startAngle(0.0), m_endAngle(kTwoPi) {}
+    : m_normal(AcGeVector3d::kZAxis),
+      m_major(AcGeVector3d::kXAxis),
+      m_ratio(1.0),
+      m_startAngle(0.0),
+      m_endAngle(kTwoPi) {}
 
-AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
-                         double radiusRatio, double startAngle, double endAngle)
-    : AcDbEllipse()
-{
+AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
+                         const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
+                         double endAngle)
+    : AcDbEllipse() {
     set(center, unitNormal, majorAxis, radiusRatio, startAngle, endAngle);
 }
 
@@ -332,11 +318,11 @@ AcDbEllipse::~AcDbEllipse() {}
 AcGeVector3d AcDbEllipse::minorAxis() const { return m_normal.crossProduct(m_major) * m_ratio; }
 
 Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
-                                   const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
-                                   double endAngle)
-{
+                                   const AcGeVector3d& majorAxis, double radiusRatio,
+                                   double startAngle, double endAngle) {
     ACDB_ASSERT_WRITE();
-    if (unitNormal.isZeroLength() || majorAxis.isZeroLength() || !(radiusRatio > 0.0 && radiusRatio <= 1.0) ||
+    if (unitNormal.isZeroLength() || majorAxis.isZeroLength() ||
+        !(radiusRatio > 0.0 && radiusRatio <= 1.0) ||
         !unitNormal.isPerpendicularTo(majorAxis, AcGeTol()))
         return Acad::eInvalidInput;
     m_center = center;
@@ -348,15 +334,13 @@ Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& center)
-{
+Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& center) {
     ACDB_ASSERT_WRITE();
     m_center = center;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio)
-{
+Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio) {
     ACDB_ASSERT_WRITE();
     if (!(ratio > 0.0 && ratio <= 1.0))
         return Acad::eInvalidInput;
@@ -364,15 +348,13 @@ Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::setStartAngle(double startAngle)
-{
+Acad::ErrorStatus AcDbEllipse::setStartAngle(double startAngle) {
     ACDB_ASSERT_WRITE();
     m_startAngle = startAngle;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::setEndAngle(double endAngle)
-{
+Acad::ErrorStatus AcDbEllipse::setEndAngle(double endAngle) {
     ACDB_ASSERT_WRITE();
     m_endAngle = endAngle;
     return Acad::eOk;
@@ -380,8 +362,7 @@ Acad::ErrorStatus AcDbEllipse::setEndAngle(double endAngle)
 
 // Both maps keep the number of whole turns, and a whole turn maps to itself
 // (2 pi stays 2 pi), so an arc's end is not folded back to its start.
-double AcDbEllipse::paramAtAngle(double angle) const
-{
+double AcDbEllipse::paramAtAngle(double angle) const {
     const double turns = std::floor(angle / kTwoPi);
     const double base = angle - turns * kTwoPi;
     double t = base == 0.0 ? 0.0 : std::atan2(std::sin(base), m_ratio * std::cos(base));
@@ -390,8 +371,7 @@ double AcDbEllipse::paramAtAngle(double angle) const
     return t + turns * kTwoPi;
 }
 
-double AcDbEllipse::angleAtParam(double param) const
-{
+double AcDbEllipse::angleAtParam(double param) const {
     const double turns = std::floor(param / kTwoPi);
     const double base = param - turns * kTwoPi;
     double a = base == 0.0 ? 0.0 : std::atan2(m_ratio * std::sin(base), std::cos(base));
@@ -400,20 +380,18 @@ double AcDbEllipse::angleAtParam(double param) const
     return a + turns * kTwoPi;
 }
 
-Adesk::Boolean AcDbEllipse::isClosed() const
-{
+Adesk::Boolean AcDbEllipse::isClosed() const {
     double sweep = m_endAngle - m_startAngle;
-    return std::fabs(std::fabs(sweep) - kTwoPi) < 1e-12 || sweep == 0.0 ? Adesk::kTrue : Adesk::kFalse;
+    return std::fabs(std::fabs(sweep) - kTwoPi) < 1e-12 || sweep == 0.0 ? Adesk::kTrue
+                                                                        : Adesk::kFalse;
 }
 
-Acad::ErrorStatus AcDbEllipse::getStartParam(double& param) const
-{
+Acad::ErrorStatus AcDbEllipse::getStartParam(double& param) const {
     param = paramAtAngle(m_startAngle);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::getEndParam(double& param) const
-{
+Acad::ErrorStatus AcDbEllipse::getEndParam(double& param) const {
     double s = paramAtAngle(m_startAngle);
     double e = paramAtAngle(m_endAngle);
     while (e <= s)
@@ -422,8 +400,7 @@ Acad::ErrorStatus AcDbEllipse::getEndParam(double& param) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbEllipse::getPointAtParam(double param, AcGePoint3d& point) const {
     double s = 0, e = 0;
     getStartParam(s);
     getEndParam(e);
@@ -433,22 +410,19 @@ Acad::ErrorStatus AcDbEllipse::getPointAtParam(double param, AcGePoint3d& point)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::getStartPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbEllipse::getStartPoint(AcGePoint3d& point) const {
     double s = 0;
     getStartParam(s);
     return getPointAtParam(s, point);
 }
 
-Acad::ErrorStatus AcDbEllipse::getEndPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbEllipse::getEndPoint(AcGePoint3d& point) const {
     double e = 0;
     getEndParam(e);
     return getPointAtParam(e, point);
 }
 
-Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const {
     double s = 0, e = 0;
     getStartParam(s);
     getEndParam(e);
@@ -461,8 +435,7 @@ Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!uniformScale(xform))
         return Acad::eCannotScaleNonUniformly;

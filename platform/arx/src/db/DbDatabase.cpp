@@ -9,23 +9,20 @@
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDatabase, AcRxObject)
 
-std::vector<AcDbDatabaseImp*>& acdbLiveDatabases()
-{
+std::vector<AcDbDatabaseImp*>& acdbLiveDatabases() {
     static std::vector<AcDbDatabaseImp*> s_dbs;
     return s_dbs;
 }
 
 namespace {
 
-Adesk::LongPtr nextSerial()
-{
+Adesk::LongPtr nextSerial() {
     static Adesk::LongPtr s_serial = 0x4442;  // never 0: a zeroed ads_name is no name
     return ++s_serial;
 }
 
 template <class TABLE>
-AcDbObjectId addTable(AcDbDatabase* pDb, TABLE* pTable)
-{
+AcDbObjectId addTable(AcDbDatabase* pDb, TABLE* pTable) {
     AcDbObjectId id;
     AcDbObjectAccess::addToDatabase(pDb, pTable, AcDbObjectId::kNull, id);
     pTable->close();
@@ -33,8 +30,7 @@ AcDbObjectId addTable(AcDbDatabase* pDb, TABLE* pTable)
 }
 
 template <class RECORD>
-AcDbObjectId addRecord(AcDbDatabase* pDb, AcDbObjectId tableId, RECORD* pRec, const wchar_t* name)
-{
+AcDbObjectId addRecord(AcDbDatabase* pDb, AcDbObjectId tableId, RECORD* pRec, const wchar_t* name) {
     AcDbSymbolTable* pTable = AcDbSymbolTable::cast(acdbPeekObject(tableId));
     AcDbObjectAccess::setRecordName(pRec, name);
     AcDbObjectId id;
@@ -45,8 +41,7 @@ AcDbObjectId addRecord(AcDbDatabase* pDb, AcDbObjectId tableId, RECORD* pRec, co
 }
 
 // A current layer or linetype must be a record of that class in this database.
-Acad::ErrorStatus checkOwnRecord(const AcDbDatabase* pDb, AcDbObjectId id, AcRxClass* desc)
-{
+Acad::ErrorStatus checkOwnRecord(const AcDbDatabase* pDb, AcDbObjectId id, AcRxClass* desc) {
     AcDbObject* p = acdbPeekObject(id);
     if (p == nullptr || id.database() != pDb)
         return Acad::eInvalidInput;
@@ -57,8 +52,7 @@ Acad::ErrorStatus checkOwnRecord(const AcDbDatabase* pDb, AcDbObjectId id, AcRxC
 
 }  // namespace
 
-bool acdbSymbolNamesEqual(const std::wstring& a, const std::wstring& b)
-{
+bool acdbSymbolNamesEqual(const std::wstring& a, const std::wstring& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -67,8 +61,7 @@ bool acdbSymbolNamesEqual(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-bool acdbIsValidSymbolName(const std::wstring& name, bool allowLeadingStar)
-{
+bool acdbIsValidSymbolName(const std::wstring& name, bool allowLeadingStar) {
     if (name.empty() || name.size() > 255)
         return false;
     static const wchar_t kForbidden[] = L"<>/\\\":;?*|,=`";
@@ -84,9 +77,8 @@ bool acdbIsValidSymbolName(const std::wstring& name, bool allowLeadingStar)
     return true;
 }
 
-Acad::ErrorStatus AcDbObjectAccess::addToDatabase(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner,
-                                                  AcDbObjectId& newId)
-{
+Acad::ErrorStatus AcDbObjectAccess::addToDatabase(AcDbDatabase* pDb, AcDbObject* pObj,
+                                                  AcDbObjectId owner, AcDbObjectId& newId) {
     if (pDb == nullptr)
         return Acad::eNoDatabase;
     if (pObj == nullptr)
@@ -118,9 +110,7 @@ Acad::ErrorStatus AcDbObjectAccess::addToDatabase(AcDbDatabase* pDb, AcDbObject*
 
 // --- AcDbDatabase ---------------------------------------------------------
 
-AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
-    : mpImp(new AcDbDatabaseImp)
-{
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImp(new AcDbDatabaseImp) {
     mpImp->mpDb = this;
     mpImp->m_serial = nextSerial();
     mpImp->m_cecolor.setColorMethod(AcCmEntityColor::kByLayer);
@@ -135,23 +125,26 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
     if (!buildDefaultDrawing)
         return;
 
-    mpImp->m_byBlock = addRecord(this, mpImp->m_linetypeTable, new AcDbLinetypeTableRecord, ACDB_BYBLOCK);
-    mpImp->m_byLayer = addRecord(this, mpImp->m_linetypeTable, new AcDbLinetypeTableRecord, ACDB_BYLAYER);
+    mpImp->m_byBlock =
+        addRecord(this, mpImp->m_linetypeTable, new AcDbLinetypeTableRecord, ACDB_BYBLOCK);
+    mpImp->m_byLayer =
+        addRecord(this, mpImp->m_linetypeTable, new AcDbLinetypeTableRecord, ACDB_BYLAYER);
     AcDbLinetypeTableRecord* pCont = new AcDbLinetypeTableRecord;
     pCont->setComments(L"Solid line");
     mpImp->m_continuous = addRecord(this, mpImp->m_linetypeTable, pCont, ACDB_CONTINUOUS);
 
     mpImp->m_layerZero = addRecord(this, mpImp->m_layerTable, new AcDbLayerTableRecord, L"0");
 
-    mpImp->m_modelSpace = addRecord(this, mpImp->m_blockTable, new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
-    mpImp->m_paperSpace = addRecord(this, mpImp->m_blockTable, new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
+    mpImp->m_modelSpace =
+        addRecord(this, mpImp->m_blockTable, new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
+    mpImp->m_paperSpace =
+        addRecord(this, mpImp->m_blockTable, new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
 
     mpImp->m_clayer = mpImp->m_layerZero;
     mpImp->m_celtype = mpImp->m_byLayer;
 }
 
-AcDbDatabase::~AcDbDatabase()
-{
+AcDbDatabase::~AcDbDatabase() {
     auto& live = acdbLiveDatabases();
     live.erase(std::remove(live.begin(), live.end(), mpImp), live.end());
     acdbForgetDatabase(this);
@@ -174,44 +167,36 @@ AcDbDatabase::~AcDbDatabase()
     delete mpImp;
 }
 
-Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* pObj)
-{
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* pObj) {
     AcDbObjectId id;
     return addAcDbObject(id, pObj);
 }
 
-Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj)
-{
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj) {
     return AcDbObjectAccess::addToDatabase(this, pObj, AcDbObjectId::kNull, objId);
 }
 
-Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode)
-{
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode) {
     return acdbOpenObject(pTable, mpImp->m_blockTable, mode);
 }
 
-Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode)
-{
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode) {
     return acdbOpenObject(pTable, mpImp->m_layerTable, mode);
 }
 
-Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode)
-{
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode) {
     return acdbOpenObject(pTable, mpImp->m_linetypeTable, mode);
 }
 
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode)
-{
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode) {
     return getBlockTable(pTable, mode);
 }
 
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode)
-{
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode) {
     return getLayerTable(pTable, mode);
 }
 
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode)
-{
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode) {
     return getLinetypeTable(pTable, mode);
 }
 
@@ -227,31 +212,27 @@ AcDbObjectId AcDbDatabase::celtype() const { return mpImp->m_celtype; }
 AcCmColor AcDbDatabase::cecolor() const { return mpImp->m_cecolor; }
 AcDbObjectId AcDbDatabase::currentSpaceId() const { return mpImp->m_modelSpace; }
 
-Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId objId)
-{
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId objId) {
     Acad::ErrorStatus es = checkOwnRecord(this, objId, AcDbLayerTableRecord::desc());
     if (es == Acad::eOk)
         mpImp->m_clayer = objId;
     return es;
 }
 
-Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId)
-{
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId) {
     Acad::ErrorStatus es = checkOwnRecord(this, objId, AcDbLinetypeTableRecord::desc());
     if (es == Acad::eOk)
         mpImp->m_celtype = objId;
     return es;
 }
 
-Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color)
-{
+Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
     mpImp->m_cecolor = color;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const AcDbHandle& objHandle,
-                                                Adesk::UInt32)
-{
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool,
+                                                const AcDbHandle& objHandle, Adesk::UInt32) {
     auto it = mpImp->m_byHandle.find(objHandle);
     if (it == mpImp->m_byHandle.end()) {
         retId = AcDbObjectId::kNull;
@@ -262,12 +243,13 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const
 }
 
 AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(mpImp->m_nextHandle); }
-Adesk::Int32 AcDbDatabase::approxNumObjects() const { return static_cast<Adesk::Int32>(mpImp->m_stubs.size()); }
+Adesk::Int32 AcDbDatabase::approxNumObjects() const {
+    return static_cast<Adesk::Int32>(mpImp->m_stubs.size());
+}
 AcGePoint3d AcDbDatabase::extmin() const { return mpImp->m_extMin; }
 AcGePoint3d AcDbDatabase::extmax() const { return mpImp->m_extMax; }
 
-Acad::ErrorStatus AcDbDatabase::updateExt(bool)
-{
+Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
     AcDbBlockTableRecord* pMs = AcDbBlockTableRecord::cast(acdbPeekObject(mpImp->m_modelSpace));
     AcDbExtents ext;
     bool any = false;
@@ -297,18 +279,16 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool)
 namespace {
 AcDbDatabase* g_pWorking = nullptr;
 AcDbDatabase* g_pHostOwned = nullptr;  // the host's drawing, made on first use
-}
+}  // namespace
 
-void acdbForgetDatabase(AcDbDatabase* pDb)
-{
+void acdbForgetDatabase(AcDbDatabase* pDb) {
     if (g_pWorking == pDb)
         g_pWorking = nullptr;
     if (g_pHostOwned == pDb)
         g_pHostOwned = nullptr;
 }
 
-void acdbReplaceHostDatabase()
-{
+void acdbReplaceHostDatabase() {
     AcDbDatabase* pOld = g_pHostOwned;
     g_pHostOwned = nullptr;
     if (g_pWorking == pOld)
@@ -318,16 +298,16 @@ void acdbReplaceHostDatabase()
     g_pWorking = g_pHostOwned;
 }
 
-AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const
-{
+AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
     if (g_pWorking == nullptr && g_pHostOwned == nullptr)
         acdbReplaceHostDatabase();
     return g_pWorking;
 }
-void AcDbHostApplicationServices::setWorkingDatabase(AcDbDatabase* pDatabase) { g_pWorking = pDatabase; }
+void AcDbHostApplicationServices::setWorkingDatabase(AcDbDatabase* pDatabase) {
+    g_pWorking = pDatabase;
+}
 
-AcDbHostApplicationServices* acdbHostApplicationServices()
-{
+AcDbHostApplicationServices* acdbHostApplicationServices() {
     static AcDbHostApplicationServices* s_services = new AcDbHostApplicationServices;
     return s_services;
 }

@@ -10,14 +10,12 @@ void acdbSetHighlighted(const AcDbObjectId& id, bool on);
 
 namespace {
 
-AcDbDatabase* databaseFor(const AcDbEntity* pEnt)
-{
+AcDbDatabase* databaseFor(const AcDbEntity* pEnt) {
     AcDbDatabase* pDb = pEnt->database();
     return pDb ? pDb : acdbHostApplicationServices()->workingDatabase();
 }
 
-ACHAR* recordNameCopy(AcDbObjectId id)
-{
+ACHAR* recordNameCopy(AcDbObjectId id) {
     const ACHAR* name = L"";
     AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(acdbPeekObject(id));
     if (pRec)
@@ -30,9 +28,9 @@ ACHAR* recordNameCopy(AcDbObjectId id)
 // The record named in the entity's database (or the working one), from the
 // table that getTableId names.
 template <class TABLE>
-Acad::ErrorStatus findRecord(const AcDbEntity* pEnt, AcDbObjectId (AcDbDatabase::*getTableId)() const,
-                             const ACHAR* name, AcDbObjectId& id)
-{
+Acad::ErrorStatus findRecord(const AcDbEntity* pEnt,
+                             AcDbObjectId (AcDbDatabase::*getTableId)() const, const ACHAR* name,
+                             AcDbObjectId& id) {
     if (name == nullptr)
         return Acad::eInvalidInput;
     AcDbDatabase* pDb = databaseFor(pEnt);
@@ -46,8 +44,7 @@ Acad::ErrorStatus findRecord(const AcDbEntity* pEnt, AcDbObjectId (AcDbDatabase:
 
 // Whether id names a live record of the given class; an erased one is refused
 // only where the caller asks.
-Acad::ErrorStatus checkRecord(AcDbObjectId id, AcRxClass* desc, bool refuseErased)
-{
+Acad::ErrorStatus checkRecord(AcDbObjectId id, AcRxClass* desc, bool refuseErased) {
     if (id.isNull())
         return Acad::eNullObjectId;
     AcDbObject* p = acdbPeekObject(id);
@@ -63,8 +60,7 @@ Acad::ErrorStatus checkRecord(AcDbObjectId id, AcRxClass* desc, bool refuseErase
 }  // namespace
 
 AcDbEntity::AcDbEntity()
-    : m_linetypeScale(1.0), m_visibility(AcDb::kVisible), m_lineWeight(AcDb::kLnWtByLayer)
-{
+    : m_linetypeScale(1.0), m_visibility(AcDb::kVisible), m_lineWeight(AcDb::kLnWtByLayer) {
     m_color.setColorMethod(AcCmEntityColor::kByLayer);
 }
 
@@ -74,8 +70,7 @@ AcDbObjectId AcDbEntity::blockId() const { return ownerId(); }
 
 // Sub-entities are owned and closed: they change without being opened.
 template <class F>
-void AcDbEntity::forSubents(bool doSubents, F change)
-{
+void AcDbEntity::forSubents(bool doSubents, F change) {
     if (!doSubents)
         return;
     AcArray<AcDbEntity*> subents;
@@ -87,16 +82,14 @@ void AcDbEntity::forSubents(bool doSubents, F change)
     }
 }
 
-Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents)
-{
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents) {
     ACDB_ASSERT_WRITE();
     m_color = color;
     forSubents(doSubents, [&](AcDbEntity* e) { e->m_color = color; });
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool doSubents)
-{
+Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool doSubents) {
     ACDB_ASSERT_WRITE();
     if (color > 256)
         return Acad::eOutOfRange;
@@ -109,18 +102,17 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool doSubents)
 ACHAR* AcDbEntity::layer() const { return recordNameCopy(m_layerId); }
 ACHAR* AcDbEntity::linetype() const { return recordNameCopy(m_linetypeId); }
 
-Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool allowHiddenLayer)
-{
+Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, bool doSubents, bool allowHiddenLayer) {
     ACDB_ASSERT_WRITE();
     AcDbObjectId id;
-    Acad::ErrorStatus es = findRecord<AcDbLayerTable>(this, &AcDbDatabase::layerTableId, newVal, id);
+    Acad::ErrorStatus es =
+        findRecord<AcDbLayerTable>(this, &AcDbDatabase::layerTableId, newVal, id);
     if (es != Acad::eOk)
         return es;
     return setLayer(id, doSubents, allowHiddenLayer);
 }
 
-Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool)
-{
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool) {
     ACDB_ASSERT_WRITE();
     Acad::ErrorStatus es = checkRecord(newVal, AcDbLayerTableRecord::desc(), true);
     if (es != Acad::eOk)
@@ -130,18 +122,17 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId newVal, bool doSubents, bool
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool doSubents)
-{
+Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* newVal, bool doSubents) {
     ACDB_ASSERT_WRITE();
     AcDbObjectId id;
-    Acad::ErrorStatus es = findRecord<AcDbLinetypeTable>(this, &AcDbDatabase::linetypeTableId, newVal, id);
+    Acad::ErrorStatus es =
+        findRecord<AcDbLinetypeTable>(this, &AcDbDatabase::linetypeTableId, newVal, id);
     if (es != Acad::eOk)
         return es;
     return setLinetype(id, doSubents);
 }
 
-Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool doSubents)
-{
+Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool doSubents) {
     ACDB_ASSERT_WRITE();
     Acad::ErrorStatus es = checkRecord(newVal, AcDbLinetypeTableRecord::desc(), false);
     if (es != Acad::eOk)
@@ -151,8 +142,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool doSubents)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newval, bool)
-{
+Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newval, bool) {
     ACDB_ASSERT_WRITE();
     if (!(newval > 0.0))
         return Acad::eInvalidInput;
@@ -160,24 +150,23 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newval, bool)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool)
-{
+Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool) {
     ACDB_ASSERT_WRITE();
     m_visibility = newVal;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool)
-{
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool) {
     ACDB_ASSERT_WRITE();
     m_lineWeight = newVal;
     return Acad::eOk;
 }
 
-void AcDbEntity::setDatabaseDefaults() { setDatabaseDefaults(acdbHostApplicationServices()->workingDatabase()); }
+void AcDbEntity::setDatabaseDefaults() {
+    setDatabaseDefaults(acdbHostApplicationServices()->workingDatabase());
+}
 
-void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
-{
+void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb) {
     if (pDb == nullptr)
         return;
     m_layerId = pDb->clayer();
@@ -185,8 +174,7 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
     m_color = pDb->cecolor();
 }
 
-Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
-{
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool) {
     ACDB_ASSERT_WRITE();
     if (pEntity == nullptr)
         return Acad::eNullEntityPointer;
@@ -200,23 +188,20 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
 }
 
 // An entity appended without a layer or linetype takes the database's.
-void AcDbEntity::subAddedToDatabase(AcDbDatabase* pDb)
-{
+void AcDbEntity::subAddedToDatabase(AcDbDatabase* pDb) {
     if (m_layerId.isNull() || m_layerId.database() != pDb)
         m_layerId = pDb->clayer();
     if (m_linetypeId.isNull() || m_linetypeId.database() != pDb)
         m_linetypeId = pDb->celtype();
 }
 
-Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath&, const Adesk::Boolean) const
-{
+Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath&, const Adesk::Boolean) const {
     if (!objectId().isNull())
         acdbSetHighlighted(objectId(), true);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath&, const Adesk::Boolean) const
-{
+Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath&, const Adesk::Boolean) const {
     if (!objectId().isNull())
         acdbSetHighlighted(objectId(), false);
     return Acad::eOk;
@@ -225,8 +210,8 @@ Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath&, const Adesk
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eNullExtents; }
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
 
-Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& ent) const
-{
+Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& xform,
+                                                 AcDbEntity*& ent) const {
     ent = nullptr;
     AcDbEntity* pCopy = AcDbEntity::cast(clone());
     if (pCopy == nullptr)
@@ -251,8 +236,7 @@ bool AcDbObjectIterator::isSkipped(int i) const { return m_items[i]->isErased();
 
 bool AcDbObjectIterator::done() const { return m_pos < 0 || m_pos >= m_items.length(); }
 
-void AcDbObjectIterator::start(bool atEnd)
-{
+void AcDbObjectIterator::start(bool atEnd) {
     if (!atEnd) {
         m_pos = 0;
         while (!done() && isSkipped(m_pos))
@@ -264,22 +248,19 @@ void AcDbObjectIterator::start(bool atEnd)
     }
 }
 
-void AcDbObjectIterator::step(bool backwards, bool skipDeleted)
-{
+void AcDbObjectIterator::step(bool backwards, bool skipDeleted) {
     do {
         m_pos += backwards ? -1 : 1;
     } while (skipDeleted && !done() && isSkipped(m_pos));
 }
 
-void AcDbObjectIterator::setPosition(AcDbEntity* pEnt)
-{
+void AcDbObjectIterator::setPosition(AcDbEntity* pEnt) {
     int i = -1;
     if (m_items.find(pEnt, i))
         m_pos = i;
 }
 
-void AcDbObjectIterator::setPosition(AcDbObjectId id)
-{
+void AcDbObjectIterator::setPosition(AcDbObjectId id) {
     for (int i = 0; i < m_items.length(); ++i)
         if (m_items[i]->objectId() == id && !id.isNull()) {
             m_pos = i;
@@ -287,5 +268,7 @@ void AcDbObjectIterator::setPosition(AcDbObjectId id)
         }
 }
 
-AcDbObjectId AcDbObjectIterator::objectId() const { return done() ? AcDbObjectId::kNull : m_items[m_pos]->objectId(); }
+AcDbObjectId AcDbObjectIterator::objectId() const {
+    return done() ? AcDbObjectId::kNull : m_items[m_pos]->objectId();
+}
 AcDbEntity* AcDbObjectIterator::entity() { return done() ? nullptr : m_items[m_pos]; }

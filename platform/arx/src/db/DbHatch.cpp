@@ -26,8 +26,7 @@ struct PatternDef {
     std::vector<Family> families;
 };
 
-const std::vector<PatternDef>& patterns()
-{
+const std::vector<PatternDef>& patterns() {
     static const std::vector<PatternDef> s_patterns = {
         {L"SOLID", {}},
         {L"LINE", {{0.0, 0.125}}},
@@ -38,8 +37,7 @@ const std::vector<PatternDef>& patterns()
     return s_patterns;
 }
 
-const PatternDef* findPattern(const std::wstring& name)
-{
+const PatternDef* findPattern(const std::wstring& name) {
     std::wstring upper = name;
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(std::towupper(c));
@@ -50,8 +48,7 @@ const PatternDef* findPattern(const std::wstring& name)
 }
 
 // The loop as straight pieces: arcs split into 32 chords.
-std::vector<AcGePoint2d> outline(const AcGePoint2dArray& v, const AcGeDoubleArray& b)
-{
+std::vector<AcGePoint2d> outline(const AcGePoint2dArray& v, const AcGeDoubleArray& b) {
     AcArray<AcDbBulgeVertex> bv;
     for (int i = 0; i < v.length(); ++i)
         bv.append(AcDbBulgeVertex{v[i], b.isEmpty() ? 0.0 : b[i]});
@@ -69,27 +66,31 @@ std::vector<AcGePoint2d> outline(const AcGePoint2dArray& v, const AcGeDoubleArra
 }  // namespace
 
 AcDbHatch::AcDbHatch()
-    : m_patternName(L"SOLID"), m_patternType(kPreDefined), m_style(kNormal), m_normal(AcGeVector3d::kZAxis),
-      m_elevation(0.0), m_angle(0.0), m_space(1.0), m_scale(1.0), m_double(false) {}
+    : m_patternName(L"SOLID"),
+      m_patternType(kPreDefined),
+      m_style(kNormal),
+      m_normal(AcGeVector3d::kZAxis),
+      m_elevation(0.0),
+      m_angle(0.0),
+      m_space(1.0),
+      m_scale(1.0),
+      m_double(false) {}
 
 AcDbHatch::~AcDbHatch() {}
 
-Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
-{
+Acad::ErrorStatus AcDbHatch::setElevation(double elevation) {
     ACDB_ASSERT_WRITE();
     m_elevation = elevation;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal)
-{
+Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, normal);
 }
 
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
-                                        const AcGeDoubleArray& bulges)
-{
+                                        const AcGeDoubleArray& bulges) {
     ACDB_ASSERT_WRITE();
     if (vertices.length() < 2 || (!bulges.isEmpty() && bulges.length() != vertices.length()))
         return Acad::eInvalidInput;
@@ -97,9 +98,8 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGePoint2dArray& vertices,
-                                       AcGeDoubleArray& bulges) const
-{
+Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType,
+                                       AcGePoint2dArray& vertices, AcGeDoubleArray& bulges) const {
     if (loopIndex < 0 || loopIndex >= numLoops())
         return Acad::eInvalidIndex;
     const Loop& l = m_loops[static_cast<size_t>(loopIndex)];
@@ -109,8 +109,7 @@ Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, Ac
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex)
-{
+Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex) {
     ACDB_ASSERT_WRITE();
     if (loopIndex < 0 || loopIndex >= numLoops())
         return Acad::eInvalidIndex;
@@ -118,8 +117,7 @@ Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName)
-{
+Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* patName) {
     ACDB_ASSERT_WRITE();
     std::wstring name = patName ? patName : L"";
     if (patType == kPreDefined && findPattern(name) == nullptr)
@@ -131,15 +129,13 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType patType, const ACHAR* p
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle)
-{
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
     ACDB_ASSERT_WRITE();
     m_angle = angle;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternSpace(double space)
-{
+Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
     ACDB_ASSERT_WRITE();
     if (!(space > 0.0))
         return Acad::eInvalidInput;
@@ -147,8 +143,7 @@ Acad::ErrorStatus AcDbHatch::setPatternSpace(double space)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
-{
+Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
     ACDB_ASSERT_WRITE();
     if (!(scale > 0.0))
         return Acad::eInvalidInput;
@@ -156,28 +151,29 @@ Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble)
-{
+Acad::ErrorStatus AcDbHatch::setPatternDouble(bool isDouble) {
     ACDB_ASSERT_WRITE();
     m_double = isDouble;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style)
-{
+Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style) {
     ACDB_ASSERT_WRITE();
     m_style = style;
     return Acad::eOk;
 }
 
-bool AcDbHatch::isSolidFill() const { return m_patternType == kPreDefined && findPattern(m_patternName) == &patterns()[0]; }
+bool AcDbHatch::isSolidFill() const {
+    return m_patternType == kPreDefined && findPattern(m_patternName) == &patterns()[0];
+}
 
-Acad::ErrorStatus AcDbHatch::appendPatternDefinition(double angle, double baseX, double baseY, double offsetX,
-                                                  double offsetY, const AcGeDoubleArray& dashes)
-{
+Acad::ErrorStatus AcDbHatch::appendPatternDefinition(double angle, double baseX, double baseY,
+                                                     double offsetX, double offsetY,
+                                                     const AcGeDoubleArray& dashes) {
     ACDB_ASSERT_WRITE();
     const double spacing = -std::sin(angle) * offsetX + std::cos(angle) * offsetY;
-    bool finite = std::isfinite(angle) && std::isfinite(baseX) && std::isfinite(baseY) && std::isfinite(spacing);
+    bool finite = std::isfinite(angle) && std::isfinite(baseX) && std::isfinite(baseY) &&
+                  std::isfinite(spacing);
     for (int i = 0; i < dashes.length(); ++i)
         finite = finite && std::isfinite(dashes[i]);
     if (!finite || !(std::fabs(spacing) > 1e-12 * (1.0 + std::fabs(offsetX) + std::fabs(offsetY))))
@@ -190,9 +186,9 @@ Acad::ErrorStatus AcDbHatch::appendPatternDefinition(double angle, double baseX,
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
-                                                  double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const
-{
+Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX,
+                                                    double& baseY, double& offsetX, double& offsetY,
+                                                    AcGeDoubleArray& dashes) const {
     if (index < 0 || index >= numPatternDefinitions())
         return Acad::eInvalidIndex;
     const Definition& d = m_definitions[static_cast<size_t>(index)];
@@ -210,8 +206,7 @@ Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, do
 // More lines than this is a pattern far too fine for its boundary.
 static const size_t kMaxHatchLines = 1000000;
 
-Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
-{
+Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const {
     lines.clear();
     // Every family as a definition line: angle (radians), base, offset, dashes.
     std::vector<Definition> defs = m_definitions;
@@ -229,7 +224,8 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
         for (const Family& f : families) {
             const double a = f.angle * kPi / 180.0;
             if (f.spacing > 0)
-                defs.push_back({a, 0.0, 0.0, -std::sin(a) * f.spacing, std::cos(a) * f.spacing, {}});
+                defs.push_back(
+                    {a, 0.0, 0.0, -std::sin(a) * f.spacing, std::cos(a) * f.spacing, {}});
         }
     }
     std::vector<std::vector<AcGePoint2d>> rings;
@@ -237,7 +233,8 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
         rings.push_back(outline(l.vertices, l.bulges));
 
     for (const Definition& f : defs) {
-        const AcGeVector2d u(std::cos(f.angle), std::sin(f.angle)), v(-std::sin(f.angle), std::cos(f.angle));
+        const AcGeVector2d u(std::cos(f.angle), std::sin(f.angle)),
+            v(-std::sin(f.angle), std::cos(f.angle));
         double spacing = f.offsetX * v.x + f.offsetY * v.y;
         double shift = f.offsetX * u.x + f.offsetY * u.y;  // along the line, per row
         if (spacing < 0) {
@@ -265,7 +262,8 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
         // Lines through the base every spacing, strictly inside (a line along
         // the boundary itself is no line of the fill).
         const double eps = 1e-9 * std::max(1.0, hi - lo);
-        for (double k = std::floor((lo - c0) / spacing) + 1; c0 + k * spacing < hi - eps; k += 1.0) {
+        for (double k = std::floor((lo - c0) / spacing) + 1; c0 + k * spacing < hi - eps;
+             k += 1.0) {
             const double c = c0 + k * spacing;
             if (c <= lo + eps)
                 continue;
@@ -292,9 +290,11 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
                 if (!dashed) {
                     emit(s0, s1);
                 } else {
-                    if ((s1 - s0) / period * static_cast<double>(f.dashes.size()) > static_cast<double>(kMaxHatchLines))
+                    if ((s1 - s0) / period * static_cast<double>(f.dashes.size()) >
+                        static_cast<double>(kMaxHatchLines))
                         return Acad::eHatchTooDense;
-                    for (double pos = phase + std::floor((s0 - phase) / period) * period; pos < s1;) {
+                    for (double pos = phase + std::floor((s0 - phase) / period) * period;
+                         pos < s1;) {
                         for (double d : f.dashes) {
                             const double a = std::max(pos, s0), b = std::min(pos + d, s1);
                             if (d > 0 && b > a)
@@ -311,16 +311,15 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<Line>& lines) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
-{
+Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
     Acad::ErrorStatus es = computeLines(m_lines);
     if (es != Acad::eOk)
         m_lines.clear();
     return es;
 }
 
-Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt, AcGePoint2d& endPt) const
-{
+Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& startPt,
+                                                AcGePoint2d& endPt) const {
     if (lineIndex < 0 || lineIndex >= numHatchLines())
         return Acad::eInvalidIndex;
     startPt = m_lines[static_cast<size_t>(lineIndex)].start;
@@ -328,8 +327,7 @@ Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& star
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const {
     if (m_loops.empty())
         return Acad::eNullExtents;
     AcGeMatrix3d toWorld = acdbOcsToWcs(m_normal, m_elevation);
@@ -341,8 +339,7 @@ Acad::ErrorStatus AcDbHatch::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
@@ -382,8 +379,7 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbHatch::explode(AcDbVoidPtrArray& entitySet) const
-{
+Acad::ErrorStatus AcDbHatch::explode(AcDbVoidPtrArray& entitySet) const {
     if (isSolidFill())
         return Acad::eNotImplementedYet;
     std::vector<Line> lines;

@@ -15,21 +15,18 @@ std::vector<std::wstring> acedHostOpenSelectionSetReport();
 namespace {
 
 // By id, not by stub: a stub taken over by a later drawing is not highlighted.
-std::unordered_set<AcDbObjectId>& highlighted()
-{
+std::unordered_set<AcDbObjectId>& highlighted() {
     static std::unordered_set<AcDbObjectId> s_set;
     return s_set;
 }
 
-std::vector<std::wstring>& balanceFaults()
-{
+std::vector<std::wstring>& balanceFaults() {
     static std::vector<std::wstring> s_faults;
     return s_faults;
 }
 
 template <class F>
-void forEachOpenObject(F f)
-{
+void forEachOpenObject(F f) {
     for (AcDbDatabaseImp* imp : acdbLiveDatabases())
         for (AcDbStub* s : imp->m_stubs)
             if (s->mpObject && s->mpObject->isReadEnabled())
@@ -37,8 +34,7 @@ void forEachOpenObject(F f)
 }
 
 struct Registration {
-    Registration()
-    {
+    Registration() {
         AcHost::instance().addResetHook([] { acdbHostResetDatabase(); });
         AcHost::instance().addCommandEndHook(
             [](const std::wstring& name) { acdbHostCheckBalance(name.c_str()); });
@@ -48,8 +44,7 @@ const Registration g_registration;
 
 }  // namespace
 
-void acdbSetHighlighted(const AcDbObjectId& id, bool on)
-{
+void acdbSetHighlighted(const AcDbObjectId& id, bool on) {
     if (id.isNull())
         return;
     if (on)
@@ -58,43 +53,39 @@ void acdbSetHighlighted(const AcDbObjectId& id, bool on)
         highlighted().erase(id);
 }
 
-bool acdbHostIsHighlighted(const AcDbObjectId& id)
-{
+bool acdbHostIsHighlighted(const AcDbObjectId& id) {
     return !id.isNull() && highlighted().count(id) != 0;
 }
 
 void acdbHostClearHighlights() { highlighted().clear(); }
 
-void acdbHostResetDatabase()
-{
+void acdbHostResetDatabase() {
     acedHostResetSelection();
     acdbHostClearHighlights();
     balanceFaults().clear();
     acdbReplaceHostDatabase();
 }
 
-int acdbHostOpenObjectCount()
-{
+int acdbHostOpenObjectCount() {
     int n = 0;
     forEachOpenObject([&](AcDbObject*) { ++n; });
     return n;
 }
 
-std::vector<std::wstring> acdbHostOpenReport()
-{
+std::vector<std::wstring> acdbHostOpenReport() {
     std::vector<std::wstring> lines;
     forEachOpenObject([&](AcDbObject* p) {
         AcDbHandle h;
         p->getAcDbHandle(h);
-        lines.push_back(std::wstring(p->isA()->name()) + L" " + acdbHandleText(h) + L" " + acdbOpenStateText(p));
+        lines.push_back(std::wstring(p->isA()->name()) + L" " + acdbHandleText(h) + L" " +
+                        acdbOpenStateText(p));
     });
     for (const std::wstring& s : acedHostOpenSelectionSetReport())
         lines.push_back(s);
     return lines;
 }
 
-bool acdbHostCheckBalance(const ACHAR* commandName)
-{
+bool acdbHostCheckBalance(const ACHAR* commandName) {
     std::vector<std::wstring> open = acdbHostOpenReport();
     if (open.empty())
         return true;
@@ -110,8 +101,7 @@ bool acdbHostCheckBalance(const ACHAR* commandName)
 const std::vector<std::wstring>& acdbHostBalanceFaults() { return balanceFaults(); }
 void acdbHostClearBalanceFaults() { balanceFaults().clear(); }
 
-void acdbHostForceCloseAll()
-{
+void acdbHostForceCloseAll() {
     std::vector<AcDbObject*> open;
     forEachOpenObject([&](AcDbObject* p) { open.push_back(p); });
     for (AcDbObject* p : open)
@@ -122,8 +112,7 @@ void acdbHostForceCloseAll()
 
 // --- Entity names ---------------------------------------------------------
 
-Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId)
-{
+Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId) {
     AcDbStub* s = objId;
     if (s == nullptr)
         return Acad::eNullObjectId;
@@ -134,8 +123,7 @@ Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName)
-{
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName) {
     objId = AcDbObjectId::kNull;
     if (objName == nullptr || (objName[0] == 0 && objName[1] == 0))
         return Acad::eInvalidAdsName;
@@ -151,8 +139,7 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName)
     return Acad::eInvalidAdsName;
 }
 
-int acdbEntDel(const ads_name ent)
-{
+int acdbEntDel(const ads_name ent) {
     AcDbObjectId id;
     if (acdbGetObjectId(id, ent) != Acad::eOk)
         return RTERROR;

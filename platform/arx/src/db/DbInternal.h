@@ -34,8 +34,8 @@ void acdbReleaseStub(AcDbStub* pStub);
 class AcDbDatabaseImp {
 public:
     AcDbDatabase* mpDb = nullptr;
-    Adesk::LongPtr m_serial = 0;  // the first half of an ads_name
-    std::vector<AcDbStub*> m_stubs;  // handle order
+    Adesk::LongPtr m_serial = 0;                              // the first half of an ads_name
+    std::vector<AcDbStub*> m_stubs;                           // handle order
     std::unordered_map<Adesk::UInt64, AcDbStub*> m_byHandle;  // every entity name is looked up here
     Adesk::UInt64 m_nextHandle = 1;
 
@@ -51,21 +51,21 @@ class AcDbObjectAccess {
 public:
     static AcDbStub* stub(const AcDbObject* pObj) { return pObj->mpStub; }
     static AcDbObject* pendingOwner(const AcDbObject* pObj) { return pObj->mpPendingOwner; }
-    static void setPendingOwner(AcDbObject* pObj, AcDbObject* pOwner) { pObj->mpPendingOwner = pOwner; }
+    static void setPendingOwner(AcDbObject* pObj, AcDbObject* pOwner) {
+        pObj->mpPendingOwner = pOwner;
+    }
     static int readers(const AcDbObject* pObj) { return pObj->m_readers; }
     static int notifiers(const AcDbObject* pObj) { return pObj->m_notifiers; }
     static bool writer(const AcDbObject* pObj) { return pObj->m_writer; }
     // An object taken in by an owner that is not in a database yet: it is
     // closed, and owned.
-    static void setClosed(AcDbObject* pObj)
-    {
+    static void setClosed(AcDbObject* pObj) {
         pObj->m_readers = 0;
         pObj->m_notifiers = 0;
         pObj->m_writer = false;
         pObj->m_new = false;
     }
-    static void markOpened(AcDbObject* pObj, AcDb::OpenMode mode)
-    {
+    static void markOpened(AcDbObject* pObj, AcDb::OpenMode mode) {
         if (mode == AcDb::kForRead)
             ++pObj->m_readers;
         else if (mode == AcDb::kForWrite)
@@ -74,8 +74,7 @@ public:
             ++pObj->m_notifiers;
     }
     // Lets an owner change an object it owns without opening it.
-    static bool swapWriter(AcDbObject* pObj, bool writer)
-    {
+    static bool swapWriter(AcDbObject* pObj, bool writer) {
         bool old = pObj->m_writer;
         pObj->m_writer = writer;
         return old;
@@ -96,12 +95,20 @@ public:
                                        AcDbSymbolTableRecord* pRecord, bool allowLeadingStar);
     // The table looks its records up afresh (a record was renamed).
     static void forgetIndex(const AcDbSymbolTable* pTable) { pTable->m_indexedCount = -1; }
-    static const AcDbObjectIdArray& records(const AcDbSymbolTable* pTable) { return pTable->m_records; }
+    static const AcDbObjectIdArray& records(const AcDbSymbolTable* pTable) {
+        return pTable->m_records;
+    }
     static AcDbObjectIdArray& records(AcDbSymbolTable* pTable) { return pTable->m_records; }
-    static const std::wstring& recordName(const AcDbSymbolTableRecord* pRec) { return pRec->m_name; }
-    static void setRecordName(AcDbSymbolTableRecord* pRec, const std::wstring& name) { pRec->m_name = name; }
+    static const std::wstring& recordName(const AcDbSymbolTableRecord* pRec) {
+        return pRec->m_name;
+    }
+    static void setRecordName(AcDbSymbolTableRecord* pRec, const std::wstring& name) {
+        pRec->m_name = name;
+    }
     static AcDbObjectIdArray& entities(AcDbBlockTableRecord* pRec) { return pRec->m_entities; }
-    static const AcDbObjectIdArray& entities(const AcDbBlockTableRecord* pRec) { return pRec->m_entities; }
+    static const AcDbObjectIdArray& entities(const AcDbBlockTableRecord* pRec) {
+        return pRec->m_entities;
+    }
 
     // Vertices appended to a polyface mesh (erased ones included).
     static int polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh);
@@ -139,17 +146,16 @@ std::wstring acdbOpenStateText(const AcDbObject* pObj);
 std::wstring acdbHandleText(const AcDbHandle& h);
 
 // Refuses a change to an object not open for write.
-#define ACDB_ASSERT_WRITE()                         \
-    do {                                            \
-        if (!isWriteEnabled()) {                    \
-            assertWriteEnabled();                   \
-            return Acad::eNotOpenForWrite;          \
-        }                                           \
+#define ACDB_ASSERT_WRITE()                \
+    do {                                   \
+        if (!isWriteEnabled()) {           \
+            assertWriteEnabled();          \
+            return Acad::eNotOpenForWrite; \
+        }                                  \
     } while (0)
 
 // An entity's normal is kept as a unit vector; a zero one is refused.
-inline Acad::ErrorStatus acdbSetNormal(AcGeVector3d& normal, const AcGeVector3d& newNormal)
-{
+inline Acad::ErrorStatus acdbSetNormal(AcGeVector3d& normal, const AcGeVector3d& newNormal) {
     if (newNormal.isZeroLength())
         return Acad::eInvalidInput;
     normal = newNormal.normal();

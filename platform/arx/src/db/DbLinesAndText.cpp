@@ -18,14 +18,12 @@ const AcGeScale3d AcGeScale3d::kIdentity;
 namespace {
 
 // Rays and construction lines keep a unit direction; a zero one changes nothing.
-void setUnit(AcGeVector3d& dir, const AcGeVector3d& vec)
-{
+void setUnit(AcGeVector3d& dir, const AcGeVector3d& vec) {
     if (!vec.isZeroLength())
         dir = vec.normal();
 }
 
-void transformLine(AcGePoint3d& base, AcGeVector3d& dir, const AcGeMatrix3d& xform)
-{
+void transformLine(AcGePoint3d& base, AcGeVector3d& dir, const AcGeMatrix3d& xform) {
     base.transformBy(xform);
     AcGeVector3d d = dir;
     d.transformBy(xform);
@@ -39,15 +37,13 @@ void transformLine(AcGePoint3d& base, AcGeVector3d& dir, const AcGeMatrix3d& xfo
 AcDbRay::AcDbRay() : m_dir(AcGeVector3d::kXAxis) {}
 AcDbRay::~AcDbRay() {}
 
-void AcDbRay::setBasePoint(const AcGePoint3d& pt)
-{
+void AcDbRay::setBasePoint(const AcGePoint3d& pt) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_base = pt;
 }
 
-void AcDbRay::setUnitDir(const AcGeVector3d& vec)
-{
+void AcDbRay::setUnitDir(const AcGeVector3d& vec) {
     assertWriteEnabled();
     if (isWriteEnabled())
         setUnit(m_dir, vec);
@@ -55,36 +51,31 @@ void AcDbRay::setUnitDir(const AcGeVector3d& vec)
 
 void AcDbRay::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - m_base); }
 
-Acad::ErrorStatus AcDbRay::getStartParam(double& param) const
-{
+Acad::ErrorStatus AcDbRay::getStartParam(double& param) const {
     param = 0.0;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRay::getStartPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbRay::getStartPoint(AcGePoint3d& point) const {
     point = m_base;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRay::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbRay::getPointAtParam(double param, AcGePoint3d& point) const {
     if (param < 0.0)
         return Acad::eInvalidInput;
     point = m_base + m_dir * param;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRay::getDistAtParam(double param, double& dist) const
-{
+Acad::ErrorStatus AcDbRay::getDistAtParam(double param, double& dist) const {
     if (param < 0.0)
         return Acad::eInvalidInput;
     dist = param;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRay::getParamAtDist(double dist, double& param) const
-{
+Acad::ErrorStatus AcDbRay::getParamAtDist(double dist, double& param) const {
     if (dist < 0.0)
         return Acad::eInvalidInput;
     param = dist;
@@ -93,8 +84,7 @@ Acad::ErrorStatus AcDbRay::getParamAtDist(double dist, double& param) const
 
 Acad::ErrorStatus AcDbRay::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
 
-Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     transformLine(m_base, m_dir, xform);
     return Acad::eOk;
@@ -107,15 +97,13 @@ AcRxObject* AcDbRay::clone() const { return new AcDbRay(*this); }
 AcDbXline::AcDbXline() : m_dir(AcGeVector3d::kXAxis) {}
 AcDbXline::~AcDbXline() {}
 
-void AcDbXline::setBasePoint(const AcGePoint3d& pt)
-{
+void AcDbXline::setBasePoint(const AcGePoint3d& pt) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_base = pt;
 }
 
-void AcDbXline::setUnitDir(const AcGeVector3d& vec)
-{
+void AcDbXline::setUnitDir(const AcGeVector3d& vec) {
     assertWriteEnabled();
     if (isWriteEnabled())
         setUnit(m_dir, vec);
@@ -123,16 +111,14 @@ void AcDbXline::setUnitDir(const AcGeVector3d& vec)
 
 void AcDbXline::setSecondPoint(const AcGePoint3d& pt) { setUnitDir(pt - m_base); }
 
-Acad::ErrorStatus AcDbXline::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbXline::getPointAtParam(double param, AcGePoint3d& point) const {
     point = m_base + m_dir * param;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbXline::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
 
-Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     transformLine(m_base, m_dir, xform);
     return Acad::eOk;
@@ -144,28 +130,29 @@ AcRxObject* AcDbXline::clone() const { return new AcDbXline(*this); }
 
 AcDbText::AcDbText() : m_normal(AcGeVector3d::kZAxis), m_height(0.2), m_rotation(0.0) {}
 
-AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId, double height, double rotation)
-    : m_position(position), m_normal(AcGeVector3d::kZAxis), m_text(text ? text : L""),
-      m_height(height > 0 ? height : 0.2), m_rotation(rotation) {}
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId, double height,
+                   double rotation)
+    : m_position(position),
+      m_normal(AcGeVector3d::kZAxis),
+      m_text(text ? text : L""),
+      m_height(height > 0 ? height : 0.2),
+      m_rotation(rotation) {}
 
 AcDbText::~AcDbText() {}
 
-Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position)
-{
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
     ACDB_ASSERT_WRITE();
     m_position = position;
     return Acad::eOk;
 }
 
-ACHAR* AcDbText::textString() const
-{
+ACHAR* AcDbText::textString() const {
     ACHAR* copy = nullptr;
     acutNewString(m_text.c_str(), copy);
     return copy;
 }
 
-Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text)
-{
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
     ACDB_ASSERT_WRITE();
     if (text == nullptr)
         return Acad::eInvalidInput;
@@ -173,8 +160,7 @@ Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbText::setHeight(double height)
-{
+Acad::ErrorStatus AcDbText::setHeight(double height) {
     ACDB_ASSERT_WRITE();
     if (!(height > 0.0))
         return Acad::eInvalidInput;
@@ -182,22 +168,19 @@ Acad::ErrorStatus AcDbText::setHeight(double height)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbText::setRotation(double rotation)
-{
+Acad::ErrorStatus AcDbText::setRotation(double rotation) {
     ACDB_ASSERT_WRITE();
     m_rotation = rotation;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
-{
+Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, normal);
 }
 
 // The box of the characters at a nominal width of 0.6 of the height each.
-Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
     AcGeVector3d along = acdbOcsDirection(m_normal, m_rotation);
     AcGeVector3d up = m_normal.crossProduct(along);
     double width = 0.6 * m_height * static_cast<double>(m_text.size());
@@ -210,8 +193,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
@@ -231,12 +213,14 @@ AcRxObject* AcDbText::clone() const { return new AcDbText(*this); }
 AcDbBlockReference::AcDbBlockReference() : m_normal(AcGeVector3d::kZAxis), m_rotation(0.0) {}
 
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRec)
-    : m_block(blockTableRec), m_position(position), m_normal(AcGeVector3d::kZAxis), m_rotation(0.0) {}
+    : m_block(blockTableRec),
+      m_position(position),
+      m_normal(AcGeVector3d::kZAxis),
+      m_rotation(0.0) {}
 
 AcDbBlockReference::~AcDbBlockReference() {}
 
-Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
-{
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
     ACDB_ASSERT_WRITE();
     AcDbObject* p = acdbPeekObject(id);
     if (p == nullptr || !p->isKindOf(AcDbBlockTableRecord::desc()))
@@ -245,15 +229,13 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position)
-{
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position) {
     ACDB_ASSERT_WRITE();
     m_position = position;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale)
-{
+Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale) {
     ACDB_ASSERT_WRITE();
     if (scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0)
         return Acad::eInvalidInput;
@@ -261,21 +243,18 @@ Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::setRotation(double newVal)
-{
+Acad::ErrorStatus AcDbBlockReference::setRotation(double newVal) {
     ACDB_ASSERT_WRITE();
     m_rotation = newVal;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& newVal)
-{
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& newVal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, newVal);
 }
 
-AcGeMatrix3d AcDbBlockReference::blockTransform() const
-{
+AcGeMatrix3d AcDbBlockReference::blockTransform() const {
     AcGePoint3d origin;
     AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(m_block));
     if (pBlock)
@@ -290,8 +269,7 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const
            AcGeMatrix3d::translation(-origin.asVector());
 }
 
-Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
     AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(m_block));
     if (pBlock == nullptr)
         return Acad::eNullExtents;
@@ -314,8 +292,7 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
@@ -331,8 +308,7 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
-{
+Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const {
     AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(acdbPeekObject(m_block));
     if (pBlock == nullptr)
         return Acad::eNullObjectPointer;
@@ -363,20 +339,19 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbAttribute, AcDbText, 0, 0, 0, ATTRIB, ACAD)
 
 AcDbAttribute::AcDbAttribute() {}
 
-AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag, AcDbObjectId style)
+AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
+                             AcDbObjectId style)
     : AcDbText(position, text, style), m_tag(tag ? tag : L"") {}
 
 AcDbAttribute::~AcDbAttribute() {}
 
-ACHAR* AcDbAttribute::tag() const
-{
+ACHAR* AcDbAttribute::tag() const {
     ACHAR* copy = nullptr;
     acutNewString(m_tag.c_str(), copy);
     return copy;
 }
 
-Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag)
-{
+Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
     ACDB_ASSERT_WRITE();
     if (tag == nullptr || *tag == 0)
         return Acad::eInvalidInput;

@@ -7,28 +7,32 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbPolyline, AcDbCurve, 0, 0, 0, LWPOLYLINE, ACAD)
 
 namespace {
 
-AcDbBulgePath makePath(const AcArray<AcDbBulgeVertex>& v, bool closed, const AcGeVector3d& n, double elev)
-{
+AcDbBulgePath makePath(const AcArray<AcDbBulgeVertex>& v, bool closed, const AcGeVector3d& n,
+                       double elev) {
     return AcDbBulgePath(v, closed, acdbOcsToWcs(n, elev));
 }
 
 }  // namespace
 
 AcDbPolyline::AcDbPolyline()
-    : m_elevation(0), m_normal(AcGeVector3d::kZAxis), m_thickness(0), m_constantWidth(0), m_closed(false) {}
+    : m_elevation(0),
+      m_normal(AcGeVector3d::kZAxis),
+      m_thickness(0),
+      m_constantWidth(0),
+      m_closed(false) {}
 
-AcDbPolyline::AcDbPolyline(unsigned int num_verts) : AcDbPolyline() { m_verts.setPhysicalLength(static_cast<int>(num_verts)); }
+AcDbPolyline::AcDbPolyline(unsigned int num_verts) : AcDbPolyline() {
+    m_verts.setPhysicalLength(static_cast<int>(num_verts));
+}
 
 AcDbPolyline::~AcDbPolyline() {}
 
-unsigned int AcDbPolyline::numSegs() const
-{
+unsigned int AcDbPolyline::numSegs() const {
     unsigned int n = numVerts();
     return n < 2 ? 0 : (m_closed ? n : n - 1);
 }
 
-AcGePoint3d AcDbPolyline::toWorld(const AcGePoint2d& pt) const
-{
+AcGePoint3d AcDbPolyline::toWorld(const AcGePoint2d& pt) const {
     return acdbOcsToWcs(m_normal, m_elevation) * AcGePoint3d(pt.x, pt.y, 0.0);
 }
 
@@ -36,8 +40,7 @@ AcGePoint3d AcDbPolyline::toWorld(const AcGePoint2d& pt) const
 
 namespace {
 template <class V>
-AcArray<AcDbBulgeVertex> bulgeVerts(const AcArray<V>& verts)
-{
+AcArray<AcDbBulgeVertex> bulgeVerts(const AcArray<V>& verts) {
     AcArray<AcDbBulgeVertex> out;
     for (int i = 0; i < verts.length(); ++i)
         out.append(AcDbBulgeVertex{verts[i].pt, verts[i].bulge});
@@ -45,27 +48,27 @@ AcArray<AcDbBulgeVertex> bulgeVerts(const AcArray<V>& verts)
 }
 }  // namespace
 
-double AcDbPolyline::segLength(unsigned int index) const { return PATH().segLength(static_cast<int>(index)); }
+double AcDbPolyline::segLength(unsigned int index) const {
+    return PATH().segLength(static_cast<int>(index));
+}
 
-AcGePoint3d AcDbPolyline::pointOnSeg(unsigned int index, double t) const
-{
+AcGePoint3d AcDbPolyline::pointOnSeg(unsigned int index, double t) const {
     AcDbBulgePath path = PATH();
     return path.toWorld(path.pointOnSeg(static_cast<int>(index), t));
 }
 
-Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge, double startWidth,
-                                            double endWidth)
-{
+Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge,
+                                            double startWidth, double endWidth) {
     ACDB_ASSERT_WRITE();
     if (index > numVerts())
         return Acad::eInvalidIndex;
-    Vertex v{pt, bulge, startWidth < 0 ? m_constantWidth : startWidth, endWidth < 0 ? m_constantWidth : endWidth};
+    Vertex v{pt, bulge, startWidth < 0 ? m_constantWidth : startWidth,
+             endWidth < 0 ? m_constantWidth : endWidth};
     m_verts.insertAt(static_cast<int>(index), v);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index)
-{
+Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index) {
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
@@ -73,24 +76,21 @@ Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& pt) const
-{
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& pt) const {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
     pt = m_verts[static_cast<int>(index)].pt;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& pt) const
-{
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& pt) const {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
     pt = toWorld(m_verts[static_cast<int>(index)].pt);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::setPointAt(unsigned int index, const AcGePoint2d& pt)
-{
+Acad::ErrorStatus AcDbPolyline::setPointAt(unsigned int index, const AcGePoint2d& pt) {
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
@@ -98,16 +98,14 @@ Acad::ErrorStatus AcDbPolyline::setPointAt(unsigned int index, const AcGePoint2d
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) const
-{
+Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) const {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
     bulge = m_verts[static_cast<int>(index)].bulge;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge)
-{
+Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
@@ -115,8 +113,8 @@ Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const
-{
+Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& startWidth,
+                                            double& endWidth) const {
     if (index >= numVerts())
         return Acad::eInvalidIndex;
     startWidth = m_verts[static_cast<int>(index)].startWidth;
@@ -124,8 +122,8 @@ Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& startWid
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double startWidth, double endWidth)
-{
+Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double startWidth,
+                                            double endWidth) {
     ACDB_ASSERT_WRITE();
     if (index >= numVerts())
         return Acad::eInvalidIndex;
@@ -134,8 +132,7 @@ Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double startWidt
     return Acad::eOk;
 }
 
-AcDbPolyline::SegType AcDbPolyline::segType(unsigned int index) const
-{
+AcDbPolyline::SegType AcDbPolyline::segType(unsigned int index) const {
     unsigned int n = numVerts();
     if (n == 0)
         return kEmpty;
@@ -150,8 +147,7 @@ AcDbPolyline::SegType AcDbPolyline::segType(unsigned int index) const
     return PATH().isArc(static_cast<int>(index)) ? kArc : kLine;
 }
 
-Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int index, AcGeLineSeg3d& ln) const
-{
+Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int index, AcGeLineSeg3d& ln) const {
     SegType t = segType(index);
     if (t != kLine && t != kCoincident)
         return Acad::eInvalidIndex;
@@ -159,8 +155,7 @@ Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int index, AcGeLineSeg3d& 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int index, AcGeCircArc3d& arc) const
-{
+Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int index, AcGeCircArc3d& arc) const {
     if (segType(index) != kArc)
         return Acad::eInvalidIndex;
     AcDbBulgePath path = PATH();
@@ -179,60 +174,52 @@ Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int index, AcGeCircArc3d& a
     return Acad::eOk;
 }
 
-void AcDbPolyline::setClosed(Adesk::Boolean closed)
-{
+void AcDbPolyline::setClosed(Adesk::Boolean closed) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_closed = closed != 0;
 }
 
-Adesk::Boolean AcDbPolyline::isOnlyLines() const
-{
+Adesk::Boolean AcDbPolyline::isOnlyLines() const {
     for (unsigned int i = 0; i < numSegs(); ++i)
         if (segType(i) == kArc)
             return Adesk::kFalse;
     return Adesk::kTrue;
 }
 
-Adesk::Boolean AcDbPolyline::hasBulges() const
-{
+Adesk::Boolean AcDbPolyline::hasBulges() const {
     for (int i = 0; i < m_verts.length(); ++i)
         if (m_verts[i].bulge != 0.0)
             return Adesk::kTrue;
     return Adesk::kFalse;
 }
 
-Adesk::Boolean AcDbPolyline::hasWidth() const
-{
+Adesk::Boolean AcDbPolyline::hasWidth() const {
     for (int i = 0; i < m_verts.length(); ++i)
         if (m_verts[i].startWidth != 0.0 || m_verts[i].endWidth != 0.0)
             return Adesk::kTrue;
     return Adesk::kFalse;
 }
 
-void AcDbPolyline::setElevation(double elev)
-{
+void AcDbPolyline::setElevation(double elev) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_elevation = elev;
 }
 
-Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& normal)
-{
+Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& normal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, normal);
 }
 
-Acad::ErrorStatus AcDbPolyline::setThickness(double thickness)
-{
+Acad::ErrorStatus AcDbPolyline::setThickness(double thickness) {
     ACDB_ASSERT_WRITE();
     m_thickness = thickness;
     return Acad::eOk;
 }
 
 // eInvalidInput when the widths are not all one value.
-Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const
-{
+Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const {
     for (int i = 0; i < m_verts.length(); ++i)
         if (m_verts[i].startWidth != m_constantWidth || m_verts[i].endWidth != m_constantWidth)
             return Acad::eInvalidInput;
@@ -240,8 +227,7 @@ Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width)
-{
+Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width) {
     ACDB_ASSERT_WRITE();
     m_constantWidth = width;
     for (int i = 0; i < m_verts.length(); ++i)
@@ -249,45 +235,42 @@ Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getStartParam(double& param) const
-{
+Acad::ErrorStatus AcDbPolyline::getStartParam(double& param) const {
     param = 0.0;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getEndParam(double& param) const
-{
+Acad::ErrorStatus AcDbPolyline::getEndParam(double& param) const {
     param = static_cast<double>(numSegs());
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolyline::getStartPoint(AcGePoint3d& point) const { return PATH().pointAt(0.0, point); }
+Acad::ErrorStatus AcDbPolyline::getStartPoint(AcGePoint3d& point) const {
+    return PATH().pointAt(0.0, point);
+}
 
-Acad::ErrorStatus AcDbPolyline::getEndPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbPolyline::getEndPoint(AcGePoint3d& point) const {
     AcDbBulgePath path = PATH();
     return path.pointAt(path.endParam(), point);
 }
 
-Acad::ErrorStatus AcDbPolyline::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbPolyline::getPointAtParam(double param, AcGePoint3d& point) const {
     return PATH().pointAt(param, point);
 }
 
-Acad::ErrorStatus AcDbPolyline::getDistAtParam(double param, double& dist) const { return PATH().distAt(param, dist); }
+Acad::ErrorStatus AcDbPolyline::getDistAtParam(double param, double& dist) const {
+    return PATH().distAt(param, dist);
+}
 
-Acad::ErrorStatus AcDbPolyline::getParamAtDist(double dist, double& param) const
-{
+Acad::ErrorStatus AcDbPolyline::getParamAtDist(double dist, double& param) const {
     return PATH().paramAtDist(dist, param);
 }
 
-Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& extents) const {
     return PATH().getExtents(extents);
 }
 
-Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;

@@ -9,21 +9,23 @@
 ACRX_DXF_DEFINE_MEMBERS(AcDbMText, AcDbEntity, 0, 0, 0, MTEXT, ACAD)
 
 AcDbMText::AcDbMText()
-    : m_normal(AcGeVector3d::kZAxis), m_direction(AcGeVector3d::kXAxis), m_width(0.0), m_height(0.2),
-      m_attachment(kTopLeft), m_flow(kLtoR) {}
+    : m_normal(AcGeVector3d::kZAxis),
+      m_direction(AcGeVector3d::kXAxis),
+      m_width(0.0),
+      m_height(0.2),
+      m_attachment(kTopLeft),
+      m_flow(kLtoR) {}
 
 AcDbMText::~AcDbMText() {}
 
-Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& point)
-{
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& point) {
     ACDB_ASSERT_WRITE();
     m_location = point;
     return Acad::eOk;
 }
 
 // A new normal keeps the direction's angle about it.
-Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal)
-{
+Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal) {
     ACDB_ASSERT_WRITE();
     double angle = rotation();
     Acad::ErrorStatus es = acdbSetNormal(m_normal, normal);
@@ -33,8 +35,7 @@ Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal)
 }
 
 // Projected into the text's plane; one along the normal is refused.
-Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction)
-{
+Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction) {
     ACDB_ASSERT_WRITE();
     AcGeVector3d d = direction - m_normal * direction.dotProduct(m_normal);
     if (d.isZeroLength())
@@ -45,15 +46,13 @@ Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction)
 
 double AcDbMText::rotation() const { return acdbOcsXAxis(m_normal).angleTo(m_direction, m_normal); }
 
-Acad::ErrorStatus AcDbMText::setRotation(double angle)
-{
+Acad::ErrorStatus AcDbMText::setRotation(double angle) {
     ACDB_ASSERT_WRITE();
     m_direction = acdbOcsDirection(m_normal, angle);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMText::setWidth(double width)
-{
+Acad::ErrorStatus AcDbMText::setWidth(double width) {
     ACDB_ASSERT_WRITE();
     if (!(width >= 0.0))
         return Acad::eInvalidInput;
@@ -61,8 +60,7 @@ Acad::ErrorStatus AcDbMText::setWidth(double width)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMText::setTextHeight(double height)
-{
+Acad::ErrorStatus AcDbMText::setTextHeight(double height) {
     ACDB_ASSERT_WRITE();
     if (!(height > 0.0))
         return Acad::eInvalidInput;
@@ -70,8 +68,7 @@ Acad::ErrorStatus AcDbMText::setTextHeight(double height)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint type)
-{
+Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint type) {
     ACDB_ASSERT_WRITE();
     if (type < kTopLeft || type > kBottomRight)
         return Acad::eInvalidInput;
@@ -79,8 +76,7 @@ Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint type)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection flow)
-{
+Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection flow) {
     ACDB_ASSERT_WRITE();
     if (flow < kLtoR || flow > kByStyle)
         return Acad::eInvalidInput;
@@ -88,15 +84,13 @@ Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection flow)
     return Acad::eOk;
 }
 
-ACHAR* AcDbMText::contents() const
-{
+ACHAR* AcDbMText::contents() const {
     ACHAR* copy = nullptr;
     acutNewString(m_contents.c_str(), copy);
     return copy;
 }
 
-int AcDbMText::setContents(const ACHAR* text)
-{
+int AcDbMText::setContents(const ACHAR* text) {
     if (!isWriteEnabled()) {
         assertWriteEnabled();
         return 0;
@@ -107,9 +101,9 @@ int AcDbMText::setContents(const ACHAR* text)
 
 // One line of the contents' length at 0.6 of the height a character (or the
 // width when one is set), hung from the location by the attachment point.
-Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const
-{
-    const double w = m_width > 0.0 ? m_width : 0.6 * m_height * static_cast<double>(m_contents.size());
+Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
+    const double w =
+        m_width > 0.0 ? m_width : 0.6 * m_height * static_cast<double>(m_contents.size());
     const double h = m_height;
     const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
     AcGeVector3d up = m_normal.crossProduct(m_direction);
@@ -123,8 +117,7 @@ Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;

@@ -17,8 +17,7 @@ namespace {
 const int kMaxCount = 32767;
 
 template <class VERTEX>
-Acad::ErrorStatus vertexExtents(const AcDbVertexOwner& owner, AcDbExtents& extents)
-{
+Acad::ErrorStatus vertexExtents(const AcDbVertexOwner& owner, AcDbExtents& extents) {
     AcArray<const VERTEX*> verts;
     owner.live(verts);
     if (verts.isEmpty())
@@ -35,14 +34,22 @@ Acad::ErrorStatus vertexExtents(const AcDbVertexOwner& owner, AcDbExtents& exten
 // --- AcDbPolygonMesh ------------------------------------------------------
 
 AcDbPolygonMesh::AcDbPolygonMesh()
-    : mpVertices(new AcDbVertexOwner), m_type(AcDb::kSimpleMesh), m_M(0), m_N(0), m_mClosed(Adesk::kFalse),
+    : mpVertices(new AcDbVertexOwner),
+      m_type(AcDb::kSimpleMesh),
+      m_M(0),
+      m_N(0),
+      m_mClosed(Adesk::kFalse),
       m_nClosed(Adesk::kFalse) {}
 
 AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, Adesk::Int16 nSize,
-                                 const AcGePoint3dArray& vertices, Adesk::Boolean m_closed, Adesk::Boolean nClosed)
-    : mpVertices(new AcDbVertexOwner), m_type(pType), m_M(mSize), m_N(nSize), m_mClosed(m_closed ? Adesk::kTrue : Adesk::kFalse),
-      m_nClosed(nClosed ? Adesk::kTrue : Adesk::kFalse)
-{
+                                 const AcGePoint3dArray& vertices, Adesk::Boolean m_closed,
+                                 Adesk::Boolean nClosed)
+    : mpVertices(new AcDbVertexOwner),
+      m_type(pType),
+      m_M(mSize),
+      m_N(nSize),
+      m_mClosed(m_closed ? Adesk::kTrue : Adesk::kFalse),
+      m_nClosed(nClosed ? Adesk::kTrue : Adesk::kFalse) {
     int count = (mSize > 0 && nSize > 0) ? mSize * nSize : 0;
     for (int i = 0; i < vertices.length() && i < count; ++i) {
         AcDbPolygonMeshVertex* v = new AcDbPolygonMeshVertex(vertices[i]);
@@ -55,23 +62,25 @@ AcDbPolygonMesh::AcDbPolygonMesh(AcDb::PolyMeshType pType, Adesk::Int16 mSize, A
 }
 
 AcDbPolygonMesh::AcDbPolygonMesh(const AcDbPolygonMesh& src)
-    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), m_type(src.m_type), m_M(src.m_M), m_N(src.m_N),
-      m_mClosed(src.m_mClosed), m_nClosed(src.m_nClosed)
-{
+    : AcDbEntity(src),
+      mpVertices(new AcDbVertexOwner),
+      m_type(src.m_type),
+      m_M(src.m_M),
+      m_N(src.m_N),
+      m_mClosed(src.m_mClosed),
+      m_nClosed(src.m_nClosed) {
     mpVertices->copyFrom(*src.mpVertices, this);
 }
 
 AcDbPolygonMesh::~AcDbPolygonMesh() { delete mpVertices; }
 
-Acad::ErrorStatus AcDbPolygonMesh::setPolyMeshType(AcDb::PolyMeshType type)
-{
+Acad::ErrorStatus AcDbPolygonMesh::setPolyMeshType(AcDb::PolyMeshType type) {
     ACDB_ASSERT_WRITE();
     m_type = type;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolygonMesh::setMSize(Adesk::Int16 mSize)
-{
+Acad::ErrorStatus AcDbPolygonMesh::setMSize(Adesk::Int16 mSize) {
     ACDB_ASSERT_WRITE();
     if (mSize < 2)
         return Acad::eInvalidMeshVertexIndex;
@@ -79,8 +88,7 @@ Acad::ErrorStatus AcDbPolygonMesh::setMSize(Adesk::Int16 mSize)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbPolygonMesh::setNSize(Adesk::Int16 nSize)
-{
+Acad::ErrorStatus AcDbPolygonMesh::setNSize(Adesk::Int16 nSize) {
     ACDB_ASSERT_WRITE();
     if (nSize < 2)
         return Acad::eInvalidMeshVertexIndex;
@@ -88,26 +96,24 @@ Acad::ErrorStatus AcDbPolygonMesh::setNSize(Adesk::Int16 nSize)
     return Acad::eOk;
 }
 
-#define MESH_FLAG(FN, MEMBER, VALUE) \
-    Acad::ErrorStatus AcDbPolygonMesh::FN() \
-    { \
-        ACDB_ASSERT_WRITE(); \
-        MEMBER = VALUE; \
-        return Acad::eOk; \
+#define MESH_FLAG(FN, MEMBER, VALUE)          \
+    Acad::ErrorStatus AcDbPolygonMesh::FN() { \
+        ACDB_ASSERT_WRITE();                  \
+        MEMBER = VALUE;                       \
+        return Acad::eOk;                     \
     }
 MESH_FLAG(makeMClosed, m_mClosed, Adesk::kTrue)
 MESH_FLAG(makeMOpen, m_mClosed, Adesk::kFalse)
 MESH_FLAG(makeNClosed, m_nClosed, Adesk::kTrue)
 MESH_FLAG(makeNOpen, m_nClosed, Adesk::kFalse)
 
-Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbPolygonMeshVertex* pVertex)
-{
+Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbPolygonMeshVertex* pVertex) {
     AcDbObjectId id;
     return appendVertex(id, pVertex);
 }
 
-Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbObjectId& objId, AcDbPolygonMeshVertex* pVertex)
-{
+Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbObjectId& objId,
+                                                AcDbPolygonMeshVertex* pVertex) {
     objId = AcDbObjectId::kNull;
     if (pVertex == nullptr)
         return Acad::eNullObjectPointer;
@@ -119,37 +125,39 @@ Acad::ErrorStatus AcDbPolygonMesh::appendVertex(AcDbObjectId& objId, AcDbPolygon
 
 AcDbObjectIterator* AcDbPolygonMesh::vertexIterator() const { return mpVertices->newIterator(); }
 
-Acad::ErrorStatus AcDbPolygonMesh::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbPolygonMesh::getGeomExtents(AcDbExtents& extents) const {
     return vertexExtents<AcDbPolygonMeshVertex>(*mpVertices, extents);
 }
 
-Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbPolygonMesh::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     acdbTransformOwned(*mpVertices, xform);
     return Acad::eOk;
 }
 
 AcRxObject* AcDbPolygonMesh::clone() const { return new AcDbPolygonMesh(*this); }
-void AcDbPolygonMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
-void AcDbPolygonMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->m_items); }
+void AcDbPolygonMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const {
+    mpVertices->getOwned(owned);
+}
+void AcDbPolygonMesh::getSubentities(AcArray<AcDbEntity*>& subents) const {
+    subents.append(mpVertices->m_items);
+}
 
-Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing)
-{
+Acad::ErrorStatus AcDbPolygonMesh::subErase(bool erasing) {
     mpVertices->setErased(erasing);
     return Acad::eOk;
 }
 
 // --- AcDbPolyFaceMesh -----------------------------------------------------
 
-int AcDbObjectAccess::polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh) { return pMesh->m_numVertices; }
+int AcDbObjectAccess::polyfaceVertexCount(const AcDbPolyFaceMesh* pMesh) {
+    return pMesh->m_numVertices;
+}
 
 AcDbPolyFaceMesh::AcDbPolyFaceMesh() : mpVertices(new AcDbVertexOwner), m_numVertices(0) {}
 
 AcDbPolyFaceMesh::AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src)
-    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), m_numVertices(0)
-{
+    : AcDbEntity(src), mpVertices(new AcDbVertexOwner), m_numVertices(0) {
     mpVertices->copyFrom(*src.mpVertices, this);
     for (int i = 0; i < mpVertices->m_items.length(); ++i)
         if (AcDbPolyFaceMeshVertex::cast(mpVertices->m_items[i]) != nullptr)
@@ -158,28 +166,25 @@ AcDbPolyFaceMesh::AcDbPolyFaceMesh(const AcDbPolyFaceMesh& src)
 
 AcDbPolyFaceMesh::~AcDbPolyFaceMesh() { delete mpVertices; }
 
-Adesk::Int16 AcDbPolyFaceMesh::numVertices() const
-{
+Adesk::Int16 AcDbPolyFaceMesh::numVertices() const {
     AcArray<const AcDbPolyFaceMeshVertex*> verts;
     mpVertices->live(verts);
     return static_cast<Adesk::Int16>(verts.length());
 }
 
-Adesk::Int16 AcDbPolyFaceMesh::numFaces() const
-{
+Adesk::Int16 AcDbPolyFaceMesh::numFaces() const {
     AcArray<const AcDbFaceRecord*> faces;
     mpVertices->live(faces);
     return static_cast<Adesk::Int16>(faces.length());
 }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* pVertex)
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* pVertex) {
     AcDbObjectId id;
     return appendVertex(id, pVertex);
 }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId, AcDbPolyFaceMeshVertex* pVertex)
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId,
+                                                 AcDbPolyFaceMeshVertex* pVertex) {
     objId = AcDbObjectId::kNull;
     if (pVertex == nullptr)
         return Acad::eNullObjectPointer;
@@ -196,14 +201,13 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& objId, AcDbPolyFa
     return es;
 }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbFaceRecord* pFaceRec)
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbFaceRecord* pFaceRec) {
     AcDbObjectId id;
     return appendFaceRecord(id, pFaceRec);
 }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId, AcDbFaceRecord* pFaceRec)
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId,
+                                                     AcDbFaceRecord* pFaceRec) {
     objId = AcDbObjectId::kNull;
     if (pFaceRec == nullptr)
         return Acad::eNullObjectPointer;
@@ -222,24 +226,25 @@ Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& objId, AcDbFa
 
 AcDbObjectIterator* AcDbPolyFaceMesh::vertexIterator() const { return mpVertices->newIterator(); }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::getGeomExtents(AcDbExtents& extents) const {
     return vertexExtents<AcDbPolyFaceMeshVertex>(*mpVertices, extents);
 }
 
-Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     acdbTransformOwned(*mpVertices, xform);
     return Acad::eOk;
 }
 
 AcRxObject* AcDbPolyFaceMesh::clone() const { return new AcDbPolyFaceMesh(*this); }
-void AcDbPolyFaceMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const { mpVertices->getOwned(owned); }
-void AcDbPolyFaceMesh::getSubentities(AcArray<AcDbEntity*>& subents) const { subents.append(mpVertices->m_items); }
+void AcDbPolyFaceMesh::getOwnedObjects(AcArray<AcDbObject*>& owned) const {
+    mpVertices->getOwned(owned);
+}
+void AcDbPolyFaceMesh::getSubentities(AcArray<AcDbEntity*>& subents) const {
+    subents.append(mpVertices->m_items);
+}
 
-Acad::ErrorStatus AcDbPolyFaceMesh::subErase(bool erasing)
-{
+Acad::ErrorStatus AcDbPolyFaceMesh::subErase(bool erasing) {
     mpVertices->setErased(erasing);
     return Acad::eOk;
 }

@@ -14,8 +14,7 @@ namespace {
 // The host's limit on simultaneous read opens of one object.
 const int kMaxReaders = 256;
 
-const wchar_t* openStateText(const AcDbObject* pObj)
-{
+const wchar_t* openStateText(const AcDbObject* pObj) {
     if (pObj->isWriteEnabled())
         return L"open for write";
     if (pObj->isNotifyEnabled())
@@ -26,8 +25,7 @@ const wchar_t* openStateText(const AcDbObject* pObj)
 }
 
 // An entity on a locked layer cannot be changed.
-bool onLockedLayer(const AcDbObject* p)
-{
+bool onLockedLayer(const AcDbObject* p) {
     const AcDbEntity* e = AcDbEntity::cast(p);
     if (e == nullptr)
         return false;
@@ -53,21 +51,18 @@ struct StubRegistry {
     std::size_t inUse = 0;
 };
 
-StubRegistry& registry()
-{
+StubRegistry& registry() {
     static StubRegistry* s_registry = new StubRegistry;
     return *s_registry;
 }
 
 // What a stale id resolves to: a stub of no object in no database.
-AcDbStub* goneStub()
-{
+AcDbStub* goneStub() {
     static AcDbStub* s_gone = new AcDbStub;
     return s_gone;
 }
 
-AcDbStub* stubOf(Adesk::UInt64 id)
-{
+AcDbStub* stubOf(Adesk::UInt64 id) {
     if (id == 0)
         return nullptr;
     const Adesk::UInt64 slot = (id >> 32) - 1;
@@ -80,8 +75,7 @@ AcDbStub* stubOf(Adesk::UInt64 id)
 
 }  // namespace
 
-AcDbStub* acdbNewStub()
-{
+AcDbStub* acdbNewStub() {
     StubRegistry& r = registry();
     AcDbStub* s;
     if (!r.free.empty()) {
@@ -98,8 +92,7 @@ AcDbStub* acdbNewStub()
     return s;
 }
 
-void acdbReleaseStub(AcDbStub* pStub)
-{
+void acdbReleaseStub(AcDbStub* pStub) {
     StubRegistry& r = registry();
     pStub->mpDb = nullptr;
     pStub->mpObject = nullptr;
@@ -116,18 +109,17 @@ std::size_t acdbHostStubsInUse() { return registry().inUse; }
 std::size_t acdbHostStubSlots() { return registry().slots; }
 
 AcDbObjectId::AcDbObjectId(const AcDbStub* pStub)
-    : m_id(pStub ? (static_cast<Adesk::UInt64>(pStub->m_slot) + 1) << 32 | pStub->m_generation : 0) {}
+    : m_id(pStub ? (static_cast<Adesk::UInt64>(pStub->m_slot) + 1) << 32 | pStub->m_generation
+                 : 0) {}
 
 AcDbObjectId::operator AcDbStub*() const { return stubOf(m_id); }
 
-bool AcDbObjectId::isValid() const
-{
+bool AcDbObjectId::isValid() const {
     const AcDbStub* s = stubOf(m_id);
     return s != nullptr && s->mpDb != nullptr && s->mpObject != nullptr;
 }
 
-bool AcDbObjectId::isErased() const
-{
+bool AcDbObjectId::isErased() const {
     const AcDbStub* s = stubOf(m_id);
     if (s == nullptr)
         return false;
@@ -136,32 +128,27 @@ bool AcDbObjectId::isErased() const
     return s->mpObject->isErased();
 }
 
-AcDbDatabase* AcDbObjectId::database() const
-{
+AcDbDatabase* AcDbObjectId::database() const {
     const AcDbStub* s = stubOf(m_id);
     return s ? s->mpDb : nullptr;
 }
 
-AcDbHandle AcDbObjectId::handle() const
-{
+AcDbHandle AcDbObjectId::handle() const {
     const AcDbStub* s = stubOf(m_id);
     return s ? s->m_handle : AcDbHandle();
 }
 
-AcRxClass* AcDbObjectId::objectClass() const
-{
+AcRxClass* AcDbObjectId::objectClass() const {
     const AcDbStub* s = stubOf(m_id);
     return s ? s->mpClass : nullptr;
 }
 
-AcDbObject* acdbPeekObject(const AcDbObjectId& id)
-{
+AcDbObject* acdbPeekObject(const AcDbObjectId& id) {
     AcDbStub* s = id;
     return (s && s->mpDb) ? s->mpObject : nullptr;
 }
 
-void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what)
-{
+void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what) {
     std::wstring text = what;
     text += L" on ";
     text += pObj->isA()->name();
@@ -177,15 +164,20 @@ void acdbReportMisuse(const AcDbObject* pObj, const wchar_t* what)
 
 // A new object is open for write, as the host's new objects are.
 AcDbObject::AcDbObject()
-    : mpStub(nullptr), mpPendingOwner(nullptr), m_readers(0), m_notifiers(0), m_writer(true), m_erased(false),
-      m_new(true), m_modified(false) {}
+    : mpStub(nullptr),
+      mpPendingOwner(nullptr),
+      m_readers(0),
+      m_notifiers(0),
+      m_writer(true),
+      m_erased(false),
+      m_new(true),
+      m_modified(false) {}
 
 AcDbObject::AcDbObject(const AcDbObject&) : AcDbObject() {}
 
 AcDbObject& AcDbObject::operator=(const AcDbObject&) { return *this; }
 
-AcDbObject::~AcDbObject()
-{
+AcDbObject::~AcDbObject() {
     // Deleted by someone other than its database: the id outlives it.
     if (mpStub && mpStub->mpObject == this)
         mpStub->mpObject = nullptr;
@@ -193,22 +185,19 @@ AcDbObject::~AcDbObject()
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mpStub); }
 
-Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId objId)
-{
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId objId) {
     ACDB_ASSERT_WRITE();
     m_ownerId = objId;
     return Acad::eOk;
 }
 
-void AcDbObject::getAcDbHandle(AcDbHandle& retHandle) const
-{
+void AcDbObject::getAcDbHandle(AcDbHandle& retHandle) const {
     retHandle = mpStub ? mpStub->m_handle : AcDbHandle();
 }
 
 AcDbDatabase* AcDbObject::database() const { return mpStub ? mpStub->mpDb : nullptr; }
 
-Acad::ErrorStatus AcDbObject::close()
-{
+Acad::ErrorStatus AcDbObject::close() {
     if (mpStub == nullptr || mpStub->mpDb == nullptr) {
         if (mpPendingOwner != nullptr) {
             // Its owner keeps it until the owner enters a database.
@@ -232,8 +221,7 @@ Acad::ErrorStatus AcDbObject::close()
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::erase(bool erasing)
-{
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     if (!m_writer)
         return Acad::eNotOpenForWrite;
     if (m_erased == erasing)
@@ -246,8 +234,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::upgradeOpen()
-{
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
     if (m_writer)
         return Acad::eWasOpenForWrite;
     if (m_readers > 1)
@@ -259,8 +246,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen()
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::downgradeOpen()
-{
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
     if (!m_writer)
         return Acad::eNotOpenForWrite;
     m_writer = false;
@@ -268,14 +254,12 @@ Acad::ErrorStatus AcDbObject::downgradeOpen()
     return Acad::eOk;
 }
 
-void AcDbObject::assertReadEnabled() const
-{
+void AcDbObject::assertReadEnabled() const {
     if (!isReadEnabled())
         acdbReportMisuse(this, L"eNotOpenForRead");
 }
 
-void AcDbObject::assertWriteEnabled(bool, bool recordModified)
-{
+void AcDbObject::assertWriteEnabled(bool, bool recordModified) {
     if (!m_writer) {
         acdbReportMisuse(this, L"eNotOpenForWrite");
         return;
@@ -284,8 +268,7 @@ void AcDbObject::assertWriteEnabled(bool, bool recordModified)
         m_modified = true;
 }
 
-void AcDbObject::assertNotifyEnabled() const
-{
+void AcDbObject::assertNotifyEnabled() const {
     if (!isNotifyEnabled())
         acdbReportMisuse(this, L"eNotOpenForNotify");
 }
@@ -294,9 +277,8 @@ AcRxObject* AcDbObject::clone() const { return nullptr; }
 
 // --- Opening by id --------------------------------------------------------
 
-Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased,
-                                 const AcRxClass* pClass)
-{
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased, const AcRxClass* pClass) {
     pObj = nullptr;
     AcDbStub* s = id;
     if (s == nullptr)
@@ -313,49 +295,48 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenM
     const int notifiers = AcDbObjectAccess::notifiers(p);
     const bool writer = AcDbObjectAccess::writer(p);
     switch (mode) {
-    case AcDb::kForRead:
-        if (writer)
-            return Acad::eWasOpenForWrite;
-        if (readers >= kMaxReaders)
-            return Acad::eAtMaxReaders;
-        break;
-    case AcDb::kForWrite:
-        if (writer)
-            return Acad::eWasOpenForWrite;
-        if (readers > 0)
-            return Acad::eWasOpenForRead;
-        if (notifiers > 0)
-            return Acad::eWasOpenForNotify;
-        if (onLockedLayer(p))
-            return Acad::eOnLockedLayer;
-        break;
-    case AcDb::kForNotify:
-        if (notifiers > 0)
-            return Acad::eWasOpenForNotify;
-        break;
-    default:
-        return Acad::eInvalidOpenState;
+        case AcDb::kForRead:
+            if (writer)
+                return Acad::eWasOpenForWrite;
+            if (readers >= kMaxReaders)
+                return Acad::eAtMaxReaders;
+            break;
+        case AcDb::kForWrite:
+            if (writer)
+                return Acad::eWasOpenForWrite;
+            if (readers > 0)
+                return Acad::eWasOpenForRead;
+            if (notifiers > 0)
+                return Acad::eWasOpenForNotify;
+            if (onLockedLayer(p))
+                return Acad::eOnLockedLayer;
+            break;
+        case AcDb::kForNotify:
+            if (notifiers > 0)
+                return Acad::eWasOpenForNotify;
+            break;
+        default:
+            return Acad::eInvalidOpenState;
     }
     AcDbObjectAccess::markOpened(p, mode);
     pObj = p;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
-{
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
     return acdbOpenObject(pObj, id, mode, openErased, nullptr);
 }
 
-Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
-{
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
     AcDbObject* p = nullptr;
     Acad::ErrorStatus es = acdbOpenObject(p, id, mode, openErased, AcDbEntity::desc());
     pEnt = es == Acad::eOk ? AcDbEntity::cast(p) : nullptr;
     return es;
 }
 
-std::wstring acdbHandleText(const AcDbHandle& h)
-{
+std::wstring acdbHandleText(const AcDbHandle& h) {
     ACHAR buf[20];
     h.getIntoAsciiBuffer(buf, 20);
     return buf;

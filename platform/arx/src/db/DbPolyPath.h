@@ -8,12 +8,12 @@
 
 class AcDbPolyPath : public AcDbSegPath<AcDbPolyPath> {
 public:
-    AcDbPolyPath(const AcArray<AcGePoint3d>& pts, bool closed) : AcDbSegPath(pts.length(), closed), m_pts(pts) {}
+    AcDbPolyPath(const AcArray<AcGePoint3d>& pts, bool closed)
+        : AcDbSegPath(pts.length(), closed), m_pts(pts) {}
 
     AcGePoint3d vertex(int i) const { return m_pts[i % m_pts.length()]; }
 
-    Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const
-    {
+    Acad::ErrorStatus pointAt(double param, AcGePoint3d& pt) const {
         if (empty() || !inRange(param))
             return Acad::eInvalidInput;
         if (numSegs() == 0) {
@@ -26,12 +26,13 @@ public:
         return Acad::eOk;
     }
 
-    Acad::ErrorStatus paramAtPoint(const AcGePoint3d& p, double& param) const
-    {
+    Acad::ErrorStatus paramAtPoint(const AcGePoint3d& p, double& param) const {
         for (int i = 0; i < numSegs(); ++i) {
             AcGeVector3d d = vertex(i + 1) - vertex(i);
             double len2 = d.lengthSqrd();
-            double t = len2 > 0 ? std::fmin(1.0, std::fmax(0.0, (p - vertex(i)).dotProduct(d) / len2)) : 0.0;
+            double t = len2 > 0
+                           ? std::fmin(1.0, std::fmax(0.0, (p - vertex(i)).dotProduct(d) / len2))
+                           : 0.0;
             if ((vertex(i) + d * t).isEqualTo(p)) {
                 param = i + t;
                 return Acad::eOk;
@@ -44,8 +45,7 @@ public:
         return Acad::eInvalidInput;
     }
 
-    Acad::ErrorStatus derivAt(double param, AcGeVector3d& v) const
-    {
+    Acad::ErrorStatus derivAt(double param, AcGeVector3d& v) const {
         if (empty() || !inRange(param))
             return Acad::eInvalidInput;
         if (numSegs() == 0) {

@@ -13,8 +13,7 @@ public:
     int numSegs() const { return m_numVerts < 2 ? 0 : (m_closed ? m_numVerts : m_numVerts - 1); }
     double endParam() const { return numSegs(); }
 
-    Acad::ErrorStatus distAt(double param, double& dist) const
-    {
+    Acad::ErrorStatus distAt(double param, double& dist) const {
         if (empty() || !inRange(param))
             return Acad::eInvalidInput;
         dist = 0.0;
@@ -27,8 +26,7 @@ public:
         return Acad::eOk;
     }
 
-    Acad::ErrorStatus paramAtDist(double dist, double& param) const
-    {
+    Acad::ErrorStatus paramAtDist(double dist, double& param) const {
         const double tol = AcGeContext::gTol.equalPoint();
         if (empty() || dist < -tol)
             return Acad::eInvalidInput;
@@ -49,15 +47,14 @@ public:
     }
 
 protected:
-    AcDbSegPath(int numVerts, bool closed) : m_numVerts(numVerts), m_closed(closed && numVerts > 1) {}
+    AcDbSegPath(int numVerts, bool closed)
+        : m_numVerts(numVerts), m_closed(closed && numVerts > 1) {}
 
-    bool inRange(double param) const
-    {
+    bool inRange(double param) const {
         const double tol = 1e-12 * (1.0 + endParam());
         return param >= -tol && param <= endParam() + tol;
     }
-    int segOf(double param) const
-    {
+    int segOf(double param) const {
         int seg = static_cast<int>(std::floor(param));
         if (seg < 0)
             seg = 0;

@@ -23,8 +23,7 @@ namespace {
 
 // The spline's data as an Open CASCADE curve; null when the data do not make one.
 Handle(Geom_BSplineCurve) ToOcct(int degree, bool rational, const AcGePoint3dArray& cps,
-                                 const AcGeDoubleArray& knots, const AcGeDoubleArray& weights)
-{
+                                 const AcGeDoubleArray& knots, const AcGeDoubleArray& weights) {
     const int n = cps.length();
     if (degree < 1 || n < degree + 1 || knots.length() != n + degree + 1)
         return Handle(Geom_BSplineCurve)();
@@ -64,9 +63,8 @@ Handle(Geom_BSplineCurve) ToOcct(int degree, bool rational, const AcGePoint3dArr
 
 // Cubic interpolation with chord-length parameters. False for input that
 // makes no curve (fewer than two points, two equal points in a row).
-bool Interpolate(const AcGePoint3dArray& fit, const AcGeVector3d& startTan, const AcGeVector3d& endTan,
-                 Handle(Geom_BSplineCurve)& curve)
-{
+bool Interpolate(const AcGePoint3dArray& fit, const AcGeVector3d& startTan,
+                 const AcGeVector3d& endTan, Handle(Geom_BSplineCurve) & curve) {
     const int n = fit.length();
     if (n < 2)
         return false;
@@ -79,7 +77,8 @@ bool Interpolate(const AcGePoint3dArray& fit, const AcGeVector3d& startTan, cons
     try {
         GeomAPI_Interpolate interp(pts, Standard_False, Precision::Confusion());
         if (!startTan.isZeroLength() && !endTan.isZeroLength())
-            interp.Load(gp_Vec(startTan.x, startTan.y, startTan.z), gp_Vec(endTan.x, endTan.y, endTan.z));
+            interp.Load(gp_Vec(startTan.x, startTan.y, startTan.z),
+                        gp_Vec(endTan.x, endTan.y, endTan.z));
         else if (!startTan.isZeroLength() || !endTan.isZeroLength()) {
             // One end given: the other stays free.
             TColgp_Array1OfVec tangents(1, n);
@@ -108,8 +107,7 @@ bool Interpolate(const AcGePoint3dArray& fit, const AcGeVector3d& startTan, cons
 }
 
 // A parameter on the curve's domain, give or take rounding at the ends.
-bool InDomain(const Geom_BSplineCurve& c, double param)
-{
+bool InDomain(const Geom_BSplineCurve& c, double param) {
     const double t0 = c.FirstParameter(), t1 = c.LastParameter();
     const double tol = 1e-12 * (1.0 + std::fabs(t1 - t0));
     return !(param < t0 - tol || param > t1 + tol);
@@ -117,24 +115,24 @@ bool InDomain(const Geom_BSplineCurve& c, double param)
 
 }  // namespace
 
-AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, int order, double fitTolerance) : AcDbSpline()
-{
+AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, int order, double fitTolerance)
+    : AcDbSpline() {
     if (order == 4)
         setFitData(fitPoints, 3, fitTolerance, AcGeVector3d(), AcGeVector3d());
 }
 
 AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
                        const AcGeVector3d& endTangent, int order, double fitTolerance)
-    : AcDbSpline()
-{
+    : AcDbSpline() {
     if (order == 4)
         setFitData(fitPoints, 3, fitTolerance, startTangent, endTangent);
 }
 
-Adesk::Boolean AcDbSpline::isNull() const { return m_controlPoints.isEmpty() ? Adesk::kTrue : Adesk::kFalse; }
+Adesk::Boolean AcDbSpline::isNull() const {
+    return m_controlPoints.isEmpty() ? Adesk::kTrue : Adesk::kFalse;
+}
 
-Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const {
     if (m_fitPoints.isEmpty())
         return Acad::eNotApplicable;
     if (index < 0 || index >= m_fitPoints.length())
@@ -143,8 +141,8 @@ Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& startTangent, AcGeVector3d& endTangent) const
-{
+Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& startTangent,
+                                             AcGeVector3d& endTangent) const {
     if (m_fitPoints.isEmpty())
         return Acad::eNotApplicable;
     startTangent = m_startTangent;
@@ -152,27 +150,30 @@ Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& startTangent, AcGeVec
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
-                                         Adesk::Boolean& tangentsExist, AcGeVector3d& startTangent,
-                                         AcGeVector3d& endTangent) const
-{
+Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degree,
+                                         double& fitTolerance, Adesk::Boolean& tangentsExist,
+                                         AcGeVector3d& startTangent,
+                                         AcGeVector3d& endTangent) const {
     if (m_fitPoints.isEmpty())
         return Acad::eNotApplicable;
     fitPoints = m_fitPoints;
     degree = m_degree;
     fitTolerance = m_fitTol;
-    tangentsExist = (!m_startTangent.isZeroLength() || !m_endTangent.isZeroLength()) ? Adesk::kTrue : Adesk::kFalse;
+    tangentsExist = (!m_startTangent.isZeroLength() || !m_endTangent.isZeroLength())
+                        ? Adesk::kTrue
+                        : Adesk::kFalse;
     startTangent = m_startTangent;
     endTangent = m_endTangent;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
-                                         const AcGeVector3d& startTangent, const AcGeVector3d& endTangent)
-{
+Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree,
+                                         double fitTolerance, const AcGeVector3d& startTangent,
+                                         const AcGeVector3d& endTangent) {
     ACDB_ASSERT_WRITE();
     Handle(Geom_BSplineCurve) c;
-    if (degree != 3 || !(fitTolerance >= 0.0) || !Interpolate(fitPoints, startTangent, endTangent, c))
+    if (degree != 3 || !(fitTolerance >= 0.0) ||
+        !Interpolate(fitPoints, startTangent, endTangent, c))
         return Acad::eInvalidInput;
     m_degree = c->Degree();
     m_rational = Adesk::kFalse;
@@ -197,8 +198,7 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::purgeFitData()
-{
+Acad::ErrorStatus AcDbSpline::purgeFitData() {
     ACDB_ASSERT_WRITE();
     m_fitPoints.setLogicalLength(0);
     m_fitTol = 0.0;
@@ -206,21 +206,20 @@ Acad::ErrorStatus AcDbSpline::purgeFitData()
     return Acad::eOk;
 }
 
-double AcDbSpline::weightAt(int index) const
-{
+double AcDbSpline::weightAt(int index) const {
     if (index < 0 || index >= m_controlPoints.length())
         return -1.0;
     return m_rational ? m_weights[index] : 1.0;
 }
 
-Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& param) const
-{
+Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& param) const {
     Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
     try {
         GeomAPI_ProjectPointOnCurve proj(gp_Pnt(point.x, point.y, point.z), c);
-        if (proj.NbPoints() == 0 || proj.LowerDistance() > AcGeContext::gTol.equalPoint() * 10 + 1e-9)
+        if (proj.NbPoints() == 0 ||
+            proj.LowerDistance() > AcGeContext::gTol.equalPoint() * 10 + 1e-9)
             return Acad::eInvalidInput;
         param = proj.LowerDistanceParameter();
     } catch (const Standard_Failure&) {
@@ -229,8 +228,7 @@ Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const
-{
+Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const {
     Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
@@ -241,8 +239,7 @@ Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& firstDer
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
-{
+Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const {
     Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
@@ -258,8 +255,7 @@ Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const
-{
+Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const {
     Handle(Geom_BSplineCurve) c = ToOcct(m_degree, m_rational, m_controlPoints, m_knots, m_weights);
     if (c.IsNull())
         return Acad::eDegenerateGeometry;
@@ -268,7 +264,8 @@ Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const
         const double total = GCPnts_AbscissaPoint::Length(a, 1e-9);
         if (dist < -1e-9 || dist > total + 1e-9)
             return Acad::eInvalidInput;
-        GCPnts_AbscissaPoint ap(1e-9, a, std::fmin(total, std::fmax(0.0, dist)), c->FirstParameter());
+        GCPnts_AbscissaPoint ap(1e-9, a, std::fmin(total, std::fmax(0.0, dist)),
+                                c->FirstParameter());
         if (!ap.IsDone())
             return Acad::eInvalidInput;
         param = ap.Parameter();

@@ -18,24 +18,29 @@ constexpr double kPi = 3.14159265358979323846;
 // --- AcDbSpline -----------------------------------------------------------
 
 AcDbSpline::AcDbSpline()
-    : m_degree(1), m_rational(Adesk::kFalse), m_closed(Adesk::kFalse), m_periodic(Adesk::kFalse), m_controlPtTol(0),
+    : m_degree(1),
+      m_rational(Adesk::kFalse),
+      m_closed(Adesk::kFalse),
+      m_periodic(Adesk::kFalse),
+      m_controlPtTol(0),
       m_knotTol(0) {}
 
-AcDbSpline::AcDbSpline(int degree, Adesk::Boolean rational, Adesk::Boolean closed, Adesk::Boolean periodic,
-                       const AcGePoint3dArray& controlPoints, const AcGeDoubleArray& knots,
-                       const AcGeDoubleArray& weights, double controlPtTol, double knotTol)
-    : AcDbSpline()
-{
-    setNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol);
+AcDbSpline::AcDbSpline(int degree, Adesk::Boolean rational, Adesk::Boolean closed,
+                       Adesk::Boolean periodic, const AcGePoint3dArray& controlPoints,
+                       const AcGeDoubleArray& knots, const AcGeDoubleArray& weights,
+                       double controlPtTol, double knotTol)
+    : AcDbSpline() {
+    setNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol,
+                 knotTol);
 }
 
 AcDbSpline::~AcDbSpline() {}
 
-Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational, Adesk::Boolean& closed,
-                                           Adesk::Boolean& periodic, AcGePoint3dArray& controlPoints,
-                                           AcGeDoubleArray& knots, AcGeDoubleArray& weights, double& controlPtTol,
-                                           double& knotTol) const
-{
+Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational,
+                                           Adesk::Boolean& closed, Adesk::Boolean& periodic,
+                                           AcGePoint3dArray& controlPoints, AcGeDoubleArray& knots,
+                                           AcGeDoubleArray& weights, double& controlPtTol,
+                                           double& knotTol) const {
     degree = m_degree;
     rational = m_rational;
     closed = m_closed;
@@ -48,11 +53,12 @@ Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, Adesk::Boolean closed,
-                                           Adesk::Boolean periodic, const AcGePoint3dArray& controlPoints,
-                                           const AcGeDoubleArray& knots, const AcGeDoubleArray& weights,
-                                           double controlPtTol, double knotTol)
-{
+Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational,
+                                           Adesk::Boolean closed, Adesk::Boolean periodic,
+                                           const AcGePoint3dArray& controlPoints,
+                                           const AcGeDoubleArray& knots,
+                                           const AcGeDoubleArray& weights, double controlPtTol,
+                                           double knotTol) {
     ACDB_ASSERT_WRITE();
     const int n = controlPoints.length();
     if (degree < 1 || n < degree + 1 || knots.length() != n + degree + 1)
@@ -81,24 +87,21 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) const {
     if (index < 0 || index >= m_controlPoints.length())
         return Acad::eInvalidIndex;
     point = m_controlPoints[index];
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const
-{
+Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const {
     if (m_knots.isEmpty())
         return Acad::eDegenerateGeometry;
     param = m_knots[m_degree];
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const
-{
+Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const {
     if (m_knots.isEmpty())
         return Acad::eDegenerateGeometry;
     param = m_knots[m_controlPoints.length()];
@@ -106,8 +109,7 @@ Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const
 }
 
 // De Boor's algorithm in homogeneous coordinates.
-Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) const {
     double t0 = 0, t1 = 0;
     if (getStartParam(t0) != Acad::eOk || getEndParam(t1) != Acad::eOk)
         return Acad::eDegenerateGeometry;
@@ -140,22 +142,19 @@ Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::getStartPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbSpline::getStartPoint(AcGePoint3d& point) const {
     double t = 0;
     Acad::ErrorStatus es = getStartParam(t);
     return es == Acad::eOk ? getPointAtParam(t, point) : es;
 }
 
-Acad::ErrorStatus AcDbSpline::getEndPoint(AcGePoint3d& point) const
-{
+Acad::ErrorStatus AcDbSpline::getEndPoint(AcGePoint3d& point) const {
     double t = 0;
     Acad::ErrorStatus es = getEndParam(t);
     return es == Acad::eOk ? getPointAtParam(t, point) : es;
 }
 
-Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const {
     if (m_controlPoints.isEmpty())
         return Acad::eNullExtents;
     AcDbExtents e;
@@ -165,8 +164,7 @@ Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     for (int i = 0; i < m_controlPoints.length(); ++i)
         m_controlPoints[i].transformBy(xform);
@@ -184,8 +182,7 @@ AcRxObject* AcDbSpline::clone() const { return new AcDbSpline(*this); }
 AcDbMlineStyle::AcDbMlineStyle() { initMlineStyle(); }
 AcDbMlineStyle::~AcDbMlineStyle() {}
 
-void AcDbMlineStyle::initMlineStyle()
-{
+void AcDbMlineStyle::initMlineStyle() {
     m_name = L"STANDARD";
     AcCmColor byLayer;
     byLayer.setColorIndex(256);
@@ -194,8 +191,7 @@ void AcDbMlineStyle::initMlineStyle()
     m_endSquare = m_endRound = m_endInner = false;
 }
 
-Acad::ErrorStatus AcDbMlineStyle::setName(const ACHAR* name)
-{
+Acad::ErrorStatus AcDbMlineStyle::setName(const ACHAR* name) {
     if (name == nullptr || !acdbIsValidSymbolName(name, false))
         return Acad::eInvalidInput;
     m_name = name;
@@ -203,29 +199,28 @@ Acad::ErrorStatus AcDbMlineStyle::setName(const ACHAR* name)
 }
 
 // As a file names it: the typed rules, except that a leading '*' is taken.
-Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const ACHAR* name)
-{
+Acad::ErrorStatus acdbHostSetFiledMlineStyleName(AcDbMlineStyle* pStyle, const ACHAR* name) {
     if (pStyle == nullptr || name == nullptr || !acdbIsValidSymbolName(name, true))
         return Acad::eInvalidInput;
     pStyle->m_name = name;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMlineStyle::addElement(int& elementIndex, double offset, const AcCmColor& color,
-                                             AcDbObjectId linetypeId, bool)
-{
+Acad::ErrorStatus AcDbMlineStyle::addElement(int& elementIndex, double offset,
+                                             const AcCmColor& color, AcDbObjectId linetypeId,
+                                             bool) {
     if (m_elements.size() >= 16 || !std::isfinite(offset))
         return Acad::eInvalidInput;
     size_t at = 0;
     while (at < m_elements.size() && m_elements[at].offset >= offset)
         ++at;
-    m_elements.insert(m_elements.begin() + static_cast<long>(at), Element{offset, color, linetypeId});
+    m_elements.insert(m_elements.begin() + static_cast<long>(at),
+                      Element{offset, color, linetypeId});
     elementIndex = static_cast<int>(at);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMlineStyle::removeElementAt(int elem)
-{
+Acad::ErrorStatus AcDbMlineStyle::removeElementAt(int elem) {
     if (elem < 0 || elem >= numElements())
         return Acad::eInvalidIndex;
     m_elements.erase(m_elements.begin() + elem);
@@ -233,8 +228,7 @@ Acad::ErrorStatus AcDbMlineStyle::removeElementAt(int elem)
 }
 
 Acad::ErrorStatus AcDbMlineStyle::getElementAt(int elem, double& offset, AcCmColor& color,
-                                               AcDbObjectId& linetypeId) const
-{
+                                               AcDbObjectId& linetypeId) const {
     if (elem < 0 || elem >= numElements())
         return Acad::eInvalidIndex;
     offset = m_elements[static_cast<size_t>(elem)].offset;
@@ -247,45 +241,40 @@ AcRxObject* AcDbMlineStyle::clone() const { return new AcDbMlineStyle(*this); }
 
 // --- AcDbMline ------------------------------------------------------------
 
-AcDbMline::AcDbMline() : m_normal(AcGeVector3d::kZAxis), m_scale(1.0), m_just(Mline::kTop), m_closed(false) {}
+AcDbMline::AcDbMline()
+    : m_normal(AcGeVector3d::kZAxis), m_scale(1.0), m_just(Mline::kTop), m_closed(false) {}
 AcDbMline::~AcDbMline() {}
 
-Acad::ErrorStatus AcDbMline::setScale(double newVal)
-{
+Acad::ErrorStatus AcDbMline::setScale(double newVal) {
     ACDB_ASSERT_WRITE();
     m_scale = newVal;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::setJustification(Mline::MlineJustification newJust)
-{
+Acad::ErrorStatus AcDbMline::setJustification(Mline::MlineJustification newJust) {
     ACDB_ASSERT_WRITE();
     m_just = newJust;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::setNormal(const AcGeVector3d& newNormal)
-{
+Acad::ErrorStatus AcDbMline::setNormal(const AcGeVector3d& newNormal) {
     ACDB_ASSERT_WRITE();
     return acdbSetNormal(m_normal, newNormal);
 }
 
-Acad::ErrorStatus AcDbMline::setClosedMline(bool closed)
-{
+Acad::ErrorStatus AcDbMline::setClosedMline(bool closed) {
     ACDB_ASSERT_WRITE();
     m_closed = closed;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::appendSeg(const AcGePoint3d& newVertex)
-{
+Acad::ErrorStatus AcDbMline::appendSeg(const AcGePoint3d& newVertex) {
     ACDB_ASSERT_WRITE();
     m_vertices.append(newVertex);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::removeLastSeg(AcGePoint3d& lastVertex)
-{
+Acad::ErrorStatus AcDbMline::removeLastSeg(AcGePoint3d& lastVertex) {
     ACDB_ASSERT_WRITE();
     if (m_vertices.isEmpty())
         return Acad::eInvalidInput;
@@ -294,13 +283,11 @@ Acad::ErrorStatus AcDbMline::removeLastSeg(AcGePoint3d& lastVertex)
     return Acad::eOk;
 }
 
-AcGePoint3d AcDbMline::vertexAt(int index) const
-{
+AcGePoint3d AcDbMline::vertexAt(int index) const {
     return (index >= 0 && index < m_vertices.length()) ? m_vertices[index] : AcGePoint3d();
 }
 
-Acad::ErrorStatus AcDbMline::setStyleData(const AcDbMlineStyle& style)
-{
+Acad::ErrorStatus AcDbMline::setStyleData(const AcDbMlineStyle& style) {
     ACDB_ASSERT_WRITE();
     if (style.numElements() == 0)
         return Acad::eInvalidInput;
@@ -308,15 +295,13 @@ Acad::ErrorStatus AcDbMline::setStyleData(const AcDbMlineStyle& style)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::setSupressStartCaps(bool supressIt)
-{
+Acad::ErrorStatus AcDbMline::setSupressStartCaps(bool supressIt) {
     ACDB_ASSERT_WRITE();
     m_noStartCaps = supressIt;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::setSupressEndCaps(bool supressIt)
-{
+Acad::ErrorStatus AcDbMline::setSupressEndCaps(bool supressIt) {
     ACDB_ASSERT_WRITE();
     m_noEndCaps = supressIt;
     return Acad::eOk;
@@ -325,8 +310,7 @@ Acad::ErrorStatus AcDbMline::setSupressEndCaps(bool supressIt)
 // Offsets are to the left of the travel direction in the plane, joined with
 // mitres; the justification shifts them so that the top (or bottom) element
 // runs through the vertices.
-void AcDbMline::elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const
-{
+void AcDbMline::elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const {
     const int count = m_style.numElements();
     std::vector<double> offsets(static_cast<size_t>(count));
     double hi = 0, lo = 0;
@@ -361,13 +345,12 @@ void AcDbMline::elementLines(std::vector<AcArray<AcGePoint3d>>& lines) const
             miter = (c > 1e-9) ? m / c : l1;
         }
         for (int e = 0; e < count; ++e)
-            lines[static_cast<size_t>(e)].append(m_vertices[i] +
-                                                 miter * ((offsets[static_cast<size_t>(e)] + shift) * m_scale));
+            lines[static_cast<size_t>(e)].append(
+                m_vertices[i] + miter * ((offsets[static_cast<size_t>(e)] + shift) * m_scale));
     }
 }
 
-Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const
-{
+Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const {
     if (m_vertices.isEmpty())
         return Acad::eNullExtents;
     std::vector<AcArray<AcGePoint3d>> lines;
@@ -380,8 +363,7 @@ Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& xform)
-{
+Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& xform) {
     ACDB_ASSERT_WRITE();
     if (!xform.isUniScaledOrtho())
         return Acad::eCannotScaleNonUniformly;
@@ -392,8 +374,7 @@ Acad::ErrorStatus AcDbMline::transformBy(const AcGeMatrix3d& xform)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
-{
+Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const {
     std::vector<AcArray<AcGePoint3d>> lines;
     elementLines(lines);
     const int n = m_vertices.length();
@@ -431,8 +412,10 @@ Acad::ErrorStatus AcDbMline::explode(AcDbVoidPtrArray& entitySet) const
     const struct {
         bool suppressed, square, round, inner;
         int vertex;
-    } ends[2] = {{m_noStartCaps, m_style.startSquareCap(), m_style.startRoundCap(), m_style.startInnerArcs(), 0},
-                 {m_noEndCaps, m_style.endSquareCap(), m_style.endRoundCap(), m_style.endInnerArcs(), n - 1}};
+    } ends[2] = {{m_noStartCaps, m_style.startSquareCap(), m_style.startRoundCap(),
+                  m_style.startInnerArcs(), 0},
+                 {m_noEndCaps, m_style.endSquareCap(), m_style.endRoundCap(),
+                  m_style.endInnerArcs(), n - 1}};
     for (const auto& end : ends) {
         if (end.suppressed)
             continue;

@@ -19,8 +19,7 @@ namespace {
 
 template <class RECORD>
 Acad::ErrorStatus getRecordAs(const AcDbSymbolTable* pTable, const ACHAR* name, RECORD*& pRec,
-                              AcDb::OpenMode mode, bool openErased)
-{
+                              AcDb::OpenMode mode, bool openErased) {
     pRec = nullptr;
     AcDbObjectId id;
     Acad::ErrorStatus es = pTable->getAt(name, id, openErased);
@@ -36,20 +35,17 @@ Acad::ErrorStatus getRecordAs(const AcDbSymbolTable* pTable, const ACHAR* name, 
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() {}
 AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {}
 
-Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& pName) const
-{
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& pName) const {
     pName = nullptr;
     return acutNewString(m_name.c_str(), pName) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
 }
 
-Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const
-{
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const {
     pName = m_name.c_str();
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
-{
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
     ACDB_ASSERT_WRITE();
     std::wstring name = pName ? pName : L"";
     if (!acdbIsValidSymbolName(name, allowsStarName()))
@@ -69,14 +65,13 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
 AcDbBlockTableRecord::AcDbBlockTableRecord() {}
 AcDbBlockTableRecord::~AcDbBlockTableRecord() {}
 
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity)
-{
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity) {
     AcDbObjectId id;
     return appendAcDbEntity(id, pEntity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId, AcDbEntity* pEntity)
-{
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId,
+                                                         AcDbEntity* pEntity) {
     pOutputId = AcDbObjectId::kNull;
     if (pEntity == nullptr)
         return Acad::eNullEntityPointer;
@@ -86,101 +81,93 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
         return Acad::eNoDatabase;
     if (pEntity->database() != nullptr || AcDbObjectAccess::pendingOwner(pEntity) != nullptr)
         return Acad::eAlreadyInDb;
-    Acad::ErrorStatus es = AcDbObjectAccess::addToDatabase(database(), pEntity, objectId(), pOutputId);
+    Acad::ErrorStatus es =
+        AcDbObjectAccess::addToDatabase(database(), pEntity, objectId(), pOutputId);
     if (es != Acad::eOk)
         return es;
     m_entities.append(pOutputId);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning,
-                                                    bool skipDeleted) const
-{
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator,
+                                                    bool atBeginning, bool skipDeleted) const {
     pIterator = new AcDbBlockTableRecordIterator(this, m_entities);
     pIterator->start(atBeginning, skipDeleted);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& pt)
-{
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& pt) {
     ACDB_ASSERT_WRITE();
     m_origin = pt;
     return Acad::eOk;
 }
 
-bool AcDbBlockTableRecord::isLayout() const
-{
+bool AcDbBlockTableRecord::isLayout() const {
     const ACHAR* n = nullptr;
     getName(n);
     return acdbSymbolNamesEqual(n, ACDB_MODEL_SPACE) || acdbSymbolNamesEqual(n, ACDB_PAPER_SPACE);
 }
 
-bool AcDbBlockTableRecord::isAnonymous() const
-{
+bool AcDbBlockTableRecord::isAnonymous() const {
     const ACHAR* n = nullptr;
     getName(n);
     return n[0] == L'*' && !isLayout();
 }
 
 AcDbLayerTableRecord::AcDbLayerTableRecord()
-    : m_lineWeight(AcDb::kLnWtByLwDefault), m_frozen(false), m_off(false), m_locked(false), m_plottable(true)
-{
+    : m_lineWeight(AcDb::kLnWtByLwDefault),
+      m_frozen(false),
+      m_off(false),
+      m_locked(false),
+      m_plottable(true) {
     m_color.setColorIndex(7);
 }
 
 AcDbLayerTableRecord::~AcDbLayerTableRecord() {}
 
-void AcDbLayerTableRecord::setIsFrozen(bool frozen)
-{
+void AcDbLayerTableRecord::setIsFrozen(bool frozen) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_frozen = frozen;
 }
 
-void AcDbLayerTableRecord::setIsOff(bool off)
-{
+void AcDbLayerTableRecord::setIsOff(bool off) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_off = off;
 }
 
-void AcDbLayerTableRecord::setIsLocked(bool locked)
-{
+void AcDbLayerTableRecord::setIsLocked(bool locked) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_locked = locked;
 }
 
-Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plot)
-{
+Acad::ErrorStatus AcDbLayerTableRecord::setIsPlottable(bool plot) {
     ACDB_ASSERT_WRITE();
     m_plottable = plot;
     return Acad::eOk;
 }
 
-void AcDbLayerTableRecord::setColor(const AcCmColor& color)
-{
+void AcDbLayerTableRecord::setColor(const AcCmColor& color) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_color = color;
 }
 
-void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id)
-{
+void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
     assertWriteEnabled();
     if (isWriteEnabled())
         m_linetypeId = id;
 }
 
-Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight)
-{
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
     ACDB_ASSERT_WRITE();
     m_lineWeight = weight;
     return Acad::eOk;
 }
 
-void AcDbLayerTableRecord::subAddedToDatabase(AcDbDatabase* pDb)
-{
+void AcDbLayerTableRecord::subAddedToDatabase(AcDbDatabase* pDb) {
     if (m_linetypeId.isNull())
         m_linetypeId = pDb->continuousLinetype();
 }
@@ -188,14 +175,12 @@ void AcDbLayerTableRecord::subAddedToDatabase(AcDbDatabase* pDb)
 AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() : m_patternLength(0.0) {}
 AcDbLinetypeTableRecord::~AcDbLinetypeTableRecord() {}
 
-Acad::ErrorStatus AcDbLinetypeTableRecord::comments(ACHAR*& pString) const
-{
+Acad::ErrorStatus AcDbLinetypeTableRecord::comments(ACHAR*& pString) const {
     pString = nullptr;
     return acutNewString(m_comments.c_str(), pString) == RTNORM ? Acad::eOk : Acad::eOutOfMemory;
 }
 
-Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* pString)
-{
+Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* pString) {
     ACDB_ASSERT_WRITE();
     m_comments = pString ? pString : L"";
     return Acad::eOk;
@@ -208,8 +193,7 @@ AcDbSymbolTable::~AcDbSymbolTable() {}
 
 namespace {
 
-std::wstring upperName(const std::wstring& name)
-{
+std::wstring upperName(const std::wstring& name) {
     std::wstring u = name;
     for (wchar_t& c : u)
         c = static_cast<wchar_t>(std::towupper(c));
@@ -221,8 +205,7 @@ std::wstring upperName(const std::wstring& name)
 // Records only ever join the end of the list, so the index takes in the new
 // ones; a rename starts it afresh. Look-ups and additions are amortised
 // constant time, and a name the index does not know is in no record.
-void AcDbSymbolTable::rebuildIndex() const
-{
+void AcDbSymbolTable::rebuildIndex() const {
     if (m_indexedCount < 0 || m_indexedCount > m_records.length()) {
         m_index.clear();
         m_indexedCount = 0;
@@ -235,8 +218,8 @@ void AcDbSymbolTable::rebuildIndex() const
     m_indexedCount = m_records.length();
 }
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId, bool getErased) const
-{
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId,
+                                         bool getErased) const {
     recordId = AcDbObjectId::kNull;
     if (entryName == nullptr)
         return Acad::eInvalidInput;
@@ -266,38 +249,33 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& r
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbSymbolTableRecord*& pRec,
-                                         AcDb::OpenMode openMode, bool openErasedRec) const
-{
+                                         AcDb::OpenMode openMode, bool openErasedRec) const {
     return getRecordAs(this, entryName, pRec, openMode, openErasedRec);
 }
 
-bool AcDbSymbolTable::has(const ACHAR* name) const
-{
+bool AcDbSymbolTable::has(const ACHAR* name) const {
     AcDbObjectId id;
     return getAt(name, id, false) == Acad::eOk;
 }
 
-bool AcDbSymbolTable::has(AcDbObjectId id) const
-{
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
     AcDbObject* p = acdbPeekObject(id);
     return p != nullptr && !p->isErased() && m_records.contains(id);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
-{
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord) {
     AcDbObjectId id;
     return add(id, pRecord);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord)
-{
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord) {
     const bool block = pRecord != nullptr && pRecord->isKindOf(AcDbBlockTableRecord::desc());
     return AcDbObjectAccess::addRecord(this, recordId, pRecord, block);
 }
 
 Acad::ErrorStatus AcDbObjectAccess::addRecord(AcDbSymbolTable* pTable, AcDbObjectId& recordId,
-                                              AcDbSymbolTableRecord* pRecord, bool allowLeadingStar)
-{
+                                              AcDbSymbolTableRecord* pRecord,
+                                              bool allowLeadingStar) {
     recordId = AcDbObjectId::kNull;
     if (pRecord == nullptr)
         return Acad::eNullObjectPointer;
@@ -322,8 +300,7 @@ Acad::ErrorStatus AcDbObjectAccess::addRecord(AcDbSymbolTable* pTable, AcDbObjec
 // Names that the host's own files carry: a leading '*' marks the host's
 // system records (layers such as *ADSK_SYSTEM_LIGHTS) in every table.
 Acad::ErrorStatus acdbHostAddFiledRecord(AcDbSymbolTable* pTable, AcDbSymbolTableRecord* pRecord,
-                                         const ACHAR* name, AcDbObjectId& recordId)
-{
+                                         const ACHAR* name, AcDbObjectId& recordId) {
     recordId = AcDbObjectId::kNull;
     if (pTable == nullptr || pRecord == nullptr || name == nullptr)
         return Acad::eNullObjectPointer;
@@ -335,40 +312,37 @@ Acad::ErrorStatus acdbHostAddFiledRecord(AcDbSymbolTable* pTable, AcDbSymbolTabl
     return AcDbObjectAccess::addRecord(pTable, recordId, pRecord, true);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,
-                                               bool skipDeleted) const
-{
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator,
+                                               bool atBeginning, bool skipDeleted) const {
     pIterator = new AcDbSymbolTableIterator(m_records);
     pIterator->start(atBeginning, skipDeleted);
     return Acad::eOk;
 }
 
-#define TYPED_TABLE(TABLE, RECORD, ITERATOR)                                                                 \
-    TABLE::TABLE() {}                                                                                        \
-    TABLE::~TABLE() {}                                                                                       \
-    const AcRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                   \
-    Acad::ErrorStatus TABLE::getAt(const ACHAR* entryName, RECORD*& pRec, AcDb::OpenMode openMode,          \
-                                   bool openErasedRec) const                                                 \
-    {                                                                                                        \
-        return getRecordAs(this, entryName, pRec, openMode, openErasedRec);                                  \
-    }                                                                                                        \
-    Acad::ErrorStatus TABLE::add(RECORD* pRecord) { return AcDbSymbolTable::add(pRecord); }                 \
-    Acad::ErrorStatus TABLE::add(AcDbObjectId& recordId, RECORD* pRecord)                                    \
-    {                                                                                                        \
-        return AcDbSymbolTable::add(recordId, pRecord);                                                      \
-    }                                                                                                        \
-    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) const     \
-    {                                                                                                        \
-        pIterator = new ITERATOR(AcDbObjectAccess::records(this));                                           \
-        pIterator->start(atBeginning, skipDeleted);                                                          \
-        return Acad::eOk;                                                                                    \
-    }                                                                                                        \
-    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode openMode, bool openErasedRec) const \
-    {                                                                                                        \
-        pRecord = nullptr;                                                                                   \
-        if (done())                                                                                          \
-            return Acad::eInvalidIndex;                                                                      \
-        return acdbOpenObject(pRecord, m_records[m_pos], openMode, openErasedRec);                             \
+#define TYPED_TABLE(TABLE, RECORD, ITERATOR)                                                       \
+    TABLE::TABLE() {}                                                                              \
+    TABLE::~TABLE() {}                                                                             \
+    const AcRxClass* TABLE::recordClass() const { return RECORD::desc(); }                         \
+    Acad::ErrorStatus TABLE::getAt(const ACHAR* entryName, RECORD*& pRec, AcDb::OpenMode openMode, \
+                                   bool openErasedRec) const {                                     \
+        return getRecordAs(this, entryName, pRec, openMode, openErasedRec);                        \
+    }                                                                                              \
+    Acad::ErrorStatus TABLE::add(RECORD* pRecord) { return AcDbSymbolTable::add(pRecord); }        \
+    Acad::ErrorStatus TABLE::add(AcDbObjectId& recordId, RECORD* pRecord) {                        \
+        return AcDbSymbolTable::add(recordId, pRecord);                                            \
+    }                                                                                              \
+    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) \
+        const {                                                                                    \
+        pIterator = new ITERATOR(AcDbObjectAccess::records(this));                                 \
+        pIterator->start(atBeginning, skipDeleted);                                                \
+        return Acad::eOk;                                                                          \
+    }                                                                                              \
+    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode openMode,               \
+                                          bool openErasedRec) const {                              \
+        pRecord = nullptr;                                                                         \
+        if (done())                                                                                \
+            return Acad::eInvalidIndex;                                                            \
+        return acdbOpenObject(pRecord, m_records[m_pos], openMode, openErasedRec);                 \
     }
 
 TYPED_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
@@ -381,8 +355,7 @@ namespace {
 
 // Both iterators keep a position in a list of ids; deleted ids are passed
 // over where the caller asks.
-bool isSkipped(const AcDbObjectIdArray& ids, int i, bool skipDeleted)
-{
+bool isSkipped(const AcDbObjectIdArray& ids, int i, bool skipDeleted) {
     if (!skipDeleted)
         return false;
     AcDbObject* p = acdbPeekObject(ids[i]);
@@ -391,8 +364,7 @@ bool isSkipped(const AcDbObjectIdArray& ids, int i, bool skipDeleted)
 
 bool isDone(const AcDbObjectIdArray& ids, int pos) { return pos < 0 || pos >= ids.length(); }
 
-void startAt(const AcDbObjectIdArray& ids, int& pos, bool atBeginning, bool skipDeleted)
-{
+void startAt(const AcDbObjectIdArray& ids, int& pos, bool atBeginning, bool skipDeleted) {
     if (atBeginning) {
         pos = 0;
         while (pos < ids.length() && isSkipped(ids, pos, skipDeleted))
@@ -404,15 +376,13 @@ void startAt(const AcDbObjectIdArray& ids, int& pos, bool atBeginning, bool skip
     }
 }
 
-void stepOn(const AcDbObjectIdArray& ids, int& pos, bool forward, bool skipDeleted)
-{
+void stepOn(const AcDbObjectIdArray& ids, int& pos, bool forward, bool skipDeleted) {
     do {
         pos += forward ? 1 : -1;
     } while (!isDone(ids, pos) && isSkipped(ids, pos, skipDeleted));
 }
 
-Acad::ErrorStatus seekTo(const AcDbObjectIdArray& ids, int& pos, AcDbObjectId id)
-{
+Acad::ErrorStatus seekTo(const AcDbObjectIdArray& ids, int& pos, AcDbObjectId id) {
     int i = -1;
     if (!ids.find(id, i))
         return Acad::eKeyNotFound;
@@ -422,70 +392,74 @@ Acad::ErrorStatus seekTo(const AcDbObjectIdArray& ids, int& pos, AcDbObjectId id
 
 }  // namespace
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records) : m_records(records), m_pos(0) {}
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbObjectIdArray& records)
+    : m_records(records), m_pos(0) {}
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
-{
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
     startAt(m_records, m_pos, atBeginning, skipDeleted);
 }
 
 bool AcDbSymbolTableIterator::done() const { return isDone(m_records, m_pos); }
 
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) { stepOn(m_records, m_pos, forward, skipDeleted); }
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+    stepOn(m_records, m_pos, forward, skipDeleted);
+}
 
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
-{
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
     if (done())
         return Acad::eInvalidIndex;
     id = m_records[m_pos];
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode openMode,
-                                                     bool openErasedRec) const
-{
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRecord,
+                                                     AcDb::OpenMode openMode,
+                                                     bool openErasedRec) const {
     pRecord = nullptr;
     if (done())
         return Acad::eInvalidIndex;
     return acdbOpenObject(pRecord, m_records[m_pos], openMode, openErasedRec);
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) { return seekTo(m_records, m_pos, id); }
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
+    return seekTo(m_records, m_pos, id);
+}
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* pRecord,
                                                            const AcDbObjectIdArray& ids)
     : mpRecord(pRecord), m_ids(ids), m_pos(0) {}
 
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
-{
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
     startAt(m_ids, m_pos, atBeginning, skipDeleted);
 }
 
 bool AcDbBlockTableRecordIterator::done() const { return isDone(m_ids, m_pos); }
 
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) { stepOn(m_ids, m_pos, forward, skipDeleted); }
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+    stepOn(m_ids, m_pos, forward, skipDeleted);
+}
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const
-{
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
     if (done())
         return Acad::eInvalidIndex;
     entityId = m_ids[m_pos];
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, AcDb::OpenMode openMode,
-                                                          bool openErasedEntity) const
-{
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity,
+                                                          AcDb::OpenMode openMode,
+                                                          bool openErasedEntity) const {
     pEntity = nullptr;
     if (done())
         return Acad::eInvalidIndex;
     return acdbOpenAcDbEntity(pEntity, m_ids[m_pos], openMode, openErasedEntity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) { return seekTo(m_ids, m_pos, id); }
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
+    return seekTo(m_ids, m_pos, id);
+}
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity)
-{
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity) {
     if (pEntity == nullptr)
         return Acad::eNullEntityPointer;
     return seek(pEntity->objectId());

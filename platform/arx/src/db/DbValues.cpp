@@ -6,8 +6,7 @@
 #include "dbhandle.h"
 #include "dbsubeid.h"
 
-AcDbHandle::AcDbHandle(const ACHAR* hexStr) : m_value(0)
-{
+AcDbHandle::AcDbHandle(const ACHAR* hexStr) : m_value(0) {
     if (hexStr == nullptr)
         return;
     for (const ACHAR* p = hexStr; *p; ++p) {
@@ -25,8 +24,7 @@ AcDbHandle::AcDbHandle(const ACHAR* hexStr) : m_value(0)
     }
 }
 
-bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const
-{
+bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const {
     if (pBuf == nullptr || nBufLen == 0)
         return false;
     ACHAR tmp[17];
@@ -48,10 +46,11 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const
 
 AcDbExtents::AcDbExtents() : m_minPoint(1e20, 1e20, 1e20), m_maxPoint(-1e20, -1e20, -1e20) {}
 
-AcDbExtents::AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max) : AcDbExtents() { set(min, max); }
+AcDbExtents::AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max) : AcDbExtents() {
+    set(min, max);
+}
 
-Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& min, const AcGePoint3d& max)
-{
+Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& min, const AcGePoint3d& max) {
     if (min.x > max.x || min.y > max.y || min.z > max.z)
         return Acad::eInvalidExtents;
     m_minPoint = min;
@@ -59,8 +58,7 @@ Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& min, const AcGePoint3d& ma
     return Acad::eOk;
 }
 
-void AcDbExtents::addPoint(const AcGePoint3d& pt)
-{
+void AcDbExtents::addPoint(const AcGePoint3d& pt) {
     for (unsigned int i = 0; i < 3; ++i) {
         if (pt[i] < m_minPoint[i])
             m_minPoint[i] = pt[i];
@@ -69,22 +67,19 @@ void AcDbExtents::addPoint(const AcGePoint3d& pt)
     }
 }
 
-void AcDbExtents::addExt(const AcDbExtents& src)
-{
+void AcDbExtents::addExt(const AcDbExtents& src) {
     if (src.m_minPoint.x > src.m_maxPoint.x)
         return;  // empty
     addPoint(src.m_minPoint);
     addPoint(src.m_maxPoint);
 }
 
-void AcDbExtents::expandBy(const AcGeVector3d& vec)
-{
+void AcDbExtents::expandBy(const AcGeVector3d& vec) {
     addPoint(m_minPoint + vec);
     addPoint(m_maxPoint + vec);
 }
 
-void AcDbExtents::transformBy(const AcGeMatrix3d& mat)
-{
+void AcDbExtents::transformBy(const AcGeMatrix3d& mat) {
     if (m_minPoint.x > m_maxPoint.x)
         return;
     AcGePoint3d lo = m_minPoint, hi = m_maxPoint;

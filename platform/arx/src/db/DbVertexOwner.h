@@ -8,16 +8,14 @@
 class AcDbVertexOwner {
 public:
     AcDbVertexOwner() {}
-    ~AcDbVertexOwner()
-    {
+    ~AcDbVertexOwner() {
         for (int i = 0; i < m_items.length(); ++i)
             if (AcDbObjectAccess::stub(m_items[i]) == nullptr)
                 delete m_items[i];
     }
 
     // Copies for a clone: objects of no database, closed, owned by pNewOwner.
-    void copyFrom(const AcDbVertexOwner& src, AcDbObject* pNewOwner)
-    {
+    void copyFrom(const AcDbVertexOwner& src, AcDbObject* pNewOwner) {
         for (int i = 0; i < src.m_items.length(); ++i) {
             AcDbEntity* pCopy = AcDbEntity::cast(src.m_items[i]->clone());
             if (pCopy == nullptr)
@@ -33,8 +31,7 @@ public:
     }
 
     // The owner must be open for write; the item must be new.
-    Acad::ErrorStatus append(AcDbEntity* pOwner, AcDbEntity* pItem, AcDbObjectId& id)
-    {
+    Acad::ErrorStatus append(AcDbEntity* pOwner, AcDbEntity* pItem, AcDbObjectId& id) {
         id = AcDbObjectId::kNull;
         if (pItem->database() != nullptr || AcDbObjectAccess::pendingOwner(pItem) != nullptr)
             return Acad::eAlreadyInDb;
@@ -51,31 +48,27 @@ public:
         return Acad::eOk;
     }
 
-    AcDbObjectIterator* newIterator() const
-    {
+    AcDbObjectIterator* newIterator() const {
         AcDbObjectIterator* pIter = AcDbObjectAccess::newObjectIterator();
         AcDbObjectAccess::iteratorItems(pIter) = m_items;
         pIter->start();
         return pIter;
     }
 
-    void getOwned(AcArray<AcDbObject*>& owned) const
-    {
+    void getOwned(AcArray<AcDbObject*>& owned) const {
         for (int i = 0; i < m_items.length(); ++i)
             if (AcDbObjectAccess::stub(m_items[i]) == nullptr)
                 owned.append(m_items[i]);
     }
 
-    void setErased(bool erased)
-    {
+    void setErased(bool erased) {
         for (int i = 0; i < m_items.length(); ++i)
             AcDbObjectAccess::setErasedFlag(m_items[i], erased);
     }
 
     // The live items, for the owner's own geometry.
     template <class T>
-    void live(AcArray<const T*>& out) const
-    {
+    void live(AcArray<const T*>& out) const {
         for (int i = 0; i < m_items.length(); ++i) {
             const T* p = T::cast(m_items[i]);
             if (p && !p->isErased())
@@ -83,8 +76,7 @@ public:
         }
     }
     template <class T>
-    void liveMutable(AcArray<T*>& out)
-    {
+    void liveMutable(AcArray<T*>& out) {
         for (int i = 0; i < m_items.length(); ++i) {
             T* p = T::cast(m_items[i]);
             if (p && !p->isErased())

@@ -16,34 +16,34 @@ enum class ValueType { Text, Real, Int, Bool };
 bool TypeOfCode(int code, ValueType& type);
 
 struct Group {
-  int code = 0;
-  int line = 0;            // line of the value
-  std::string_view text;   // raw for text groups, trimmed for numbers and code 0
-  double real = 0.0;       // Real groups
-  std::int64_t integer = 0;  // Int and Bool groups
+    int code = 0;
+    int line = 0;              // line of the value
+    std::string_view text;     // raw for text groups, trimmed for numbers and code 0
+    double real = 0.0;         // Real groups
+    std::int64_t integer = 0;  // Int and Bool groups
 };
 
 class GroupReader {
- public:
-  explicit GroupReader(std::string_view text);
+public:
+    explicit GroupReader(std::string_view text);
 
-  // Reads the next pair, skipping 999 comments. False with `err` set on a bad
-  // pair, and false with atEnd() at the end of the text.
-  bool next(Group& g, Error& err);
-  bool atEnd() const { return m_atEnd; }
-  // The next call to next() returns `g` again.
-  void pushBack(const Group& g);
-  int lastLine() const { return m_line; }
+    // Reads the next pair, skipping 999 comments. False with `err` set on a bad
+    // pair, and false with atEnd() at the end of the text.
+    bool next(Group& g, Error& err);
+    bool atEnd() const { return m_atEnd; }
+    // The next call to next() returns `g` again.
+    void pushBack(const Group& g);
+    int lastLine() const { return m_line; }
 
- private:
-  bool readLine(std::string_view& line);
+private:
+    bool readLine(std::string_view& line);
 
-  std::string_view m_text;
-  std::size_t m_pos = 0;
-  int m_line = 0;
-  bool m_atEnd = false;
-  bool m_hasPushed = false;
-  Group m_pushed;
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_line = 0;
+    bool m_atEnd = false;
+    bool m_hasPushed = false;
+    Group m_pushed;
 };
 
 bool ParseInteger(std::string_view s, std::int64_t& value);

@@ -12,16 +12,16 @@ class AcDbDatabase;
 namespace dxf {
 
 struct ImportReport {
-  int modelSpace = 0;     // entities added to *Model_Space
-  int paperSpace = 0;     // entities added to *Paper_Space
-  int skipped = 0;        // entities of kinds the host does not import
-  int layersCreated = 0;
-  // One line for each solid, body or region whose ACIS data were refused
-  // (also counted in `skipped`): "3DSOLID on line 12 skipped: ...".
-  std::vector<std::wstring> acisRefused;
-  // Why the drawing was refused ("Error on line 12, group code 10: ..." or a
-  // file error); empty on success.
-  std::wstring error;
+    int modelSpace = 0;  // entities added to *Model_Space
+    int paperSpace = 0;  // entities added to *Paper_Space
+    int skipped = 0;     // entities of kinds the host does not import
+    int layersCreated = 0;
+    // One line for each solid, body or region whose ACIS data were refused
+    // (also counted in `skipped`): "3DSOLID on line 12 skipped: ...".
+    std::vector<std::wstring> acisRefused;
+    // Why the drawing was refused ("Error on line 12, group code 10: ..." or a
+    // file error); empty on success.
+    std::wstring error;
 };
 
 // Acad::eOk, eFileNotFound or eFileAccessErr for a file that cannot be read,

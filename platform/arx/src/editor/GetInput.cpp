@@ -12,13 +12,12 @@
 namespace {
 
 struct Keyword {
-    std::wstring text;     // as written in the list, without ",ABBR"
-    std::wstring global;   // the global keyword at the same place, or text
-    std::wstring abbrev;   // explicit abbreviation after ',' ("" if none)
+    std::wstring text;    // as written in the list, without ",ABBR"
+    std::wstring global;  // the global keyword at the same place, or text
+    std::wstring abbrev;  // explicit abbreviation after ',' ("" if none)
 };
 
-std::vector<std::wstring> splitBlanks(const std::wstring& text)
-{
+std::vector<std::wstring> splitBlanks(const std::wstring& text) {
     std::vector<std::wstring> words;
     std::wstring word;
     for (wchar_t c : text) {
@@ -35,8 +34,7 @@ std::vector<std::wstring> splitBlanks(const std::wstring& text)
 }
 
 // "Yes No" or "Oui Non _Yes No": local keywords, then "_" and the global ones.
-std::vector<Keyword> parseKeywords(const std::wstring& list)
-{
+std::vector<Keyword> parseKeywords(const std::wstring& list) {
     std::vector<std::wstring> words = splitBlanks(list);
     std::vector<std::wstring> local, global;
     bool inGlobal = false;
@@ -73,8 +71,7 @@ std::vector<Keyword> parseKeywords(const std::wstring& list)
 // capital ("LType": lt, lty ... ltype; "eXit": x, ex ... exit). A keyword with
 // no capitals, or only capitals, must be typed whole; "LTYPE,LT" names its
 // abbreviation after the comma.
-bool matches(const std::wstring& keyword, const std::wstring& abbrev, const std::wstring& input)
-{
+bool matches(const std::wstring& keyword, const std::wstring& abbrev, const std::wstring& input) {
     std::wstring upperKey = acHostUpper(keyword);
     std::wstring upperIn = acHostUpper(input);
     if (upperIn.empty() || upperIn.size() > upperKey.size())
@@ -96,8 +93,7 @@ bool matches(const std::wstring& keyword, const std::wstring& abbrev, const std:
     return upperIn == caps || (isPrefix && upperIn.size() > lastCap);
 }
 
-bool matchKeyword(const std::wstring& list, const std::wstring& input, std::wstring& result)
-{
+bool matchKeyword(const std::wstring& list, const std::wstring& input, std::wstring& result) {
     std::vector<Keyword> keywords = parseKeywords(list);
     // "_Word" answers with a global keyword.
     if (input.size() > 1 && input[0] == L'_') {
@@ -125,8 +121,7 @@ struct InitGet {
     std::wstring keywords;
 };
 
-InitGet takeInitGet()
-{
+InitGet takeInitGet() {
     AcHost::State& s = acHostState();
     InitGet init{s.initGetBits, s.initGetKeywords};
     s.initGetBits = 0;
@@ -143,8 +138,7 @@ enum class Verdict { Take, Other, Refused };
 // Reads answers until `judge` takes one, a keyword matches, Enter is allowed,
 // or the user cancels; anything else shows `invalidText` and asks again.
 template <typename Judge>
-Got getLoop(const ACHAR* prompt, const InitGet& init, Judge judge, const wchar_t* invalidText)
-{
+Got getLoop(const ACHAR* prompt, const InitGet& init, Judge judge, const wchar_t* invalidText) {
     AcHost& host = AcHost::instance();
     std::wstring shown = prompt != nullptr ? prompt : L"";
     for (;;) {
@@ -171,19 +165,21 @@ Got getLoop(const ACHAR* prompt, const InitGet& init, Judge judge, const wchar_t
     }
 }
 
-int statusOf(Got got)
-{
+int statusOf(Got got) {
     switch (got) {
-    case Got::Value: return RTNORM;
-    case Got::Keyword: return RTKWORD;
-    case Got::None: return RTNONE;
-    case Got::Cancel: return RTCAN;
+        case Got::Value:
+            return RTNORM;
+        case Got::Keyword:
+            return RTKWORD;
+        case Got::None:
+            return RTNONE;
+        case Got::Cancel:
+            return RTCAN;
     }
     return RTERROR;
 }
 
-bool parseReal(const std::wstring& text, double& value)
-{
+bool parseReal(const std::wstring& text, double& value) {
     if (text.empty())
         return false;
     wchar_t* end = nullptr;
@@ -192,8 +188,7 @@ bool parseReal(const std::wstring& text, double& value)
 }
 
 // "x,y" or "x,y,z"; "@dx,dy[,dz]" relative to `base` when there is one.
-bool parsePoint(const std::wstring& text, const double* base, double* point, bool& hadZ)
-{
+bool parsePoint(const std::wstring& text, const double* base, double* point, bool& hadZ) {
     std::wstring body = text;
     bool relative = !body.empty() && body[0] == L'@';
     if (relative) {
@@ -222,8 +217,7 @@ bool parsePoint(const std::wstring& text, const double* base, double* point, boo
     return true;
 }
 
-Verdict checkNumber(const InitGet& init, double value)
-{
+Verdict checkNumber(const InitGet& init, double value) {
     const wchar_t* complaint = nullptr;
     bool noZero = (init.bits & RSG_NOZERO) != 0, noNeg = (init.bits & RSG_NONEG) != 0;
     if ((noZero && value == 0.0) || (noNeg && value < 0.0))
@@ -237,39 +231,36 @@ Verdict checkNumber(const InitGet& init, double value)
 }
 
 // Copies at most what the answer needs, within the documented buffer size.
-void copyOut(ACHAR* result, const std::wstring& text, size_t capacity)
-{
+void copyOut(ACHAR* result, const std::wstring& text, size_t capacity) {
     size_t length = std::min(text.size(), capacity - 1);
     std::wmemcpy(result, text.c_str(), length);
     result[length] = L'\0';
 }
 
-const size_t kAnswerBuffer = 512;   // what ObjectARX documents for keyword answers
-const size_t kStringLimit = 132;    // the longest string acedGetString returns
+const size_t kAnswerBuffer = 512;  // what ObjectARX documents for keyword answers
+const size_t kStringLimit = 132;   // the longest string acedGetString returns
 
 }  // namespace
 
 bool acHostMatchKeyword(const std::wstring& keywordList, const std::wstring& input,
-                        std::wstring& keyword)
-{
+                        std::wstring& keyword) {
     return matchKeyword(keywordList, input, keyword);
 }
 
-int acedInitGet(int val, const ACHAR* kwl)
-{
+int acedInitGet(int val, const ACHAR* kwl) {
     AcHost::State& s = acHostState();
     s.initGetBits = val;
     s.initGetKeywords = kwl != nullptr ? kwl : L"";
     return RTNORM;
 }
 
-int acedGetKword(const ACHAR* prompt, ACHAR* result)
-{
+int acedGetKword(const ACHAR* prompt, ACHAR* result) {
     InitGet init = takeInitGet();
     if (result == nullptr)
         return RTERROR;
-    Got got = getLoop(prompt, init, [](const std::wstring&) { return Verdict::Other; },
-                      L"Invalid option keyword.\n");
+    Got got = getLoop(
+        prompt, init, [](const std::wstring&) { return Verdict::Other; },
+        L"Invalid option keyword.\n");
     if (got == Got::Keyword) {
         copyOut(result, acHostState().lastKeyword, kAnswerBuffer);
         return RTNORM;
@@ -279,16 +270,14 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result)
     return statusOf(got);
 }
 
-int acedGetInput(ACHAR* str)
-{
+int acedGetInput(ACHAR* str) {
     if (str == nullptr)
         return RTERROR;
     copyOut(str, acHostState().lastKeyword, kAnswerBuffer);
     return RTNORM;
 }
 
-int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufLen)
-{
+int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufLen) {
     takeInitGet();
     if (result == nullptr || bufLen == 0)
         return RTERROR;
@@ -306,115 +295,110 @@ int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufLen)
     return answer.size() >= bufLen ? RTINPUTTRUNCATED : RTNORM;
 }
 
-int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result)
-{
+int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result) {
     return acedGetString(cronly, prompt, result, kStringLimit + 1);
 }
 
-int acedGetReal(const ACHAR* prompt, ads_real* result)
-{
+int acedGetReal(const ACHAR* prompt, ads_real* result) {
     InitGet init = takeInitGet();
     if (result == nullptr)
         return RTERROR;
     double value = 0;
-    Got got = getLoop(prompt, init,
-                      [&](const std::wstring& text) {
-                          return parseReal(text, value) ? checkNumber(init, value) : Verdict::Other;
-                      },
-                      L"Requires numeric value.\n");
+    Got got = getLoop(
+        prompt, init,
+        [&](const std::wstring& text) {
+            return parseReal(text, value) ? checkNumber(init, value) : Verdict::Other;
+        },
+        L"Requires numeric value.\n");
     if (got == Got::Value)
         *result = value;
     return statusOf(got);
 }
 
-int acedGetInt(const ACHAR* prompt, int* result)
-{
+int acedGetInt(const ACHAR* prompt, int* result) {
     InitGet init = takeInitGet();
     if (result == nullptr)
         return RTERROR;
     long value = 0;
-    Got got = getLoop(prompt, init,
-                      [&](const std::wstring& text) {
-                          wchar_t* end = nullptr;
-                          value = std::wcstol(text.c_str(), &end, 10);
-                          if (text.empty() || end == nullptr || *end != L'\0')
-                              return Verdict::Other;
-                          if (value < -32768 || value > 32767) {
-                              AcHost::instance().print(
-                                  L"Requires an integer between -32768 and 32767.\n");
-                              return Verdict::Refused;
-                          }
-                          return checkNumber(init, static_cast<double>(value));
-                      },
-                      L"Requires an integer value.\n");
+    Got got = getLoop(
+        prompt, init,
+        [&](const std::wstring& text) {
+            wchar_t* end = nullptr;
+            value = std::wcstol(text.c_str(), &end, 10);
+            if (text.empty() || end == nullptr || *end != L'\0')
+                return Verdict::Other;
+            if (value < -32768 || value > 32767) {
+                AcHost::instance().print(L"Requires an integer between -32768 and 32767.\n");
+                return Verdict::Refused;
+            }
+            return checkNumber(init, static_cast<double>(value));
+        },
+        L"Requires an integer value.\n");
     if (got == Got::Value)
         *result = static_cast<int>(value);
     return statusOf(got);
 }
 
-int acedGetPoint(const ads_point pt, const ACHAR* prompt, ads_point result)
-{
+int acedGetPoint(const ads_point pt, const ACHAR* prompt, ads_point result) {
     InitGet init = takeInitGet();
     if (result == nullptr)
         return RTERROR;
     double point[3];
-    Got got = getLoop(prompt, init,
-                      [&](const std::wstring& text) {
-                          bool hadZ = false;
-                          return parsePoint(text, pt, point, hadZ) ? Verdict::Take : Verdict::Other;
-                      },
-                      init.keywords.empty() ? L"Invalid point.\n"
-                                            : L"Point or option keyword required.\n");
+    Got got = getLoop(
+        prompt, init,
+        [&](const std::wstring& text) {
+            bool hadZ = false;
+            return parsePoint(text, pt, point, hadZ) ? Verdict::Take : Verdict::Other;
+        },
+        init.keywords.empty() ? L"Invalid point.\n" : L"Point or option keyword required.\n");
     if (got == Got::Value)
         std::memcpy(result, point, sizeof point);
     return statusOf(got);
 }
 
-int acedGetCorner(const ads_point pt, const ACHAR* prompt, ads_point result)
-{
+int acedGetCorner(const ads_point pt, const ACHAR* prompt, ads_point result) {
     return acedGetPoint(pt, prompt, result);
 }
 
 // A distance typed as a number, or as a point whose distance from the base
 // point (asked for when there is none) is taken.
-int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result)
-{
+int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result) {
     InitGet init = takeInitGet();
     if (result == nullptr)
         return RTERROR;
     double value = 0;
     bool cancelled = false;
-    Got got = getLoop(prompt, init,
-                      [&](const std::wstring& text) {
-                          if (parseReal(text, value))
-                              return checkNumber(init, value);
-                          double first[3];
-                          bool hadZ = false;
-                          if (!parsePoint(text, pt, first, hadZ))
-                              return Verdict::Other;
-                          double second[3];
-                          if (pt != nullptr) {
-                              std::memcpy(second, pt, sizeof second);
-                          } else {
-                              std::wstring answer;
-                              for (;;) {
-                                  AcHost::Answer a = AcHost::instance().readAnswer(
-                                      L"Specify second point: ", answer);
-                                  if (a == AcHost::Answer::Cancel) {
-                                      cancelled = true;
-                                      return Verdict::Take;
-                                  }
-                                  if (parsePoint(answer, first, second, hadZ))
-                                      break;
-                                  AcHost::instance().print(L"Invalid point.\n");
-                              }
-                          }
-                          value = acutDistance(first, second);
-                          return checkNumber(init, value);
-                      },
-                      init.keywords.empty()
-                          ? L"Requires numeric distance or two points.\n"
-                          : L"Requires numeric distance, two points, or option keyword.\n");
+    Got got = getLoop(
+        prompt, init,
+        [&](const std::wstring& text) {
+            if (parseReal(text, value))
+                return checkNumber(init, value);
+            double first[3];
+            bool hadZ = false;
+            if (!parsePoint(text, pt, first, hadZ))
+                return Verdict::Other;
+            double second[3];
+            if (pt != nullptr) {
+                std::memcpy(second, pt, sizeof second);
+            } else {
+                std::wstring answer;
+                for (;;) {
+                    AcHost::Answer a =
+                        AcHost::instance().readAnswer(L"Specify second point: ", answer);
+                    if (a == AcHost::Answer::Cancel) {
+                        cancelled = true;
+                        return Verdict::Take;
+                    }
+                    if (parsePoint(answer, first, second, hadZ))
+                        break;
+                    AcHost::instance().print(L"Invalid point.\n");
+                }
+            }
+            value = acutDistance(first, second);
+            return checkNumber(init, value);
+        },
+        init.keywords.empty() ? L"Requires numeric distance or two points.\n"
+                              : L"Requires numeric distance, two points, or option keyword.\n");
     if (cancelled)
         return RTCAN;
     if (got == Got::Value)

@@ -13,16 +13,14 @@
 
 namespace {
 
-bool planExtents(const AcDbObjectId& id, AcDbExtents& ext)
-{
+bool planExtents(const AcDbObjectId& id, AcDbExtents& ext) {
     AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(id));
     return e != nullptr && e->getGeomExtents(ext) == Acad::eOk;
 }
 
 // Half the side of the pick box: 1% of the drawing's larger plan span
 // (as a pick box of a few pixels on a drawing zoomed to its extents).
-double pickAperture()
-{
+double pickAperture() {
     AcDbExtents all;
     for (const AcDbObjectId& id : acedSelectableEntities()) {
         AcDbExtents e;
@@ -31,19 +29,18 @@ double pickAperture()
     }
     if (all.minPoint().x > all.maxPoint().x)
         return 1e-6;
-    double span = std::max(all.maxPoint().x - all.minPoint().x, all.maxPoint().y - all.minPoint().y);
+    double span =
+        std::max(all.maxPoint().x - all.minPoint().x, all.maxPoint().y - all.minPoint().y);
     return std::max(1e-6, 0.01 * span);
 }
 
-double planDistance(const AcDbExtents& e, const AcGePoint3d& p)
-{
+double planDistance(const AcDbExtents& e, const AcGePoint3d& p) {
     double dx = std::max({e.minPoint().x - p.x, 0.0, p.x - e.maxPoint().x});
     double dy = std::max({e.minPoint().y - p.y, 0.0, p.y - e.maxPoint().y});
     return std::hypot(dx, dy);
 }
 
-double segmentDistance(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p)
-{
+double segmentDistance(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
@@ -52,8 +49,7 @@ double segmentDistance(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoi
 }
 
 // Distance in plan to a closed polygon: 0 inside.
-double polygonDistance(const AcGePoint3d* pts, int n, const AcGePoint3d& p)
-{
+double polygonDistance(const AcGePoint3d* pts, int n, const AcGePoint3d& p) {
     bool inside = false;
     double d = 1e300;
     for (int i = 0, j = n - 1; i < n; j = i++) {
@@ -67,8 +63,7 @@ double polygonDistance(const AcGePoint3d* pts, int n, const AcGePoint3d& p)
 
 // How far the entity lies from p in plan: by its own geometry where it
 // has simple geometry (faces, 2D solids, bounded curves), else by extents.
-double pickDistance(const AcDbObjectId& id, const AcGePoint3d& p)
-{
+double pickDistance(const AcDbObjectId& id, const AcGePoint3d& p) {
     AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(id));
     if (e == nullptr)
         return 1e300;
@@ -87,8 +82,8 @@ double pickDistance(const AcDbObjectId& id, const AcGePoint3d& p)
     }
     if (AcDbCurve* c = AcDbCurve::cast(e)) {
         double t0 = 0, t1 = 0;
-        if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && std::isfinite(t1) &&
-            t1 >= t0) {
+        if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk &&
+            std::isfinite(t1) && t1 >= t0) {
             const int n = 512;
             double d = 1e300;
             AcGePoint3d prev;
@@ -112,16 +107,14 @@ double pickDistance(const AcDbObjectId& id, const AcGePoint3d& p)
 
 }  // namespace
 
-std::wstring acedUpper(const std::wstring& s)
-{
+std::wstring acedUpper(const std::wstring& s) {
     std::wstring u = s;
     for (wchar_t& c : u)
         c = static_cast<wchar_t>(std::towupper(c));
     return u;
 }
 
-std::wstring acedTrim(const std::wstring& s)
-{
+std::wstring acedTrim(const std::wstring& s) {
     size_t b = s.find_first_not_of(L" \t\r\n");
     if (b == std::wstring::npos)
         return std::wstring();
@@ -131,12 +124,12 @@ std::wstring acedTrim(const std::wstring& s)
 
 namespace {
 
-bool reaches(AcDbObject* p, AcedReach reach)
-{
+bool reaches(AcDbObject* p, AcedReach reach) {
     if (reach == AcedReach::Everything)
         return true;
     AcDbEntity* e = AcDbEntity::cast(p);
-    AcDbLayerTableRecord* layer = e ? AcDbLayerTableRecord::cast(acdbPeekObject(e->layerId())) : nullptr;
+    AcDbLayerTableRecord* layer =
+        e ? AcDbLayerTableRecord::cast(acdbPeekObject(e->layerId())) : nullptr;
     if (layer == nullptr)
         return true;
     if (layer->isFrozen())
@@ -146,8 +139,7 @@ bool reaches(AcDbObject* p, AcedReach reach)
 
 }  // namespace
 
-std::vector<AcDbObjectId> acedSelectableEntities(AcedReach reach)
-{
+std::vector<AcDbObjectId> acedSelectableEntities(AcedReach reach) {
     std::vector<AcDbObjectId> ids;
     AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
     if (pDb == nullptr)
@@ -164,8 +156,7 @@ std::vector<AcDbObjectId> acedSelectableEntities(AcedReach reach)
     return ids;
 }
 
-bool acedParsePoint(const std::wstring& text, AcGePoint3d& pt)
-{
+bool acedParsePoint(const std::wstring& text, AcGePoint3d& pt) {
     double v[3] = {0.0, 0.0, 0.0};
     std::wstring rest = acedTrim(text);
     int n = 0;
@@ -191,8 +182,7 @@ bool acedParsePoint(const std::wstring& text, AcGePoint3d& pt)
     return true;
 }
 
-AcDbObjectId acedPickAt(const AcGePoint3d& pt)
-{
+AcDbObjectId acedPickAt(const AcGePoint3d& pt) {
     const double aperture = pickAperture();
     AcDbObjectId best;
     double bestDist = 0.0;
@@ -207,8 +197,8 @@ AcDbObjectId acedPickAt(const AcGePoint3d& pt)
     return best;
 }
 
-std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePoint3d& c2, bool crossing)
-{
+std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePoint3d& c2,
+                                             bool crossing) {
     const double x0 = std::min(c1.x, c2.x), x1 = std::max(c1.x, c2.x);
     const double y0 = std::min(c1.y, c2.y), y1 = std::max(c1.y, c2.y);
     std::vector<AcDbObjectId> ids;
@@ -227,8 +217,7 @@ std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePo
 
 // --- Filters --------------------------------------------------------------
 
-AcedSelFilter::AcedSelFilter(const resbuf* filter)
-{
+AcedSelFilter::AcedSelFilter(const resbuf* filter) {
     for (const resbuf* rb = filter; rb != nullptr; rb = rb->rbnext) {
         // RTDXF0 stands for group 0 where a list builder left it.
         const bool type = rb->restype == 0 || rb->restype == RTDXF0;
@@ -240,8 +229,7 @@ AcedSelFilter::AcedSelFilter(const resbuf* filter)
     }
 }
 
-bool AcedSelFilter::accepts(const AcDbObjectId& id) const
-{
+bool AcedSelFilter::accepts(const AcDbObjectId& id) const {
     AcDbEntity* e = AcDbEntity::cast(acdbPeekObject(id));
     if (e == nullptr)
         return false;

@@ -25,7 +25,8 @@ AcDbObjectId acedPickAt(const AcGePoint3d& pt);
 
 // Entities whose plan extents lie wholly inside (window) or touch
 // (crossing) the rectangle of two corners, in drawing order.
-std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePoint3d& c2, bool crossing);
+std::vector<AcDbObjectId> acedEntitiesInRect(const AcGePoint3d& c1, const AcGePoint3d& c2,
+                                             bool crossing);
 
 // A compiled selection filter. Supports group 0 (type names, wildcards,
 // comma lists) and 8 (layer names); anything else makes it invalid.

@@ -6,7 +6,8 @@
 #include "acrxhost.h"
 #include "core/HostState.h"
 
-bool acHostMatchKeyword(const std::wstring& keywordList, const std::wstring& input, std::wstring& keyword);
+bool acHostMatchKeyword(const std::wstring& keywordList, const std::wstring& input,
+                        std::wstring& keyword);
 
 namespace {
 
@@ -20,8 +21,7 @@ const wchar_t kInvalidSelection[] =
     L"Window/Last/Crossing/ALL/Add/Remove/Previous\n";
 const wchar_t kPointRequired[] = L"Point or option keyword required.\n";
 
-std::vector<AcDbObjectId> lastEntity()
-{
+std::vector<AcDbObjectId> lastEntity() {
     std::vector<AcDbObjectId> all = acedSelectableEntities();
     std::vector<AcDbObjectId> out;
     if (!all.empty())
@@ -29,8 +29,7 @@ std::vector<AcDbObjectId> lastEntity()
     return out;
 }
 
-std::vector<AcDbObjectId> livePrevious()
-{
+std::vector<AcDbObjectId> livePrevious() {
     std::vector<AcDbObjectId> out;
     std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
     const std::unordered_set<AcDbObjectId> live(all.begin(), all.end());
@@ -40,14 +39,12 @@ std::vector<AcDbObjectId> livePrevious()
     return out;
 }
 
-bool isKeyword(const std::wstring& upper, const wchar_t* abbrev, const wchar_t* full)
-{
+bool isKeyword(const std::wstring& upper, const wchar_t* abbrev, const wchar_t* full) {
     return upper == abbrev || upper == full;
 }
 
 // One corner: Normal with a point, or Cancel. Bad input asks again.
-AcHost::Answer readCorner(const wchar_t* prompt, AcGePoint3d& pt)
-{
+AcHost::Answer readCorner(const wchar_t* prompt, AcGePoint3d& pt) {
     AcHost& host = AcHost::instance();
     for (;;) {
         std::wstring answer;
@@ -65,8 +62,7 @@ public:
     explicit Selection(const AcedSelFilter& filter) : m_filter(filter) {}
 
     // Adds or removes the candidates and reports as the host does.
-    void apply(const std::vector<AcDbObjectId>& candidates, bool removing)
-    {
+    void apply(const std::vector<AcDbObjectId>& candidates, bool removing) {
         AcHost& host = AcHost::instance();
         int found = 0, filtered = 0, duplicates = 0, removed = 0;
         if (!removing)
@@ -87,9 +83,10 @@ public:
             }
         }
         if (removed > 0)
-            m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(),
-                                      [this](const AcDbObjectId& id) { return m_members.count(id) == 0; }),
-                       m_ids.end());
+            m_ids.erase(
+                std::remove_if(m_ids.begin(), m_ids.end(),
+                               [this](const AcDbObjectId& id) { return m_members.count(id) == 0; }),
+                m_ids.end());
         std::wstring line = std::to_wstring(found) + L" found";
         if (removing)
             line += L", " + std::to_wstring(removed) + L" removed";
@@ -104,16 +101,14 @@ public:
     }
 
     // Without prompting: the filtered candidates in order.
-    void take(const std::vector<AcDbObjectId>& candidates)
-    {
+    void take(const std::vector<AcDbObjectId>& candidates) {
         m_members.reserve(m_members.size() + candidates.size());
         for (const AcDbObjectId& id : candidates)
             if (m_filter.accepts(id) && m_members.insert(id).second)
                 m_ids.push_back(id);
     }
 
-    int finish(ads_name ss)
-    {
+    int finish(ads_name ss) {
         if (m_ids.empty())
             return RTERROR;
         if (!acedNewSelectionSet(m_ids, ss))
@@ -124,13 +119,14 @@ public:
 
 private:
     const AcedSelFilter& m_filter;
-    std::vector<AcDbObjectId> m_ids;       // in the order they were picked
-    std::unordered_set<AcDbObjectId> m_members;  // the same ids, for lookups that "ALL" makes by the thousand
+    std::vector<AcDbObjectId> m_ids;  // in the order they were picked
+    std::unordered_set<AcDbObjectId>
+        m_members;  // the same ids, for lookups that "ALL" makes by the thousand
     int m_answers = 0;
 };
 
-int interactive(const wchar_t* selectPrompt, const wchar_t* removePrompt, Selection& sel, ads_name ss)
-{
+int interactive(const wchar_t* selectPrompt, const wchar_t* removePrompt, Selection& sel,
+                ads_name ss) {
     AcHost& host = AcHost::instance();
     bool removing = false;
     for (;;) {
@@ -170,8 +166,7 @@ int interactive(const wchar_t* selectPrompt, const wchar_t* removePrompt, Select
     }
 }
 
-bool readPoint(const void* p, AcGePoint3d& pt)
-{
+bool readPoint(const void* p, AcGePoint3d& pt) {
     if (p == nullptr)
         return false;
     const ads_real* v = static_cast<const ads_real*>(p);
@@ -181,8 +176,8 @@ bool readPoint(const void* p, AcGePoint3d& pt)
 
 }  // namespace
 
-int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss)
-{
+int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct resbuf* filter,
+              ads_name ss) {
     if (ss == nullptr)
         return RTERROR;
     AcedSelFilter compiled(filter);
@@ -216,8 +211,7 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct r
     return sel.finish(ss);
 }
 
-int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres)
-{
+int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres) {
     AcHost& host = AcHost::instance();
     // acedInitGet's keywords apply to this pick, and only to it.
     AcHost::State& state = acHostState();
@@ -253,16 +247,15 @@ int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres)
     return RTNORM;
 }
 
-int acdbEntLast(ads_name result)
-{
+int acdbEntLast(ads_name result) {
     std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
     if (all.empty() || result == nullptr)
         return RTERROR;
-    return acdbGetAdsName(*reinterpret_cast<ads_name*>(result), all.back()) == Acad::eOk ? RTNORM : RTERROR;
+    return acdbGetAdsName(*reinterpret_cast<ads_name*>(result), all.back()) == Acad::eOk ? RTNORM
+                                                                                         : RTERROR;
 }
 
-int acdbEntNext(const ads_name ent, ads_name result)
-{
+int acdbEntNext(const ads_name ent, ads_name result) {
     std::vector<AcDbObjectId> all = acedSelectableEntities(AcedReach::Everything);
     if (result == nullptr)
         return RTERROR;
@@ -278,5 +271,6 @@ int acdbEntNext(const ads_name ent, ads_name result)
     }
     if (next >= all.size())
         return RTERROR;
-    return acdbGetAdsName(*reinterpret_cast<ads_name*>(result), all[next]) == Acad::eOk ? RTNORM : RTERROR;
+    return acdbGetAdsName(*reinterpret_cast<ads_name*>(result), all[next]) == Acad::eOk ? RTNORM
+                                                                                        : RTERROR;
 }

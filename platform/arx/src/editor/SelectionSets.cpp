@@ -18,16 +18,14 @@ struct Store {
     std::vector<AcDbObjectId> previous;
 };
 
-Store& store()
-{
+Store& store() {
     static Store s_store;
     return s_store;
 }
 
 }  // namespace
 
-bool acedNewSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss)
-{
+bool acedNewSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss) {
     Store& s = store();
     if (s.sets.size() >= kMaxSelectionSets)
         return false;
@@ -38,8 +36,7 @@ bool acedNewSelectionSet(const std::vector<AcDbObjectId>& ids, ads_name ss)
     return true;
 }
 
-std::vector<AcDbObjectId>* acedFindSelectionSet(const ads_name ss)
-{
+std::vector<AcDbObjectId>* acedFindSelectionSet(const ads_name ss) {
     if (ss == nullptr || ss[0] != kSetTag)
         return nullptr;
     auto it = store().sets.find(ss[1]);
@@ -49,16 +46,14 @@ std::vector<AcDbObjectId>* acedFindSelectionSet(const ads_name ss)
 const std::vector<AcDbObjectId>& acedPreviousSelection() { return store().previous; }
 void acedSetPreviousSelection(const std::vector<AcDbObjectId>& ids) { store().previous = ids; }
 
-void acedHostResetSelection()
-{
+void acedHostResetSelection() {
     store().sets.clear();
     store().previous.clear();
 }
 
 int acedHostOpenSelectionSetCount() { return static_cast<int>(store().sets.size()); }
 
-std::vector<std::wstring> acedHostOpenSelectionSetReport()
-{
+std::vector<std::wstring> acedHostOpenSelectionSetReport() {
     std::vector<std::wstring> lines;
     for (const auto& entry : store().sets)
         lines.push_back(L"selection set " + std::to_wstring(entry.first) + L" (" +
@@ -66,16 +61,14 @@ std::vector<std::wstring> acedHostOpenSelectionSetReport()
     return lines;
 }
 
-int acedSSFree(const ads_name sname)
-{
+int acedSSFree(const ads_name sname) {
     if (acedFindSelectionSet(sname) == nullptr)
         return RTERROR;
     store().sets.erase(sname[1]);
     return RTNORM;
 }
 
-int acedSSLength(const ads_name sname, Adesk::Int32* len)
-{
+int acedSSLength(const ads_name sname, Adesk::Int32* len) {
     std::vector<AcDbObjectId>* set = acedFindSelectionSet(sname);
     if (set == nullptr || len == nullptr)
         return RTERROR;
@@ -83,18 +76,17 @@ int acedSSLength(const ads_name sname, Adesk::Int32* len)
     return RTNORM;
 }
 
-int acedSSName(const ads_name ss, Adesk::Int32 i, ads_name entres)
-{
+int acedSSName(const ads_name ss, Adesk::Int32 i, ads_name entres) {
     std::vector<AcDbObjectId>* set = acedFindSelectionSet(ss);
     if (set == nullptr || i < 0 || static_cast<size_t>(i) >= set->size() || entres == nullptr)
         return RTERROR;
-    return acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), (*set)[static_cast<size_t>(i)]) == Acad::eOk
-        ? RTNORM
-        : RTERROR;
+    return acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), (*set)[static_cast<size_t>(i)]) ==
+                   Acad::eOk
+               ? RTNORM
+               : RTERROR;
 }
 
-int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result)
-{
+int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result) {
     if (result == nullptr)
         return RTERROR;
     AcDbObjectId id;
@@ -121,8 +113,7 @@ int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result)
     return RTNORM;
 }
 
-int acedSSDel(const ads_name ename, const ads_name ss)
-{
+int acedSSDel(const ads_name ename, const ads_name ss) {
     std::vector<AcDbObjectId>* set = acedFindSelectionSet(ss);
     AcDbObjectId id;
     if (set == nullptr || acdbGetObjectId(id, ename) != Acad::eOk)
@@ -135,8 +126,7 @@ int acedSSDel(const ads_name ename, const ads_name ss)
     return RTERROR;
 }
 
-int acedSSMemb(const ads_name ename, const ads_name ss)
-{
+int acedSSMemb(const ads_name ename, const ads_name ss) {
     std::vector<AcDbObjectId>* set = acedFindSelectionSet(ss);
     AcDbObjectId id;
     if (set == nullptr || acdbGetObjectId(id, ename) != Acad::eOk)

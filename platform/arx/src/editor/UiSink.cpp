@@ -19,8 +19,7 @@ const DWORD kPushButton = 0x00, kDefPushButton = 0x01, kCheckBox = 0x02, kAutoCh
             kAutoRadioButton = 0x09;
 const DWORD kStaticTypeMask = 0x1F, kEtchedHorz = 0x10;
 
-std::wstring withoutAmpersand(const std::wstring& text)
-{
+std::wstring withoutAmpersand(const std::wstring& text) {
     std::wstring out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'&') {
@@ -33,53 +32,40 @@ std::wstring withoutAmpersand(const std::wstring& text)
     return out;
 }
 
-bool isClass(const winplat::DialogControlState& c, const wchar_t* name)
-{
+bool isClass(const winplat::DialogControlState& c, const wchar_t* name) {
     return acHostUpper(c.className) == acHostUpper(name);
 }
 
-bool isButtonOfType(const winplat::DialogControlState& c, std::initializer_list<DWORD> types)
-{
+bool isButtonOfType(const winplat::DialogControlState& c, std::initializer_list<DWORD> types) {
     if (!isClass(c, L"BUTTON"))
         return false;
     DWORD type = c.style & kButtonTypeMask;
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-bool isRadio(const winplat::DialogControlState& c)
-{
+bool isRadio(const winplat::DialogControlState& c) {
     return isButtonOfType(c, {kRadioButton, kAutoRadioButton});
 }
 
-bool isCheck(const winplat::DialogControlState& c)
-{
+bool isCheck(const winplat::DialogControlState& c) {
     return isButtonOfType(c, {kCheckBox, kAutoCheckBox, k3State, kAuto3State});
 }
 
-bool isPush(const winplat::DialogControlState& c)
-{
+bool isPush(const winplat::DialogControlState& c) {
     return isButtonOfType(c, {kPushButton, kDefPushButton});
 }
 
-bool isTrackbar(const winplat::DialogControlState& c)
-{
-    return isClass(c, L"msctls_trackbar32");
-}
+bool isTrackbar(const winplat::DialogControlState& c) { return isClass(c, L"msctls_trackbar32"); }
 
-bool isEdit(const winplat::DialogControlState& c)
-{
-    return isClass(c, L"EDIT");
-}
+bool isEdit(const winplat::DialogControlState& c) { return isClass(c, L"EDIT"); }
 
-bool isLabel(const winplat::DialogControlState& c)
-{
+bool isLabel(const winplat::DialogControlState& c) {
     return isClass(c, L"STATIC") && (c.style & kStaticTypeMask) != kEtchedHorz && !c.text.empty();
 }
 
 // The static text left of a control on the same line names it.
 std::wstring labelOf(const std::vector<winplat::DialogControlState>& controls,
-                     const winplat::DialogControlState& target)
-{
+                     const winplat::DialogControlState& target) {
     const winplat::DialogControlState* best = nullptr;
     for (const auto& c : controls) {
         if (!isLabel(c) || c.x + c.cx > target.x + 2)
@@ -93,11 +79,11 @@ std::wstring labelOf(const std::vector<winplat::DialogControlState>& controls,
     return best != nullptr ? withoutAmpersand(best->text) : std::wstring();
 }
 
-std::wstring trackbarPicture(const winplat::DialogControlState& c)
-{
+std::wstring trackbarPicture(const winplat::DialogControlState& c) {
     const int width = 8;
     int span = c.rangeMax - c.rangeMin;
-    int at = span > 0 ? static_cast<int>(std::lround(double(c.pos - c.rangeMin) * width / span)) : 0;
+    int at =
+        span > 0 ? static_cast<int>(std::lround(double(c.pos - c.rangeMin) * width / span)) : 0;
     at = std::max(0, std::min(width, at));
     return L"[" + std::wstring(at, L'-') + L"|" + std::wstring(width - at, L'-') + L"] " +
            std::to_wstring(c.pos) + L" (" + std::to_wstring(c.rangeMin) + L"-" +
@@ -105,8 +91,7 @@ std::wstring trackbarPicture(const winplat::DialogControlState& c)
 }
 
 std::wstring controlPicture(const std::vector<winplat::DialogControlState>& controls,
-                            const winplat::DialogControlState& c)
-{
+                            const winplat::DialogControlState& c) {
     std::wstring text = withoutAmpersand(c.text);
     std::wstring shown;
     if (isRadio(c))
@@ -129,8 +114,7 @@ std::wstring controlPicture(const std::vector<winplat::DialogControlState>& cont
 }
 
 // The dialog laid out in rows by position, each row left to right.
-std::wstring renderDialog(winplat::DialogDriver& dialog)
-{
+std::wstring renderDialog(winplat::DialogDriver& dialog) {
     std::vector<winplat::DialogControlState> controls = dialog.Controls();
     std::vector<const winplat::DialogControlState*> order;
     for (const auto& c : controls)
@@ -169,8 +153,7 @@ struct Action {
     winplat::DialogControlState control;
 };
 
-std::vector<Action> actionsOf(winplat::DialogDriver& dialog)
-{
+std::vector<Action> actionsOf(winplat::DialogDriver& dialog) {
     std::vector<winplat::DialogControlState> controls = dialog.Controls();
     std::vector<Action> actions;
     for (const auto& c : controls) {
@@ -190,8 +173,7 @@ std::vector<Action> actionsOf(winplat::DialogDriver& dialog)
     return actions;
 }
 
-const Action* findAction(const std::vector<Action>& actions, const std::wstring& answer)
-{
+const Action* findAction(const std::vector<Action>& actions, const std::wstring& answer) {
     std::wstring wanted = acHostUpper(answer);
     for (const Action& a : actions)
         if (acHostUpper(a.name) == wanted)
@@ -217,8 +199,7 @@ public:
 };
 
 int HostUiSink::ShowMessageBox(HWND, const std::wstring& text, const std::wstring& caption,
-                               UINT type)
-{
+                               UINT type) {
     AcHost& host = AcHost::instance();
     host.logUi(AcHost::UiKind::Message, caption, text);
     host.print(L"\n** " + caption + L" **\n" + text + L"\n");
@@ -229,12 +210,23 @@ int HostUiSink::ShowMessageBox(HWND, const std::wstring& text, const std::wstrin
     };
     std::vector<Button> buttons;
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{L"OK", IDOK}, {L"Cancel", IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE: buttons = {{L"Abort", IDABORT}, {L"Retry", IDRETRY}, {L"Ignore", IDIGNORE}}; break;
-    case MB_YESNOCANCEL: buttons = {{L"Yes", IDYES}, {L"No", IDNO}, {L"Cancel", IDCANCEL}}; break;
-    case MB_YESNO: buttons = {{L"Yes", IDYES}, {L"No", IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{L"Retry", IDRETRY}, {L"Cancel", IDCANCEL}}; break;
-    default: return IDOK;
+        case MB_OKCANCEL:
+            buttons = {{L"OK", IDOK}, {L"Cancel", IDCANCEL}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{L"Abort", IDABORT}, {L"Retry", IDRETRY}, {L"Ignore", IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{L"Yes", IDYES}, {L"No", IDNO}, {L"Cancel", IDCANCEL}};
+            break;
+        case MB_YESNO:
+            buttons = {{L"Yes", IDYES}, {L"No", IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{L"Retry", IDRETRY}, {L"Cancel", IDCANCEL}};
+            break;
+        default:
+            return IDOK;
     }
     size_t defaultIndex = (type & 0x00000F00L) >> 8;  // MB_DEFBUTTON1..3
     if (defaultIndex >= buttons.size())
@@ -269,16 +261,13 @@ int HostUiSink::ShowMessageBox(HWND, const std::wstring& text, const std::wstrin
     }
 }
 
-void HostUiSink::RunModalDialog(winplat::DialogDriver& dialog)
-{
+void HostUiSink::RunModalDialog(winplat::DialogDriver& dialog) {
     AcHost& host = AcHost::instance();
     std::wstring picture = renderDialog(dialog);
     host.logUi(AcHost::UiKind::Dialog, dialog.Caption(), picture);
     host.print(L"\n" + picture);
 
-    auto cancel = [&dialog] {
-        dialog.PressButton(IDCANCEL);
-    };
+    auto cancel = [&dialog] { dialog.PressButton(IDCANCEL); };
     while (!dialog.IsEnded()) {
         std::vector<Action> actions = actionsOf(dialog);
         std::wstring list, defaultName;
@@ -332,8 +321,9 @@ void HostUiSink::RunModalDialog(winplat::DialogDriver& dialog)
                     wchar_t* end = nullptr;
                     long pos = std::wcstol(value.c_str(), &end, 10);
                     if (end != nullptr && *end == L'\0') {
-                        dialog.SetTrackbarPos(c.id, static_cast<int>(
-                            std::max<long>(-2147483647L, std::min<long>(2147483647L, pos))));
+                        dialog.SetTrackbarPos(c.id,
+                                              static_cast<int>(std::max<long>(
+                                                  -2147483647L, std::min<long>(2147483647L, pos))));
                         break;
                     }
                     host.print(L"Requires an integer value.\n");
@@ -354,10 +344,10 @@ void HostUiSink::RunModalDialog(winplat::DialogDriver& dialog)
     }
 }
 
-bool HostUiSink::ShowFileDialog(const winplat::FileDialogRequest& request, std::wstring& chosen)
-{
+bool HostUiSink::ShowFileDialog(const winplat::FileDialogRequest& request, std::wstring& chosen) {
     AcHost& host = AcHost::instance();
-    std::wstring title = !request.title.empty() ? request.title : (request.open ? L"Open" : L"Save As");
+    std::wstring title =
+        !request.title.empty() ? request.title : (request.open ? L"Open" : L"Save As");
     host.logUi(AcHost::UiKind::FileDialog, title, request.fileName);
     std::wstring prompt = title;
     if (!request.fileName.empty())
@@ -380,15 +370,13 @@ bool HostUiSink::ShowFileDialog(const winplat::FileDialogRequest& request, std::
     }
 }
 
-void HostUiSink::NotifyShellOpen(const std::wstring& verb, const std::wstring& path)
-{
+void HostUiSink::NotifyShellOpen(const std::wstring& verb, const std::wstring& path) {
     AcHost::instance().logUi(AcHost::UiKind::ShellOpen, verb, path);
 }
 
 }  // namespace
 
-void acHostInstallUiSink()
-{
+void acHostInstallUiSink() {
     static HostUiSink sink;
     winplat::SetUiSink(&sink);
 }

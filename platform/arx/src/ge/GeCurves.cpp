@@ -6,10 +6,10 @@
 #include "gemat3d.h"
 
 AcGeLineSeg3d::AcGeLineSeg3d() : m_start(), m_end(1.0, 0.0, 0.0) {}
-AcGeLineSeg3d::AcGeLineSeg3d(const AcGePoint3d& p1, const AcGePoint3d& p2) : m_start(p1), m_end(p2) {}
+AcGeLineSeg3d::AcGeLineSeg3d(const AcGePoint3d& p1, const AcGePoint3d& p2)
+    : m_start(p1), m_end(p2) {}
 
-AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2)
-{
+AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2) {
     m_start = p1;
     m_end = p2;
     return *this;
@@ -20,8 +20,7 @@ AcGeVector3d AcGeLineSeg3d::direction() const { return (m_end - m_start).normal(
 double AcGeLineSeg3d::length() const { return m_start.distanceTo(m_end); }
 AcGePoint3d AcGeLineSeg3d::evalPoint(double t) const { return m_start + (m_end - m_start) * t; }
 
-bool AcGeLineSeg3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
-{
+bool AcGeLineSeg3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const {
     AcGeVector3d d = m_end - m_start;
     double len2 = d.lengthSqrd();
     double t = len2 > 0 ? (p - m_start).dotProduct(d) / len2 : 0.0;
@@ -29,36 +28,38 @@ bool AcGeLineSeg3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
     return evalPoint(t).isEqualTo(p, tol);
 }
 
-AcGeLineSeg3d& AcGeLineSeg3d::transformBy(const AcGeMatrix3d& xfm)
-{
+AcGeLineSeg3d& AcGeLineSeg3d::transformBy(const AcGeMatrix3d& xfm) {
     m_start.transformBy(xfm);
     m_end.transformBy(xfm);
     return *this;
 }
 
 AcGeCircArc3d::AcGeCircArc3d()
-    : m_center(), m_normal(AcGeVector3d::kZAxis), m_refVec(AcGeVector3d::kXAxis), m_radius(1.0), m_startAng(0.0),
+    : m_center(),
+      m_normal(AcGeVector3d::kZAxis),
+      m_refVec(AcGeVector3d::kXAxis),
+      m_radius(1.0),
+      m_startAng(0.0),
       m_endAng(AcGe::kTwoPi) {}
 
-AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius) : AcGeCircArc3d()
-{
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius)
+    : AcGeCircArc3d() {
     set(cent, nrm, radius);
 }
 
-AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm, const AcGeVector3d& refVec,
-                             double radius, double startAngle, double endAngle)
-    : AcGeCircArc3d()
-{
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& cent, const AcGeVector3d& nrm,
+                             const AcGeVector3d& refVec, double radius, double startAngle,
+                             double endAngle)
+    : AcGeCircArc3d() {
     set(cent, nrm, refVec, radius, startAngle, endAngle);
 }
 
-AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) : AcGeCircArc3d()
-{
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3)
+    : AcGeCircArc3d() {
     set(p1, p2, p3);
 }
 
-AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius)
-{
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& nrm, double radius) {
     m_center = cent;
     m_normal = nrm.normal();
     m_refVec = m_normal.perpVector();
@@ -68,9 +69,9 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& n
     return *this;
 }
 
-AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& nrm, const AcGeVector3d& refVec,
-                                  double radius, double startAngle, double endAngle)
-{
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& nrm,
+                                  const AcGeVector3d& refVec, double radius, double startAngle,
+                                  double endAngle) {
     m_center = cent;
     m_normal = nrm.normal();
     // Keep the reference vector in the plane of the arc.
@@ -80,15 +81,14 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& cent, const AcGeVector3d& n
     return setAngles(startAngle, endAngle);
 }
 
-AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3)
-{
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2,
+                                  const AcGePoint3d& p3) {
     AcGe::ErrorCondition err;
     return set(p1, p2, p3, err);
 }
 
-AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
-                                  AcGe::ErrorCondition& error)
-{
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2,
+                                  const AcGePoint3d& p3, AcGe::ErrorCondition& error) {
     AcGeVector3d a = p1 - p3, b = p2 - p3;
     AcGeVector3d axb = a.crossProduct(b);
     double d = 2.0 * axb.lengthSqrd();
@@ -125,8 +125,7 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2, 
     return *this;
 }
 
-AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle)
-{
+AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle) {
     m_startAng = startAngle;
     m_endAng = endAngle;
     while (m_endAng < m_startAng)
@@ -134,17 +133,17 @@ AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle)
     return *this;
 }
 
-AcGePoint3d AcGeCircArc3d::evalPoint(double param) const
-{
+AcGePoint3d AcGeCircArc3d::evalPoint(double param) const {
     AcGeVector3d y = m_normal.crossProduct(m_refVec);
     return m_center + m_refVec * (m_radius * std::cos(param)) + y * (m_radius * std::sin(param));
 }
 
-bool AcGeCircArc3d::isClosed(const AcGeTol& tol) const { return startPoint().isEqualTo(endPoint(), tol); }
+bool AcGeCircArc3d::isClosed(const AcGeTol& tol) const {
+    return startPoint().isEqualTo(endPoint(), tol);
+}
 double AcGeCircArc3d::length() const { return m_radius * (m_endAng - m_startAng); }
 
-AcGeCircArc3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& xfm)
-{
+AcGeCircArc3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& xfm) {
     AcGePoint3d s = evalPoint(m_startAng);
     m_center.transformBy(xfm);
     AcGeVector3d r = m_refVec * m_radius;

@@ -13,12 +13,13 @@
 
 using namespace arxsolids;
 
-ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent,
-                        0, 3DSOLID, ACDB)
+ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0,
+                        3DSOLID, ACDB)
 
 AcDb3dSolid::AcDb3dSolid() : m_pBody(nullptr) {}
 
-AcDb3dSolid::AcDb3dSolid(const AcDb3dSolid& src) : AcDbEntity(src), m_pBody(CopyBody(src.m_pBody)) {}
+AcDb3dSolid::AcDb3dSolid(const AcDb3dSolid& src)
+    : AcDbEntity(src), m_pBody(CopyBody(src.m_pBody)) {}
 
 AcDb3dSolid::~AcDb3dSolid() { delete m_pBody; }
 

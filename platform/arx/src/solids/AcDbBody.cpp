@@ -5,8 +5,8 @@
 
 using namespace arxsolids;
 
-ACRX_DXF_DEFINE_MEMBERS(AcDbBody, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0,
-                        BODY, ACDB)
+ACRX_DXF_DEFINE_MEMBERS(AcDbBody, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0, BODY,
+                        ACDB)
 
 AcDbBody::AcDbBody() : m_pBody(nullptr) {}
 

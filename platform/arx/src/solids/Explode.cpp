@@ -34,31 +34,28 @@ constexpr double kTwoPi = 6.28318530717958647692;
 AcGePoint3d Pt(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d Vec(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
-void Add(AcDbEntity* piece, const AcDbEntity* from, AcDbVoidPtrArray& out)
-{
+void Add(AcDbEntity* piece, const AcDbEntity* from, AcDbVoidPtrArray& out) {
     piece->setPropertiesFrom(from);
     out.append(piece);
 }
 
-bool IsPlanar(const TopoDS_Face& face)
-{
+bool IsPlanar(const TopoDS_Face& face) {
     BRepAdaptor_Surface s(face, Standard_False);
     return s.GetType() == GeomAbs_Plane;
 }
 
 // The angle of a point about the normal, from the normal's OCS x axis.
-double AngleOf(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGePoint3d& p)
-{
+double AngleOf(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGePoint3d& p) {
     return acdbOcsXAxis(normal).angleTo(p - center, normal);
 }
 
-AcDbEntity* SplineOf(const TopoDS_Edge& edge)
-{
+AcDbEntity* SplineOf(const TopoDS_Edge& edge) {
     double f = 0, l = 0;
     Handle(Geom_Curve) gc = BRep_Tool::Curve(edge, f, l);
     if (gc.IsNull())
         return nullptr;
-    Handle(Geom_BSplineCurve) bs = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(gc, f, l));
+    Handle(Geom_BSplineCurve) bs =
+        GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(gc, f, l));
     if (bs.IsNull())
         return nullptr;
     if (bs->IsPeriodic())
@@ -83,48 +80,47 @@ AcDbEntity* SplineOf(const TopoDS_Edge& edge)
 }
 
 // The host curve of one edge; null for a degenerate edge.
-AcDbEntity* CurveOf(const TopoDS_Edge& edge)
-{
+AcDbEntity* CurveOf(const TopoDS_Edge& edge) {
     if (BRep_Tool::Degenerated(edge))
         return nullptr;
     BRepAdaptor_Curve c(edge);
     const double u0 = c.FirstParameter(), u1 = c.LastParameter();
     const bool full = std::fabs(u1 - u0 - kTwoPi) < 1e-9;
     switch (c.GetType()) {
-    case GeomAbs_Line:
-        return new AcDbLine(Pt(c.Value(u0)), Pt(c.Value(u1)));
-    case GeomAbs_Circle: {
-        gp_Circ circ = c.Circle();
-        AcGePoint3d center = Pt(circ.Location());
-        AcGeVector3d normal = Vec(circ.Axis().Direction());
-        if (full)
-            return new AcDbCircle(center, normal, circ.Radius());
-        double start = AngleOf(center, normal, Pt(c.Value(u0)));
-        return new AcDbArc(center, normal, circ.Radius(), start, start + (u1 - u0));
-    }
-    case GeomAbs_Ellipse: {
-        gp_Elips e = c.Ellipse();
-        AcGeVector3d major = Vec(e.XAxis().Direction()) * e.MajorRadius();
-        auto* ellipse = new AcDbEllipse(Pt(e.Location()), Vec(e.Axis().Direction()), major,
-                                        e.MinorRadius() / e.MajorRadius());
-        if (!full) {
-            // The host measures an ellipse's ends as angles, the curve as parameters.
-            double a0 = ellipse->angleAtParam(u0), a1 = ellipse->angleAtParam(u1);
-            while (a1 <= a0)
-                a1 += kTwoPi;
-            ellipse->setStartAngle(a0);
-            ellipse->setEndAngle(a1);
+        case GeomAbs_Line:
+            return new AcDbLine(Pt(c.Value(u0)), Pt(c.Value(u1)));
+        case GeomAbs_Circle: {
+            gp_Circ circ = c.Circle();
+            AcGePoint3d center = Pt(circ.Location());
+            AcGeVector3d normal = Vec(circ.Axis().Direction());
+            if (full)
+                return new AcDbCircle(center, normal, circ.Radius());
+            double start = AngleOf(center, normal, Pt(c.Value(u0)));
+            return new AcDbArc(center, normal, circ.Radius(), start, start + (u1 - u0));
         }
-        return ellipse;
-    }
-    default:
-        return SplineOf(edge);
+        case GeomAbs_Ellipse: {
+            gp_Elips e = c.Ellipse();
+            AcGeVector3d major = Vec(e.XAxis().Direction()) * e.MajorRadius();
+            auto* ellipse = new AcDbEllipse(Pt(e.Location()), Vec(e.Axis().Direction()), major,
+                                            e.MinorRadius() / e.MajorRadius());
+            if (!full) {
+                // The host measures an ellipse's ends as angles, the curve as parameters.
+                double a0 = ellipse->angleAtParam(u0), a1 = ellipse->angleAtParam(u1);
+                while (a1 <= a0)
+                    a1 += kTwoPi;
+                ellipse->setStartAngle(a0);
+                ellipse->setEndAngle(a1);
+            }
+            return ellipse;
+        }
+        default:
+            return SplineOf(edge);
     }
 }
 
 // Every edge once, loop by loop (then any edge outside a face).
-Acad::ErrorStatus ExplodeEdges(const TopoDS_Shape& shape, const AcDbEntity* from, AcDbVoidPtrArray& out)
-{
+Acad::ErrorStatus ExplodeEdges(const TopoDS_Shape& shape, const AcDbEntity* from,
+                               AcDbVoidPtrArray& out) {
     TopTools_IndexedMapOfShape seen;
     AcDbVoidPtrArray pieces;
     auto take = [&](const TopoDS_Edge& edge) {
@@ -139,8 +135,8 @@ Acad::ErrorStatus ExplodeEdges(const TopoDS_Shape& shape, const AcDbEntity* from
     try {
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
             for (TopExp_Explorer w(f.Current(), TopAbs_WIRE); w.More(); w.Next())
-                for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), TopoDS::Face(f.Current())); e.More();
-                     e.Next())
+                for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), TopoDS::Face(f.Current()));
+                     e.More(); e.Next())
                     take(e.Current());
         for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
             take(TopoDS::Edge(e.Current()));
@@ -154,8 +150,8 @@ Acad::ErrorStatus ExplodeEdges(const TopoDS_Shape& shape, const AcDbEntity* from
 }
 
 // One piece per face: a region for a planar face, a body for any other.
-Acad::ErrorStatus ExplodeFaces(const TopoDS_Shape& shape, const AcDbEntity* from, AcDbVoidPtrArray& out)
-{
+Acad::ErrorStatus ExplodeFaces(const TopoDS_Shape& shape, const AcDbEntity* from,
+                               AcDbVoidPtrArray& out) {
     AcDbVoidPtrArray pieces;
     for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
         const TopoDS_Face& face = TopoDS::Face(f.Current());
@@ -177,8 +173,7 @@ Acad::ErrorStatus ExplodeFaces(const TopoDS_Shape& shape, const AcDbEntity* from
     return Acad::eOk;
 }
 
-int FaceCount(const TopoDS_Shape& shape)
-{
+int FaceCount(const TopoDS_Shape& shape) {
     int n = 0;
     for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
         ++n;
@@ -187,16 +182,14 @@ int FaceCount(const TopoDS_Shape& shape)
 
 }  // namespace
 
-Acad::ErrorStatus AcDb3dSolid::explode(AcDbVoidPtrArray& entitySet) const
-{
+Acad::ErrorStatus AcDb3dSolid::explode(AcDbVoidPtrArray& entitySet) const {
     assertReadEnabled();
     if (!HasShape(m_pBody))
         return Acad::eInvalidInput;
     return ExplodeFaces(m_pBody->shape, this, entitySet);
 }
 
-Acad::ErrorStatus AcDbBody::explode(AcDbVoidPtrArray& entitySet) const
-{
+Acad::ErrorStatus AcDbBody::explode(AcDbVoidPtrArray& entitySet) const {
     assertReadEnabled();
     if (!HasShape(m_pBody))
         return Acad::eInvalidInput;
@@ -206,16 +199,14 @@ Acad::ErrorStatus AcDbBody::explode(AcDbVoidPtrArray& entitySet) const
     return ExplodeEdges(m_pBody->shape, this, entitySet);
 }
 
-Acad::ErrorStatus AcDbRegion::explode(AcDbVoidPtrArray& entitySet) const
-{
+Acad::ErrorStatus AcDbRegion::explode(AcDbVoidPtrArray& entitySet) const {
     assertReadEnabled();
     if (!HasShape(m_pBody))
         return Acad::eInvalidInput;
     return ExplodeEdges(m_pBody->shape, this, entitySet);
 }
 
-Acad::ErrorStatus AcDbRegion::getArea(double& regionArea) const
-{
+Acad::ErrorStatus AcDbRegion::getArea(double& regionArea) const {
     assertReadEnabled();
     if (!HasShape(m_pBody))
         return Acad::eInvalidInput;
@@ -225,8 +216,7 @@ Acad::ErrorStatus AcDbRegion::getArea(double& regionArea) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const
-{
+Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const {
     assertReadEnabled();
     if (!HasShape(m_pBody))
         return Acad::eInvalidInput;
@@ -236,8 +226,7 @@ Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRegion::getNormal(AcGeVector3d& normal) const
-{
+Acad::ErrorStatus AcDbRegion::getNormal(AcGeVector3d& normal) const {
     assertReadEnabled();
     if (!HasShape(m_pBody))
         return Acad::eInvalidInput;

@@ -55,10 +55,12 @@ ModelStatus MakeBox(double xLen, double yLen, double zLen, TopoDS_Shape& out) {
     for (double v : {xLen, yLen, zLen})
         if (ModelStatus s = CheckSize(v); s != ModelStatus::Ok)
             return s;
-    return Build([&] {
-        return BRepPrimAPI_MakeBox(gp_Pnt(-xLen / 2, -yLen / 2, -zLen / 2), xLen, yLen, zLen)
-            .Shape();
-    }, out);
+    return Build(
+        [&] {
+            return BRepPrimAPI_MakeBox(gp_Pnt(-xLen / 2, -yLen / 2, -zLen / 2), xLen, yLen, zLen)
+                .Shape();
+        },
+        out);
 }
 
 ModelStatus MakeSphere(double radius, TopoDS_Shape& out) {
@@ -76,21 +78,23 @@ ModelStatus MakeFrustum(double height, double xRadius, double yRadius, double to
         return ModelStatus::InvalidInput;
     if (topXRadius < 0)
         return ModelStatus::ModelingFailure;
-    return Build([&] {
-        gp_Ax2 axes(gp_Pnt(0, 0, -height / 2), gp::DZ());
-        TopoDS_Shape round;
-        if (std::fabs(topXRadius - xRadius) <= kSizeTol)
-            round = BRepPrimAPI_MakeCylinder(axes, xRadius, height).Shape();
-        else
-            round = BRepPrimAPI_MakeCone(axes, xRadius, topXRadius, height).Shape();
-        if (std::fabs(yRadius - xRadius) <= kSizeTol)
-            return round;
-        // An elliptical base: squeeze the round frustum along Y.
-        gp_GTrsf squeeze;
-        squeeze.SetValue(2, 2, yRadius / xRadius);
-        BRepBuilderAPI_GTransform g(round, squeeze, true);
-        return g.Shape();
-    }, out);
+    return Build(
+        [&] {
+            gp_Ax2 axes(gp_Pnt(0, 0, -height / 2), gp::DZ());
+            TopoDS_Shape round;
+            if (std::fabs(topXRadius - xRadius) <= kSizeTol)
+                round = BRepPrimAPI_MakeCylinder(axes, xRadius, height).Shape();
+            else
+                round = BRepPrimAPI_MakeCone(axes, xRadius, topXRadius, height).Shape();
+            if (std::fabs(yRadius - xRadius) <= kSizeTol)
+                return round;
+            // An elliptical base: squeeze the round frustum along Y.
+            gp_GTrsf squeeze;
+            squeeze.SetValue(2, 2, yRadius / xRadius);
+            BRepBuilderAPI_GTransform g(round, squeeze, true);
+            return g.Shape();
+        },
+        out);
 }
 
 ModelStatus MakeTorus(double majorRadius, double minorRadius, TopoDS_Shape& out) {
@@ -109,10 +113,12 @@ ModelStatus MakeWedge(double xLen, double yLen, double zLen, TopoDS_Shape& out) 
             return s;
     // The wedge's height rises at the -X end and slopes down to +X. The OCCT
     // wedge narrows along its local Y, so local Y is laid along world Z.
-    return Build([&] {
-        gp_Ax2 axes(gp_Pnt(-xLen / 2, yLen / 2, -zLen / 2), -gp::DY(), gp::DX());
-        return BRepPrimAPI_MakeWedge(axes, xLen, zLen, yLen, 0.0).Shape();
-    }, out);
+    return Build(
+        [&] {
+            gp_Ax2 axes(gp_Pnt(-xLen / 2, yLen / 2, -zLen / 2), -gp::DY(), gp::DX());
+            return BRepPrimAPI_MakeWedge(axes, xLen, zLen, yLen, 0.0).Shape();
+        },
+        out);
 }
 
 bool ShapeBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
@@ -160,9 +166,8 @@ ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape) {
         return ModelStatus::Ok;
     try {
         gp_Trsf t;
-        t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3],
-                    m[1][0], m[1][1], m[1][2], m[1][3],
-                    m[2][0], m[2][1], m[2][2], m[2][3]);
+        t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
+                    m[2][1], m[2][2], m[2][3]);
         BRepBuilderAPI_Transform move(shape, t, true);
         if (!move.IsDone())
             return ModelStatus::ModelingFailure;

@@ -7,10 +7,14 @@ namespace arxsolids {
 
 Acad::ErrorStatus ToErrorStatus(ModelStatus status) {
     switch (status) {
-    case ModelStatus::Ok: return Acad::eOk;
-    case ModelStatus::InvalidInput: return Acad::eInvalidInput;
-    case ModelStatus::NonUniformScale: return Acad::eCannotScaleNonUniformly;
-    case ModelStatus::ModelingFailure: break;
+        case ModelStatus::Ok:
+            return Acad::eOk;
+        case ModelStatus::InvalidInput:
+            return Acad::eInvalidInput;
+        case ModelStatus::NonUniformScale:
+            return Acad::eCannotScaleNonUniformly;
+        case ModelStatus::ModelingFailure:
+            break;
     }
     return Acad::eGeneralModelingFailure;
 }

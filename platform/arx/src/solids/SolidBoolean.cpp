@@ -39,9 +39,15 @@ bool Trivial(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_S
     if (!a.IsNull() && !b.IsNull())
         return false;
     switch (operation) {
-    case AcDb::kBoolUnite: result = a.IsNull() ? b : a; break;
-    case AcDb::kBoolIntersect: result = TopoDS_Shape(); break;
-    case AcDb::kBoolSubtract: result = a; break;
+        case AcDb::kBoolUnite:
+            result = a.IsNull() ? b : a;
+            break;
+        case AcDb::kBoolIntersect:
+            result = TopoDS_Shape();
+            break;
+        case AcDb::kBoolSubtract:
+            result = a;
+            break;
     }
     return true;
 }
@@ -66,9 +72,15 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
             BRepAlgoAPI_Common common;
             BRepAlgoAPI_Cut cut;
             switch (operation) {
-            case AcDb::kBoolUnite: op = &fuse; break;
-            case AcDb::kBoolIntersect: op = &common; break;
-            case AcDb::kBoolSubtract: op = &cut; break;
+                case AcDb::kBoolUnite:
+                    op = &fuse;
+                    break;
+                case AcDb::kBoolIntersect:
+                    op = &common;
+                    break;
+                case AcDb::kBoolSubtract:
+                    op = &cut;
+                    break;
             }
             TopTools_ListOfShape args, tools;
             args.Append(a);

@@ -82,12 +82,14 @@ bool WriteAscii(winplat::AtomicFile& out, const TriangleMesh& mesh) {
     for (const auto& t : mesh.triangles) {
         const auto &a = mesh.points[t[0]], &b = mesh.points[t[1]], &c = mesh.points[t[2]];
         Vec n = Normal(a, b, c);
-        int len = std::snprintf(line, sizeof line, "  facet normal %.9g %.9g %.9g\n    outer loop\n", n[0], n[1], n[2]);
+        int len = std::snprintf(
+            line, sizeof line, "  facet normal %.9g %.9g %.9g\n    outer loop\n", n[0], n[1], n[2]);
         if (!out.Write(line, static_cast<std::size_t>(len)))
             return false;
         for (const auto* p : {&a, &b, &c}) {
             Vec v = ToFloat(*p);
-            len = std::snprintf(line, sizeof line, "      vertex %.9g %.9g %.9g\n", v[0], v[1], v[2]);
+            len =
+                std::snprintf(line, sizeof line, "      vertex %.9g %.9g %.9g\n", v[0], v[1], v[2]);
             if (!out.Write(line, static_cast<std::size_t>(len)))
                 return false;
         }

@@ -43,20 +43,20 @@
 #include <opennurbs.h>
 
 class HalvexACISMesh {
- public:
-  HalvexACISMesh() {}
-  ~HalvexACISMesh() {}
+public:
+    HalvexACISMesh() {}
+    ~HalvexACISMesh() {}
 
-  enum { kMeshVertices = 0, kWeldVertices = 1 };
-  enum { kOneBody = 0, kBodyPerMesh = 1 };
+    enum { kMeshVertices = 0, kWeldVertices = 1 };
+    enum { kOneBody = 0, kBodyPerMesh = 1 };
 
-  static int MeshToSAT(const ON_Mesh& mesh, CString path, int vertexOption);
-  static int MeshToSAT(const ON_ClassArray<ON_Mesh>& meshes, CString path,
-                       int vertexOption, int bodyOption);
-  static CString GetError();
+    static int MeshToSAT(const ON_Mesh& mesh, CString path, int vertexOption);
+    static int MeshToSAT(const ON_ClassArray<ON_Mesh>& meshes, CString path, int vertexOption,
+                         int bodyOption);
+    static CString GetError();
 
- private:
-  static CString m_strError;
+private:
+    static CString m_strError;
 };
 
 #endif

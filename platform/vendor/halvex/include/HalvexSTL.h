@@ -34,19 +34,18 @@
 #include <opennurbs.h>
 
 class HalvexSTL {
- public:
-  HalvexSTL() {}
-  ~HalvexSTL() {}
+public:
+    HalvexSTL() {}
+    ~HalvexSTL() {}
 
-  enum { kAscii = 0, kBinary = 1 };
+    enum { kAscii = 0, kBinary = 1 };
 
-  static int MeshToSTL(const ON_ClassArray<ON_Mesh>& meshes, CString path,
-                       int fileType);
-  static int STLToMesh(CString path, ON_Mesh& mesh);
-  static CString GetError();
+    static int MeshToSTL(const ON_ClassArray<ON_Mesh>& meshes, CString path, int fileType);
+    static int STLToMesh(CString path, ON_Mesh& mesh);
+    static CString GetError();
 
- private:
-  static CString m_strError;
+private:
+    static CString m_strError;
 };
 
 #endif

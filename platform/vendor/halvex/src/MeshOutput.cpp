@@ -10,86 +10,99 @@ namespace halvex {
 namespace {
 
 std::string Reason(int err) {
-  switch (err) {
-    case ENOENT: return "the folder does not exist";
-    case ENOTDIR: return "a part of the path is not a folder";
-    case EACCES:
-    case EPERM: return "permission denied";
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EROFS: return "the file system is read-only";
-    case EISDIR: return "the path is a folder";
-    case ENAMETOOLONG: return "the path is too long";
-    case ENXIO: return "no process is reading the pipe";
-    default: return strerror(err);
-  }
+    switch (err) {
+        case ENOENT:
+            return "the folder does not exist";
+        case ENOTDIR:
+            return "a part of the path is not a folder";
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EROFS:
+            return "the file system is read-only";
+        case EISDIR:
+            return "the path is a folder";
+        case ENAMETOOLONG:
+            return "the path is too long";
+        case ENXIO:
+            return "no process is reading the pipe";
+        default:
+            return strerror(err);
+    }
 }
 
 const char* Verb(winplat::AtomicFile::Step step) {
-  switch (step) {
-    case winplat::AtomicFile::Step::Open: return "open";
-    case winplat::AtomicFile::Step::Temp: return "create a temporary file for";
-    case winplat::AtomicFile::Step::Replace: return "replace";
-    default: return "write";
-  }
+    switch (step) {
+        case winplat::AtomicFile::Step::Open:
+            return "open";
+        case winplat::AtomicFile::Step::Temp:
+            return "create a temporary file for";
+        case winplat::AtomicFile::Step::Replace:
+            return "replace";
+        default:
+            return "write";
+    }
 }
 
 }  // namespace
 
-void SetWriteFaultAfter(long long bytes) {
-  winplat::SetAtomicFileWriteFaultAfter(bytes);
-}
+void SetWriteFaultAfter(long long bytes) { winplat::SetAtomicFileWriteFaultAfter(bytes); }
 
 MeshOutputFile::MeshOutputFile() : m_pBuffer(new char[kBufferSize]) {}
 
 MeshOutputFile::~MeshOutputFile() { delete[] m_pBuffer; }
 
 bool MeshOutputFile::Failed() {
-  if (m_strError.empty())
-    m_strError = std::string("Cannot ") + Verb(m_file.FailedStep()) + " " +
-                 m_strShown + ": " + Reason(m_file.Errno());
-  return false;
+    if (m_strError.empty())
+        m_strError = std::string("Cannot ") + Verb(m_file.FailedStep()) + " " + m_strShown + ": " +
+                     Reason(m_file.Errno());
+    return false;
 }
 
-bool MeshOutputFile::Open(const std::string& nativePath,
-                         const std::string& shownPath) {
-  m_strShown = shownPath;
-  m_strError.clear();
-  m_nUsed = 0;
-  if (nativePath.empty()) {
-    m_strError = "Cannot write the STL file: the path is empty";
-    return false;
-  }
-  return m_file.Open(nativePath) || Failed();
+bool MeshOutputFile::Open(const std::string& nativePath, const std::string& shownPath) {
+    m_strShown = shownPath;
+    m_strError.clear();
+    m_nUsed = 0;
+    if (nativePath.empty()) {
+        m_strError = "Cannot write the STL file: the path is empty";
+        return false;
+    }
+    return m_file.Open(nativePath) || Failed();
 }
 
 bool MeshOutputFile::Flush() {
-  std::size_t n = m_nUsed;
-  m_nUsed = 0;
-  return m_file.Write(m_pBuffer, n) || Failed();
+    std::size_t n = m_nUsed;
+    m_nUsed = 0;
+    return m_file.Write(m_pBuffer, n) || Failed();
 }
 
 bool MeshOutputFile::Write(const void* data, std::size_t n) {
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    if (m_nUsed == kBufferSize && !Flush()) return false;
-    std::size_t chunk = std::min(n, kBufferSize - m_nUsed);
-    memcpy(m_pBuffer + m_nUsed, p, chunk);
-    m_nUsed += chunk;
-    p += chunk;
-    n -= chunk;
-  }
-  return true;
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        if (m_nUsed == kBufferSize && !Flush())
+            return false;
+        std::size_t chunk = std::min(n, kBufferSize - m_nUsed);
+        memcpy(m_pBuffer + m_nUsed, p, chunk);
+        m_nUsed += chunk;
+        p += chunk;
+        n -= chunk;
+    }
+    return true;
 }
 
 bool MeshOutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n) {
-  if (!Flush()) return false;
-  return m_file.WriteAt(offset, data, n) || Failed();
+    if (!Flush())
+        return false;
+    return m_file.WriteAt(offset, data, n) || Failed();
 }
 
 bool MeshOutputFile::Commit() {
-  if (!Flush()) return false;
-  return m_file.Commit() || Failed();
+    if (!Flush())
+        return false;
+    return m_file.Commit() || Failed();
 }
 
 }  // namespace halvex

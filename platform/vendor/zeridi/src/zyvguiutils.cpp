@@ -7,7 +7,7 @@ const wchar_t kAboutText[] =
     L"Copyright (C) ZYVORA. All rights reserved.";
 }
 
-void ZYVGUIUtils::About(const CString& title, HWND* parent)
-{
-    MessageBoxW(parent ? *parent : nullptr, kAboutText, title.GetString(), MB_OK | MB_ICONINFORMATION);
+void ZYVGUIUtils::About(const CString& title, HWND* parent) {
+    MessageBoxW(parent ? *parent : nullptr, kAboutText, title.GetString(),
+                MB_OK | MB_ICONINFORMATION);
 }

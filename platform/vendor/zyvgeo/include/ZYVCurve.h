@@ -14,24 +14,23 @@
 // points in each span, so the cost is linear in the number of control
 // points. Curves of other classes are tested through their own data or
 // their NURBS form.
-class ZYVCurve
-{
+class ZYVCurve {
 public:
-  // Every point of the curve on the segment from its start to its end,
-  // running forward only; the start and end apart. line = start -> end.
-  static int IsLine(const ON_Curve* curve, ON_Line& line);
-  // A closed planar curve at constant distance from a centre, running once
-  // round it in one sense. circle.plane: origin at the centre, x axis
-  // towards the curve's start, normal on the side from which the curve runs
-  // counterclockwise, so circle.PointAt(0) is the start.
-  static int IsCircle(const ON_Curve* curve, ON_Circle& circle);
-  // Likewise an open curve less than a full turn. arc: the plane as above,
-  // m_angle = [0, sweep], so StartPoint() and EndPoint() are the curve's.
-  static int IsArc(const ON_Curve* curve, ON_Arc& arc);
-  // A curve made of straight segments: a degree-1 NURBS curve (any
-  // weights), a polyline curve, a line curve, or a poly curve made of
-  // these. polyline = the vertices in order (closed ones end on their start).
-  static int IsPolyline(const ON_Curve* curve, ON_Polyline& polyline);
+    // Every point of the curve on the segment from its start to its end,
+    // running forward only; the start and end apart. line = start -> end.
+    static int IsLine(const ON_Curve* curve, ON_Line& line);
+    // A closed planar curve at constant distance from a centre, running once
+    // round it in one sense. circle.plane: origin at the centre, x axis
+    // towards the curve's start, normal on the side from which the curve runs
+    // counterclockwise, so circle.PointAt(0) is the start.
+    static int IsCircle(const ON_Curve* curve, ON_Circle& circle);
+    // Likewise an open curve less than a full turn. arc: the plane as above,
+    // m_angle = [0, sweep], so StartPoint() and EndPoint() are the curve's.
+    static int IsArc(const ON_Curve* curve, ON_Arc& arc);
+    // A curve made of straight segments: a degree-1 NURBS curve (any
+    // weights), a polyline curve, a line curve, or a poly curve made of
+    // these. polyline = the vertices in order (closed ones end on their start).
+    static int IsPolyline(const ON_Curve* curve, ON_Polyline& polyline);
 
-  static double Tolerance(const ON_Curve* curve);
+    static double Tolerance(const ON_Curve* curve);
 };

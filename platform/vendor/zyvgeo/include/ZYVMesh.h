@@ -17,11 +17,11 @@
 // corner is only ever shared with a vertex at its exact location.
 //
 // Normals and colours of the mesh are not touched.
-class ZYVMesh
-{
+class ZYVMesh {
 public:
-  // Always returns 1.
-  static int AddTriangle(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& p1, const ON_3dPoint& p2);
-  static int AddQuad(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& p1, const ON_3dPoint& p2,
-                     const ON_3dPoint& p3);
+    // Always returns 1.
+    static int AddTriangle(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& p1,
+                           const ON_3dPoint& p2);
+    static int AddQuad(ON_Mesh& mesh, const ON_3dPoint& p0, const ON_3dPoint& p1,
+                       const ON_3dPoint& p2, const ON_3dPoint& p3);
 };

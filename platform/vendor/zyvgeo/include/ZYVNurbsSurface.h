@@ -11,12 +11,11 @@
 // The triangle is the same patch with its (0,1) corner collapsed onto p2.
 // Each returns 1, or 0 (surface unchanged) when a corner is not a valid
 // point (unset or not finite).
-class ZYVNurbsSurface
-{
+class ZYVNurbsSurface {
 public:
-  static int CreateTriangle(ON_NurbsSurface& surface, const ON_3dPoint& p0, const ON_3dPoint& p1,
-                            const ON_3dPoint& p2);
-  // Corners in boundary order.
-  static int CreateQuad(ON_NurbsSurface& surface, const ON_3dPoint& p0, const ON_3dPoint& p1,
-                        const ON_3dPoint& p2, const ON_3dPoint& p3);
+    static int CreateTriangle(ON_NurbsSurface& surface, const ON_3dPoint& p0, const ON_3dPoint& p1,
+                              const ON_3dPoint& p2);
+    // Corners in boundary order.
+    static int CreateQuad(ON_NurbsSurface& surface, const ON_3dPoint& p0, const ON_3dPoint& p1,
+                          const ON_3dPoint& p2, const ON_3dPoint& p3);
 };

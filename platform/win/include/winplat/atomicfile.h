@@ -53,7 +53,7 @@ public:
     bool InPlace() const { return m_inPlace; }
     std::uint64_t Size() const { return m_size; }
     const std::string& Target() const { return m_target; }  // after links
-    const std::string& TempPath() const { return m_temp; }   // empty when in place or done
+    const std::string& TempPath() const { return m_temp; }  // empty when in place or done
 
     Step FailedStep() const { return m_step; }
     int Errno() const { return m_errno; }

@@ -28,15 +28,14 @@ struct IsFormatArg
                                        std::is_same<T, std::nullptr_t>::value> {};
 
 template <typename... Args>
-constexpr bool AreFormatArgs()
-{
+constexpr bool AreFormatArgs() {
     return (true && ... && IsFormatArg<typename std::decay<Args>::type>::value);
 }
 
 }  // namespace winplat
 
-#define WINPLAT_CHECK_FORMAT_ARGS(Args)                                          \
-    static_assert(::winplat::AreFormatArgs<Args...>(),                           \
+#define WINPLAT_CHECK_FORMAT_ARGS(Args)                                            \
+    static_assert(::winplat::AreFormatArgs<Args...>(),                             \
                   "only scalars and pointers go through a format: pass a CString " \
                   "as GetString()")
 

@@ -26,8 +26,8 @@ std::wstring FromNativeText(std::string_view bytes);
 std::string ToNativeText(const std::wstring& text);
 
 // A path as the module writes it ("C:\dir\x.stl", "dir\x.stl", "/tmp/x") turned
-// into the native path (UTF-8, escaped bytes restored): '\' becomes '/'; a leading drive letter is kept
-// only when it names nothing else (no drives here, so "C:" is dropped before '/').
+// into the native path (UTF-8, escaped bytes restored): '\' becomes '/'; a leading drive letter is
+// kept only when it names nothing else (no drives here, so "C:" is dropped before '/').
 std::string ToNativePath(const wchar_t* path);
 std::string ToNativePath(const std::wstring& path);
 

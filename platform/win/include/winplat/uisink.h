@@ -21,7 +21,7 @@ struct DialogControlState {
     DWORD style;
     short x, y, cx, cy;  // dialog units, as in the template
     bool enabled;
-    bool checked;  // buttons: BST_CHECKED
+    bool checked;                 // buttons: BST_CHECKED
     int pos, rangeMin, rangeMax;  // trackbars
 };
 
@@ -37,7 +37,7 @@ public:
     virtual std::vector<DialogControlState> Controls() const = 0;
     // The push button that Enter presses (BS_DEFPUSHBUTTON, else IDOK).
     virtual int DefaultButtonId() const = 0;
-    virtual bool Click(int id) = 0;  // radio button, check box or push button
+    virtual bool Click(int id) = 0;                    // radio button, check box or push button
     virtual bool SetTrackbarPos(int id, int pos) = 0;  // pinned to the range
     virtual bool SetText(int id, const std::wstring& text) = 0;  // edit controls
     virtual bool PressButton(int id) = 0;
@@ -49,8 +49,8 @@ struct FileDialogRequest {
     std::wstring title;
     std::wstring defaultExt;
     std::wstring fileName;  // initial name
-    std::wstring filter;  // "STL Files (*.stl)|*.stl||" as given to CFileDialog
-    DWORD flags;  // OFN_*
+    std::wstring filter;    // "STL Files (*.stl)|*.stl||" as given to CFileDialog
+    DWORD flags;            // OFN_*
 };
 
 class UiSink {
