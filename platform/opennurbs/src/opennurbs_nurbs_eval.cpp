@@ -1,4 +1,5 @@
 #include "opennurbs_nurbs_eval.h"
+#include "opennurbs_point.h"
 #include "opennurbs_xform.h"
 
 #include <cstddef>
@@ -170,6 +171,47 @@ void TransformCV(const ON_Xform& xform, double* cv, int dim, bool rat) {
         cv[d] = r[d];
     if (rat)
         cv[dim] = r[3];
+}
+
+void SetCV(double* cv, int dim, bool rat, const ON_3dPoint& p) {
+    for (int d = 0; d < dim; d++)
+        cv[d] = d < 3 ? p[d] : 0.0;
+    if (rat)
+        cv[dim] = 1.0;
+}
+
+bool SetCV(double* cv, int dim, bool rat, const ON_4dPoint& p) {
+    if (rat) {
+        for (int d = 0; d < dim; d++)
+            cv[d] = d < 3 ? p[d] : 0.0;
+        cv[dim] = p.w;
+        return true;
+    }
+    const bool rc = p.w != 0.0;
+    const double s = rc ? 1.0 / p.w : 1.0;
+    for (int d = 0; d < dim; d++)
+        cv[d] = d < 3 ? s * p[d] : 0.0;
+    return rc;
+}
+
+bool GetCV(const double* cv, int dim, bool rat, ON_3dPoint& p) {
+    double s = 1.0;
+    if (rat) {
+        if (cv[dim] == 0.0)
+            return false;
+        s = 1.0 / cv[dim];
+    }
+    p.x = cv[0] * s;
+    p.y = dim > 1 ? cv[1] * s : 0.0;
+    p.z = dim > 2 ? cv[2] * s : 0.0;
+    return true;
+}
+
+void GetCV(const double* cv, int dim, bool rat, ON_4dPoint& p) {
+    p.x = cv[0];
+    p.y = dim > 1 ? cv[1] : 0.0;
+    p.z = dim > 2 ? cv[2] : 0.0;
+    p.w = rat ? cv[dim] : 1.0;
 }
 
 }  // namespace on_nurbs

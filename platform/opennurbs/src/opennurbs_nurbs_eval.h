@@ -3,6 +3,8 @@
 // convention: order + cv_count - 2 knots, domain [knot[order-2], knot[cv_count-1]]).
 
 class ON_Xform;
+class ON_3dPoint;
+class ON_4dPoint;
 
 namespace on_nurbs {
 
@@ -33,5 +35,14 @@ void GrowBox(const double* cv, int dim, bool rat, double* boxmin, double* boxmax
 // Applies xform to one control point in place, homogeneously: at most the
 // first three coordinates and, when rational, the weight.
 void TransformCV(const ON_Xform& xform, double* cv, int dim, bool rat);
+
+// One control point to and from points, as curves and surfaces store it:
+// homogeneous (w*x, w*y, w*z, w) when rational; coordinates past 3 are 0.
+// Setting a 4d point on a non-rational CV divides by w (false for w = 0);
+// reading a 3d point from a zero weight fails.
+void SetCV(double* cv, int dim, bool rat, const ON_3dPoint& p);
+bool SetCV(double* cv, int dim, bool rat, const ON_4dPoint& p);
+bool GetCV(const double* cv, int dim, bool rat, ON_3dPoint& p);
+void GetCV(const double* cv, int dim, bool rat, ON_4dPoint& p);
 
 }  // namespace on_nurbs

@@ -457,28 +457,13 @@ bool ON_NurbsCurve::SetCV(int i, const ON_3dPoint& p) {
     double* cv = CV(i);
     if (!cv)
         return false;
-    for (int d = 0; d < m_dim; d++)
-        cv[d] = d < 3 ? p[d] : 0.0;
-    if (m_is_rat)
-        cv[m_dim] = 1.0;
+    on_nurbs::SetCV(cv, m_dim, m_is_rat, p);
     return true;
 }
 
 bool ON_NurbsCurve::SetCV(int i, const ON_4dPoint& p) {
     double* cv = CV(i);
-    if (!cv)
-        return false;
-    if (m_is_rat) {
-        for (int d = 0; d < m_dim; d++)
-            cv[d] = d < 3 ? p[d] : 0.0;
-        cv[m_dim] = p.w;
-        return true;
-    }
-    const bool rc = p.w != 0.0;
-    const double s = rc ? 1.0 / p.w : 1.0;
-    for (int d = 0; d < m_dim; d++)
-        cv[d] = d < 3 ? s * p[d] : 0.0;
-    return rc;
+    return cv && on_nurbs::SetCV(cv, m_dim, m_is_rat, p);
 }
 
 bool ON_NurbsCurve::SetCV(int i, ON::point_style style, const double* point) {
@@ -519,28 +504,14 @@ bool ON_NurbsCurve::SetCV(int i, ON::point_style style, const double* point) {
 
 bool ON_NurbsCurve::GetCV(int i, ON_3dPoint& p) const {
     const double* cv = CV(i);
-    if (!cv)
-        return false;
-    double s = 1.0;
-    if (m_is_rat) {
-        if (cv[m_dim] == 0.0)
-            return false;
-        s = 1.0 / cv[m_dim];
-    }
-    p.x = cv[0] * s;
-    p.y = m_dim > 1 ? cv[1] * s : 0.0;
-    p.z = m_dim > 2 ? cv[2] * s : 0.0;
-    return true;
+    return cv && on_nurbs::GetCV(cv, m_dim, m_is_rat, p);
 }
 
 bool ON_NurbsCurve::GetCV(int i, ON_4dPoint& p) const {
     const double* cv = CV(i);
     if (!cv)
         return false;
-    p.x = cv[0];
-    p.y = m_dim > 1 ? cv[1] : 0.0;
-    p.z = m_dim > 2 ? cv[2] : 0.0;
-    p.w = m_is_rat ? cv[m_dim] : 1.0;
+    on_nurbs::GetCV(cv, m_dim, m_is_rat, p);
     return true;
 }
 
