@@ -4,6 +4,7 @@
 
 #include "acis/AcisReader.h"
 #include "acis/AcisRecords.h"
+#include "acis/SatWriter.h"
 
 #include "dbbody.h"
 #include "dbregion.h"
@@ -385,4 +386,127 @@ TEST(AcisRead, MirroringTransformKeepsSolidsOutsideOut) {
         const double scale = std::string(matrix).back() == '2' ? 8.0 : 1.0;
         EXPECT_NEAR(m.volume, 1000.0 * scale, 1e-6);
     }
+}
+
+namespace {
+
+// A whole torus (radii 10 and 2) in a file whose units line is `units`.
+std::string TorusSat(const std::string& units) {
+    return "700 0 1 0\n@4 test @8 ACIS 7.0 @24 Sat Dec 12 12:00:00 2026\n" + units +
+           " 9.9999999999999995e-07 1e-10\n"
+           "body $-1 -1 $-1 $1 $-1 $-1 #\n"
+           "lump $-1 -1 $-1 $-1 $2 $0 #\n"
+           "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\n"
+           "face $-1 -1 $-1 $-1 $-1 $2 $-1 $4 forward single #\n"
+           "torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I #\n"
+           "End-of-ACIS-data\n";
+}
+
+}  // namespace
+
+// Magnitudes are held to the limit as the body will stand, after units and
+// transforms: beyond it the modeler's classifier can run without end.
+TEST(AcisRead, BodiesBeyondReachAreRefusedNamingTheirSize) {
+    SatForm big;
+    big.mmPerUnit = 1e20;
+    SatForm scaled;
+    scaled.transform = "1 0 0 0 1 0 0 0 1 0 0 0 1e16";
+    SatForm moved;
+    moved.transform = "1 0 0 0 1 0 0 0 1 0 0 1e300 1";
+    SatForm stretched;
+    stretched.transform = "1e20 0 0 0 1 0 0 0 1 0 0 0 1";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"torus, units 1e200", TorusSat("1e200"), "reaches 1.2e+201, beyond the limit of 1e+15"},
+        {"torus, units 1e150", TorusSat("1e150"), "reaches 1.2e+151, beyond the limit of 1e+15"},
+        {"cube, units 1e20", PolyhedronSat(Cube(1), big), "beyond the limit of 1e+15"},
+        {"cube, scale 1e16", PolyhedronSat(Cube(1), scaled), "reaches 1e+16, beyond the limit"},
+        {"cube, moved 1e300", PolyhedronSat(Cube(1), moved), "reaches 1e+300, beyond the limit"},
+        {"cube, stretched 1e20", PolyhedronSat(Cube(1), stretched), "beyond the limit of 1e+15"},
+        {"cube of 1e50", PolyhedronSat(Cube(1e50)), "reaches 1e+50, beyond the limit of 1e+15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string why = ReadError(c.text);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+// Large but within the limit: read valid, written, and read back the same,
+// so that whatever the host accepts it can also write.
+TEST(AcisRead, LargeBodiesReadWriteAndReadBack) {
+    SatForm scaled;
+    scaled.transform = "1 0 0 0 1 0 0 0 1 5e9 0 0 1e10";
+    const struct {
+        const char* name;
+        std::string text;
+        double volume;
+    } cases[] = {
+        {"torus, units 1e10", TorusSat("1e10"), 2 * M_PI * M_PI * 10 * 4 * 1e30},
+        {"torus, units 1e13", TorusSat("1e13"), 2 * M_PI * M_PI * 10 * 4 * 1e39},
+        {"cube, scale 1e10 moved 5e9", PolyhedronSat(Cube(1), scaled), 1e30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = ReadOk(c.text);
+        ASSERT_EQ(first.size(), 1u);
+        Measure m = Measured(first[0].shape);
+        EXPECT_TRUE(m.valid);
+        EXPECT_NEAR(m.volume, c.volume, 1e-6 * c.volume);
+        std::string text, why;
+        ASSERT_TRUE(acis::WriteSat({first[0].shape}, text, why)) << why;
+        auto again = ReadOk(text);
+        ASSERT_EQ(again.size(), 1u);
+        Measure back = Measured(again[0].shape);
+        EXPECT_TRUE(back.valid);
+        EXPECT_EQ(back.faces, m.faces);
+        EXPECT_NEAR(back.volume, c.volume, 1e-6 * c.volume);
+    }
+}
+
+// A body transform with unequal scale or shear maps the body as a whole.
+TEST(AcisRead, ShearAndUnequalScaleTransformsMapTheBody) {
+    const struct {
+        const char* name;
+        const char* transform;
+        double volume;  // of the unit cube so mapped
+        double lo[3], hi[3];
+    } cases[] = {
+        {"unequal scale", "2 0 0 0 3 0 0 0 1 0 0 0 1", 6, {0, 0, 0}, {2, 3, 1}},
+        {"shear, then a move", "1 0 0 0.5 1 0 0 0 1 7 0 0 1", 1, {7, 0, 0}, {8.5, 1, 1}},
+        {"mirrored unequal scale, then scaled", "-2 0 0 0 1 0 0 0 1 0 0 0 2", 16, {-4, 0, 0},
+         {0, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SatForm form;
+        form.transform = c.transform;
+        auto b = ReadOk(PolyhedronSat(Cube(1), form));
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].kind, acis::BodyKind::Solid);
+        Measure m = Measured(b[0].shape);
+        EXPECT_TRUE(m.valid);
+        EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume);
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(b[0].shape, box, false, false);
+        double lo[3], hi[3];
+        box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(lo[i], c.lo[i], 1e-6) << i;
+            EXPECT_NEAR(hi[i], c.hi[i], 1e-6) << i;
+        }
+    }
+    SatForm inches;
+    inches.mmPerUnit = 25.4;
+    inches.transform = "2 0 0 0 1 0 0 0 1 0 0 0 1";
+    auto b = ReadOk(PolyhedronSat(Cube(1), inches));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(Measured(b[0].shape).volume, 2 * std::pow(25.4, 3), 1e-6);
+
+    SatForm flat;
+    flat.transform = "1 0 0 0 0 0 0 0 1 0 0 0 1";
+    EXPECT_NE(ReadError(PolyhedronSat(Cube(1), flat)).find("flattens"), std::string::npos);
 }

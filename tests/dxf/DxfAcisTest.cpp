@@ -3,6 +3,7 @@
 // one skipped with its reason while the rest of the drawing comes in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "HostTest.h"
 #include "ModelSpace.h"
 #include "acis/AcisDxf.h"
+#include "BodyProbe.h"
 #include "adscodes.h"
 #include "dbbody.h"
 #include "dbents.h"
@@ -123,7 +125,7 @@ TEST_F(DxfAcis, SolidsComeInOnTheirLayerAndWhereBlocksPlaceThem) {
     const std::string solid = SatGroups(sat);
     // Model space: the solid itself on layer Parts in red, and a line. Block B
     // holds the solid; one reference turns it a quarter about Z and moves it,
-    // another stretches it, which no solid can take.
+    // another stretches it along X.
     const std::string text =
         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nParts\n70\n0\n62\n3\n0\nENDTAB\n0"
         "\nENDSEC\n"
@@ -137,12 +139,11 @@ TEST_F(DxfAcis, SolidsComeInOnTheirLayerAndWhereBlocksPlaceThem) {
         "0\nINSERT\n2\nB\n10\n0\n20\n-100\n30\n0\n41\n2\n"
         "0\nENDSEC\n0\nEOF\n";
     ASSERT_EQ(RTNORM, dxfin(text)) << winplat::ToUtf8(transcript());
-    EXPECT_TRUE(transcriptHas(L"3DSOLID on line ")) << winplat::ToUtf8(transcript());
-    EXPECT_TRUE(transcriptHas(L"skipped: its block reference places it with a scale"));
-    EXPECT_TRUE(transcriptHas(L"DXF import: 3 entities added to model space, 1 skipped."));
+    EXPECT_FALSE(transcriptHas(L"3DSOLID on line ")) << winplat::ToUtf8(transcript());
+    EXPECT_TRUE(transcriptHas(L"DXF import: 4 entities added to model space, 0 skipped."));
 
     std::vector<AcDbEntity*> ents = OpenModelSpace();
-    ASSERT_EQ(3u, ents.size());
+    ASSERT_EQ(4u, ents.size());
     AcDb3dSolid* first = AcDb3dSolid::cast(ents[0]);
     ASSERT_NE(nullptr, first);
     ExpectBox(first, AcGePoint3d(9, -2, -3), AcGePoint3d(11, 2, 3));
@@ -156,7 +157,99 @@ TEST_F(DxfAcis, SolidsComeInOnTheirLayerAndWhereBlocksPlaceThem) {
     EXPECT_NE(nullptr, AcDbLine::cast(ents[1]));
     ASSERT_NE(nullptr, AcDb3dSolid::cast(ents[2]));
     ExpectBox(ents[2], AcGePoint3d(-2, 109, -3), AcGePoint3d(2, 111, 3));
+    ASSERT_NE(nullptr, AcDb3dSolid::cast(ents[3]));
+    ExpectBox(ents[3], AcGePoint3d(18, -102, -3), AcGePoint3d(22, -98, 3));
+    bodyprobe::Measure stretched;
+    ASSERT_TRUE(bodyprobe::Probe(AcDb3dSolid::cast(ents[3])->body(), stretched));
+    EXPECT_TRUE(stretched.valid);
+    EXPECT_NEAR(2 * 48.0, stretched.volume, 1e-6);
     CloseAll(ents);
+}
+
+// What a drawing shows of a solid under unequal scale and a turn is the solid
+// so scaled: its round faces become exact B-splines, its volume scales by the
+// determinant.
+TEST_F(DxfAcis, UnequalBlockScaleGivesTheScaledSolid) {
+    AcDb3dSolid cylinder;
+    ASSERT_EQ(Acad::eOk, cylinder.createFrustum(4, 1, 1, 1));
+    AcDbVoidPtrArray list;
+    list.append(&cylinder);
+    const std::string path = tempDir() + "/cylinder.sat";
+    ASSERT_EQ(Acad::eOk, AcDbBody::acisOut(winplat::FromUtf8(path).c_str(), list));
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n30\n0\n0\n3DSOLID\n8\n0\n" +
+        SatGroups(Slurp(path)) +
+        "0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n2\nB\n10\n50\n20\n0\n30\n0\n41\n1.5\n42\n0.4\n50\n60\n"
+        "0\nINSERT\n2\nB\n10\n-50\n20\n0\n30\n0\n41\n-1.5\n42\n0.4\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(RTNORM, dxfin(text)) << winplat::ToUtf8(transcript());
+    std::vector<AcDbEntity*> ents = OpenModelSpace();
+    ASSERT_EQ(2u, ents.size()) << winplat::ToUtf8(transcript());
+    // The second reference mirrors it too: still a solid, outside out.
+    const double centres[] = {50, -50};
+    for (int k = 0; k < 2; ++k) {
+        auto* solid = AcDb3dSolid::cast(ents[k]);
+        ASSERT_NE(nullptr, solid);
+        bodyprobe::Measure m;
+        ASSERT_TRUE(bodyprobe::Probe(solid->body(), m));
+        EXPECT_TRUE(m.valid) << k;
+        EXPECT_EQ(1, m.solids) << k;
+        EXPECT_NEAR(1.5 * 0.4 * M_PI * 4, m.volume, 1e-6 * m.volume) << k;
+        // The axis stays along Z, centred where the reference puts the block.
+        AcDbExtents ext;
+        ASSERT_EQ(Acad::eOk, solid->getGeomExtents(ext));
+        EXPECT_NEAR(centres[k], (ext.minPoint().x + ext.maxPoint().x) / 2, 1e-6) << k;
+        EXPECT_NEAR(-2, ext.minPoint().z, 1e-6) << k;
+        EXPECT_NEAR(2, ext.maxPoint().z, 1e-6) << k;
+    }
+    CloseAll(ents);
+}
+
+// Blocks that each place the one below twice: 2^levels placements of one
+// solid from a drawing that grows by a line or two a level.
+std::string DoublingDrawing(const std::string& solid, int levels) {
+    std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL0\n10\n0\n20\n0\n30\n0\n"
+                         "0\n3DSOLID\n8\n0\n" +
+                         solid + "0\nENDBLK\n";
+    for (int k = 1; k <= levels; ++k) {
+        const std::string below = "L" + std::to_string(k - 1);
+        const std::string step = std::to_string(1 << k);
+        blocks += "0\nBLOCK\n2\nL" + std::to_string(k) + "\n10\n0\n20\n0\n30\n0\n" +
+                  "0\nINSERT\n2\n" + below + "\n10\n0\n20\n0\n30\n0\n" +
+                  "0\nINSERT\n2\n" + below + "\n10\n" + step + "\n20\n0\n30\n0\n50\n90\n" +
+                  "0\nENDBLK\n";
+    }
+    return blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nL" +
+           std::to_string(levels) + "\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+// A body placed many times is read once and shared under each placement;
+// past the expansion budget the drawing is refused as for any other entity.
+TEST_F(DxfAcis, NestedPlacementsShareOneBodyWithinTheBudget) {
+    const std::string solid = SatGroups(BoxSat(1, 1, 1, AcGePoint3d(0, 0, 0)));
+    ASSERT_EQ(RTNORM, dxfin(DoublingDrawing(solid, 10))) << winplat::ToUtf8(transcript());
+    EXPECT_TRUE(transcriptHas(L"DXF import: 1024 entities added to model space, 0 skipped."))
+        << winplat::ToUtf8(transcript());
+    std::vector<AcDbEntity*> ents = OpenModelSpace();
+    ASSERT_EQ(1024u, ents.size());
+    const void* core = bodyprobe::SharedCore(AcDb3dSolid::cast(ents.front())->body());
+    ASSERT_NE(nullptr, core);
+    std::size_t shared = 0;
+    for (AcDbEntity* e : ents)
+        shared += bodyprobe::SharedCore(AcDb3dSolid::cast(e)->body()) == core;
+    EXPECT_EQ(1024u, shared);
+    bodyprobe::Measure last;
+    ASSERT_TRUE(bodyprobe::Probe(AcDb3dSolid::cast(ents.back())->body(), last));
+    EXPECT_TRUE(last.valid);
+    EXPECT_NEAR(1.0, last.volume, 1e-9);
+    CloseAll(ents);
+
+    // 65,536 placements cost more than the budget of so small a file allows.
+    ASSERT_NE(RTNORM, dxfin(DoublingDrawing(solid, 16)));
+    EXPECT_TRUE(transcriptHas(L"block references expand to more than"))
+        << winplat::ToUtf8(transcript());
 }
 
 TEST_F(DxfAcis, ABadSolidIsSkippedWithItsReasonAndTheRestComesIn) {

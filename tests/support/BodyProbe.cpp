@@ -4,6 +4,10 @@
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_ElementarySurface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
@@ -17,6 +21,14 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(shape, type, map);
     return map.Extent();
+}
+
+bool HasFreeformFace(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+        if (!BRep_Tool::Surface(TopoDS::Face(ex.Current()))
+                 ->IsKind(STANDARD_TYPE(Geom_ElementarySurface)))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -39,9 +51,23 @@ bool Probe(const void* modelerBody, Measure& m) {
         GProp_GProps volume;
         BRepGProp::VolumeProperties(shape, volume);
         m.volume = volume.Mass();
+        // The fixed-order rule is off by a percent on elliptical sides (swept
+        // or rational B-spline); the adaptive one is exact to its tolerance.
+        if (HasFreeformFace(shape)) {
+            GProp_GProps exact;
+            BRepGProp::VolumeProperties(shape, exact, 1e-10);
+            m.volume = exact.Mass();
+        }
     }
     m.valid = BRepCheck_Analyzer(shape).IsValid();
     return true;
+}
+
+const void* SharedCore(const void* modelerBody) {
+    auto* body = static_cast<const AcDbModelerBody*>(modelerBody);
+    if (!body || body->magic != AcDbModelerBody::kMagic || body->shape.IsNull())
+        return nullptr;
+    return body->shape.TShape().get();
 }
 
 }  // namespace bodyprobe

@@ -14,4 +14,7 @@ struct Measure {
 // False for a null or foreign pointer.
 bool Probe(const void* modelerBody, Measure& measure);
 
+// The modeler's shape beneath any location: equal for bodies that share one.
+const void* SharedCore(const void* modelerBody);
+
 }  // namespace bodyprobe

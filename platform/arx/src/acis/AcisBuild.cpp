@@ -3,6 +3,7 @@
 
 #include "AcisGeometry.h"
 #include "AcisSpline.h"
+#include "solids/ModelerBody.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -41,6 +42,7 @@
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -130,6 +132,9 @@ private:
     BRep_Builder bb_;
     gp_Trsf trsf_;
     bool hasTrsf_ = false;
+    // A body transform no gp_Trsf can hold, applied to the finished body.
+    double general_[4][4] = {};
+    bool hasGeneral_ = false;
     double tol_ = kMinTol;
     Handle(Geom_Plane) planeFace_;  // the plane of the face being built, if planar
     // The face being built when its surface is a B-spline, whose parameters
@@ -194,13 +199,23 @@ bool Builder::Transform(int rec) {
     const double s = m[12];
     if (!(std::fabs(s) > 1e-12))
         return Fail("transform with zero scale", rec);
+    double a[4][4] = {{m[0] * s, m[3] * s, m[6] * s, m[9]},
+                      {m[1] * s, m[4] * s, m[7] * s, m[10]},
+                      {m[2] * s, m[5] * s, m[8] * s, m[11]},
+                      {0, 0, 0, 1}};
+    if (!arxsolids::IsSimilarity(a)) {
+        // Shear or unequal scale: the body is built as the file states it and
+        // mapped as a whole at the end, its surfaces restated as B-splines.
+        std::copy(&a[0][0], &a[0][0] + 16, &general_[0][0]);
+        hasGeneral_ = true;
+        return true;
+    }
     gp_Trsf t;
     try {
-        t.SetValues(m[0] * s, m[3] * s, m[6] * s, m[9],   //
-                    m[1] * s, m[4] * s, m[7] * s, m[10],  //
-                    m[2] * s, m[5] * s, m[8] * s, m[11]);
+        t.SetValues(a[0][0], a[0][1], a[0][2], a[0][3], a[1][0], a[1][1], a[1][2], a[1][3],
+                    a[2][0], a[2][1], a[2][2], a[2][3]);
     } catch (const Standard_Failure&) {
-        return Fail("transform that is no rigid motion with uniform scale", rec);
+        return Fail("transform that cannot be applied", rec);
     }
     trsf_.PreMultiply(t);
     hasTrsf_ = true;
@@ -227,6 +242,9 @@ bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
     p.SetCoord(xyz[0], xyz[1], xyz[2]);
     if (hasTrsf_)
         p.Transform(trsf_);
+    const double reach = std::max({std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z())});
+    if (!(reach <= arxsolids::kMaxReach))
+        return Fail("vertex " + arxsolids::BeyondReach(reach), rec);
     bb_.MakeVertex(out, p, tol_);
     slot_[rec] = static_cast<int>(vertices_.size());
     touched_.push_back(rec);
@@ -724,6 +742,7 @@ void Builder::Reset() {
     geo_.Reset();
     trsf_ = gp_Trsf();
     hasTrsf_ = false;
+    hasGeneral_ = false;
     faceCount_ = 0;
     reshape_->Clear();
     seamFaces_.Clear();
@@ -743,13 +762,24 @@ bool Builder::Body(int rec, BodyShape& out) {
         return false;
     const double mm = doc_.header.mmPerUnit;
     if (options_.applyUnits && std::fabs(mm - 1.0) > 1e-12) {
-        gp_Trsf s;
-        s.SetScale(gp_Pnt(0, 0, 0), mm);
-        trsf_.PreMultiply(s);
-        hasTrsf_ = true;
+        if (hasGeneral_) {
+            for (auto& row : general_)
+                for (double& x : row)
+                    x *= mm;
+            general_[3][3] = 1;
+        } else {
+            gp_Trsf s;
+            s.SetScale(gp_Pnt(0, 0, 0), mm);
+            trsf_.PreMultiply(s);
+            hasTrsf_ = true;
+        }
     }
     if (hasTrsf_ && trsf_.Form() == gp_Identity)
         hasTrsf_ = false;
+    // Tolerances are lengths: they grow with the body, or a large body's
+    // would sink below what its coordinates can tell apart.
+    if (hasTrsf_)
+        tol_ = std::max(kMinTol, kMinTol * std::fabs(trsf_.ScaleFactor()));
 
     int lp = Ref(PtrField(doc_, v, body::kLump), rec, {Kind::Lump}, "lump");
     if (lp == -2)
@@ -823,6 +853,19 @@ bool Builder::Body(int rec, BodyShape& out) {
             AddPcurves(f, &seamEdges_);
         }
     }
+    if (hasGeneral_) {
+        const double reach = arxsolids::ShapeReach(out.shape, general_);
+        if (!(reach <= arxsolids::kMaxReach))
+            return Fail("body " + arxsolids::BeyondReach(reach), rec);
+        switch (arxsolids::GeneralTransformShape(general_, out.shape)) {
+            case arxsolids::ModelStatus::Ok:
+                break;
+            case arxsolids::ModelStatus::ModelingFailure:
+                return Fail("transform that flattens the body or cannot be applied", rec);
+            default:
+                return Fail("transform that cannot be applied", rec);
+        }
+    }
     // Large polyhedral bodies (meshes) rely on the checks made while building
     // (meeting coedges, vertices on their planes, edge use); the full shape
     // check costs over a hundred microseconds a face.
@@ -832,8 +875,8 @@ bool Builder::Body(int rec, BodyShape& out) {
             BRepCheck_Analyzer check(out.shape);
             if (!check.IsValid()) {
                 ShapeFix_Shape fix(out.shape);
-                fix.SetPrecision(kMinTol);
-                fix.SetMaxTolerance(std::max(1e-3, doc_.header.resabs * 100));
+                fix.SetPrecision(tol_);
+                fix.SetMaxTolerance(std::max({1e-3, doc_.header.resabs * 100, tol_ * 1e4}));
                 fix.Perform();
                 TopoDS_Shape fixed = fix.Shape();
                 if (fixed.IsNull() || !BRepCheck_Analyzer(fixed).IsValid())

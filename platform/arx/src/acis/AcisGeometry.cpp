@@ -2,11 +2,14 @@
 #include "AcisGeometry.h"
 
 #include "AcisSpline.h"
+#include "solids/ModelerBody.h"
 
 #include <ElCLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Conic.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
@@ -19,6 +22,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 namespace acis {
@@ -32,9 +36,58 @@ gp_Vec V(const double v[3]) { return gp_Vec(v[0], v[1], v[2]); }
 
 bool Finite(const double* v, int n) {
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i]) || std::fabs(v[i]) > 1e15)
+        if (!std::isfinite(v[i]))
             return false;
     return true;
+}
+
+double Far(const gp_XYZ& p) {
+    return std::max({std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z())});
+}
+
+// How far a curve or surface reaches from the origin: its location plus its
+// radii, or its farthest pole. Infinite lines and planes count by their root.
+double Reach(const Handle(Geom_Curve) & c) {
+    if (auto b = Handle(Geom_BSplineCurve)::DownCast(c)) {
+        double r = 0;
+        for (int i = 1; i <= b->NbPoles(); ++i)
+            r = std::max(r, Far(b->Pole(i).XYZ()));
+        return r;
+    }
+    if (auto l = Handle(Geom_Line)::DownCast(c))
+        return Far(l->Position().Location().XYZ());
+    if (auto k = Handle(Geom_Conic)::DownCast(c)) {
+        double radius = 0;
+        if (auto ci = Handle(Geom_Circle)::DownCast(c))
+            radius = ci->Radius();
+        else if (auto el = Handle(Geom_Ellipse)::DownCast(c))
+            radius = el->MajorRadius();
+        return Far(k->Location().XYZ()) + radius;
+    }
+    return 0;
+}
+
+double Reach(const Handle(Geom_Surface) & s) {
+    if (auto b = Handle(Geom_BSplineSurface)::DownCast(s)) {
+        double r = 0;
+        for (int i = 1; i <= b->NbUPoles(); ++i)
+            for (int j = 1; j <= b->NbVPoles(); ++j)
+                r = std::max(r, Far(b->Pole(i, j).XYZ()));
+        return r;
+    }
+    if (auto e = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s))
+        return Reach(e->BasisCurve());
+    if (auto t = Handle(Geom_ToroidalSurface)::DownCast(s))
+        return Far(t->Location().XYZ()) + t->MajorRadius() + t->MinorRadius();
+    if (auto sp = Handle(Geom_SphericalSurface)::DownCast(s))
+        return Far(sp->Location().XYZ()) + sp->Radius();
+    if (auto cy = Handle(Geom_CylindricalSurface)::DownCast(s))
+        return Far(cy->Location().XYZ()) + cy->Radius();
+    if (auto co = Handle(Geom_ConicalSurface)::DownCast(s))
+        return Far(co->Location().XYZ()) + co->RefRadius();
+    if (auto pl = Handle(Geom_Plane)::DownCast(s))
+        return Far(pl->Location().XYZ());
+    return 0;
 }
 
 // Axes from a normal and a reference direction; the reference is made
@@ -55,6 +108,23 @@ bool Axes(const gp_Pnt& o, const gp_Vec& n, const gp_Vec* x, gp_Ax3& out) {
 }
 
 }  // namespace
+
+// Analytic records are short: every number in them must be within reach, or
+// the zero tests below would name the wrong fault.
+bool Geometry::WithinReach(int rec, std::string& error) const {
+    const Record& r = doc_.records[rec];
+    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) {
+        const Token& t = doc_.tokens[i];
+        if (!TokenIsNumber(t))
+            continue;
+        const double x = std::fabs(TokenNumber(t));
+        if (std::isfinite(x) && x > arxsolids::kMaxReach) {
+            error = std::string(doc_.TypeName(r)) + " " + arxsolids::BeyondReach(x);
+            return false;
+        }
+    }
+    return true;
+}
 
 Geometry::Geometry(const Document& doc)
     : doc_(doc),
@@ -81,6 +151,14 @@ Handle(Geom_Curve) Geometry::Curve(int rec, const gp_Trsf* t, std::string& error
         c = MakeCurve(rec, error);
         if (!c.IsNull() && t)
             c->Transform(*t);
+        if (!c.IsNull()) {
+            const double reach = Reach(c);
+            if (!(reach <= arxsolids::kMaxReach)) {
+                error = std::string(doc_.TypeName(doc_.records[rec])) + " " +
+                        arxsolids::BeyondReach(reach);
+                c.Nullify();
+            }
+        }
     } catch (const Standard_Failure&) {
         c.Nullify();
         if (error.empty())
@@ -108,6 +186,14 @@ Handle(Geom_Surface) Geometry::Surface(int rec, const gp_Trsf* t, bool& flip, st
             if (t->IsNegative())
                 flip = !flip;
         }
+        if (!s.IsNull()) {
+            const double reach = Reach(s);
+            if (!(reach <= arxsolids::kMaxReach)) {
+                error = std::string(doc_.TypeName(doc_.records[rec])) + " " +
+                        arxsolids::BeyondReach(reach);
+                s.Nullify();
+            }
+        }
     } catch (const Standard_Failure&) {
         s.Nullify();
         if (error.empty())
@@ -134,6 +220,8 @@ Handle(Geom_Curve) Geometry::MakeCurve(int rec, std::string& error) {
         error = "malformed " + std::string(doc_.TypeName(r)) + " record";
         return nullptr;
     }
+    if (!WithinReach(rec, error))
+        return nullptr;
     if (r.kind == Kind::Straight) {
         double o[3], d[3];
         VecField(doc_, v, straight::kRoot, o);
@@ -184,6 +272,8 @@ Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& err
         error = "malformed " + std::string(doc_.TypeName(r)) + " record";
         return nullptr;
     }
+    if (!WithinReach(rec, error))
+        return nullptr;
     switch (r.kind) {
         case Kind::Plane: {
             double o[3], n[3], u[3];
@@ -249,7 +339,7 @@ Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& err
             VecField(doc_, v, sphere::kUvOrigin, x);
             VecField(doc_, v, sphere::kPole, z);
             if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero ||
-                std::fabs(rad) > 1e15) {
+                false) {
                 error = "sphere with a zero radius";
                 return nullptr;
             }
@@ -270,7 +360,7 @@ Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& err
             NumField(doc_, v, torus::kMinor, rr);
             bool hasX = VecField(doc_, v, torus::kUvOrigin, x);
             if (!Finite(c, 3) || !Finite(n, 3) || !std::isfinite(R) || !std::isfinite(rr) ||
-                std::fabs(rr) < kZero || std::fabs(R) > 1e15 || std::fabs(rr) > 1e15) {
+                std::fabs(rr) < kZero) {
                 error = "torus with a zero radius";
                 return nullptr;
             }

@@ -33,6 +33,7 @@ public:
     bool Parameter(const Handle(Geom_Curve) & c, const gp_Pnt& p, double& u) const;
 
 private:
+    bool WithinReach(int rec, std::string& error) const;
     Handle(Geom_Curve) MakeCurve(int rec, std::string& error);
     Handle(Geom_Surface) MakeSurface(int rec, bool& flip, std::string& error);
 

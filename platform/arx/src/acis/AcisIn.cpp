@@ -19,6 +19,28 @@
 
 namespace acis {
 
+AcDbEntity* NewBodyEntity(const BodyShape& body, Acad::ErrorStatus& es) {
+    AcDbModelerBody holder;
+    holder.shape = body.shape;
+    switch (body.kind) {
+        case BodyKind::Solid: {
+            auto* s = new AcDb3dSolid;
+            es = s->setBody(&holder);
+            return s;
+        }
+        case BodyKind::Region: {
+            auto* r = new AcDbRegion;
+            es = r->setBody(&holder);
+            return r;
+        }
+        default: {
+            auto* b = new AcDbBody;
+            es = b->setBody(&holder);
+            return b;
+        }
+    }
+}
+
 Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidPtrArray& entities,
                                    std::string* error) {
     std::vector<BodyShape> bodies;
@@ -30,31 +52,8 @@ Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidP
     }
     std::vector<AcDbEntity*> made;
     for (const BodyShape& b : bodies) {
-        AcDbModelerBody holder;
-        holder.shape = b.shape;
-        AcDbEntity* ent = nullptr;
         Acad::ErrorStatus es;
-        switch (b.kind) {
-            case BodyKind::Solid: {
-                auto* s = new AcDb3dSolid;
-                es = s->setBody(&holder);
-                ent = s;
-                break;
-            }
-            case BodyKind::Region: {
-                auto* r = new AcDbRegion;
-                es = r->setBody(&holder);
-                ent = r;
-                break;
-            }
-            default: {
-                auto* bd = new AcDbBody;
-                es = bd->setBody(&holder);
-                ent = bd;
-                break;
-            }
-        }
-        made.push_back(ent);
+        made.push_back(NewBodyEntity(b, es));
         if (es != Acad::eOk) {
             for (AcDbEntity* e : made)
                 delete e;

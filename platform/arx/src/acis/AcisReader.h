@@ -39,6 +39,10 @@ struct ReadOptions {
 bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& bodies,
                     std::string& error, const ReadOptions& options = ReadOptions());
 
+// A new AcDb3dSolid, AcDbRegion or AcDbBody holding `body` (sharing its
+// shape), outside any database; `es` is setBody's status.
+AcDbEntity* NewBodyEntity(const BodyShape& body, Acad::ErrorStatus& es);
+
 // The same, as new host entities outside any database, one per body:
 // AcDb3dSolid, AcDbRegion or AcDbBody, appended to `entities` (the caller
 // owns them, as with AcDbBody::acisIn). Returns eOk, or

@@ -4,6 +4,8 @@
 // Records carry no index numbers; a pointer $n is the n-th record.
 #include "SatWriter.h"
 
+#include "solids/ModelerBody.h"
+
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -596,6 +598,12 @@ bool WriteSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::s
         for (const TopoDS_Shape& shape : bodies) {
             if (shape.IsNull() || !HasFace(shape)) {
                 why = "a body has no face";
+                return false;
+            }
+            // What the reader would refuse is not written.
+            const double reach = arxsolids::ShapeReach(shape);
+            if (!(reach <= arxsolids::kMaxReach)) {
+                why = "a body " + arxsolids::BeyondReach(reach);
                 return false;
             }
             BodyWriter writer(records);

@@ -17,7 +17,8 @@ constexpr int kWriteVersion = 700;
 // intcurve. Seam and degenerate edges, which ACIS has no use for, are left
 // out: a whole sphere or torus becomes a face without loops. Closed shells
 // give single-sided faces; open shells and loose faces double-sided ones.
-// False (with `why`) when a shape has no face at all.
+// False (with `why`) when a shape has no face at all, or reaches beyond
+// arxsolids::kMaxReach, which the reader would refuse.
 bool WriteSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::string& why);
 
 }  // namespace acis

@@ -323,6 +323,8 @@ private:
         if (from) {
             if (!spend(PlacedBytes(e), topLine))
                 return false;
+            if (e.kind == Kind::Acis && !spend(PlacedBodyBytes(e, x.m), topLine))
+                return false;
             Transform(x, e);
         }
         if (!Finite(e))
@@ -416,6 +418,31 @@ std::size_t PlacedBytes(const Entity& e) {
            e.style.offsets.capacity() * sizeof(double) + e.loops.capacity() * sizeof(HatchLoop) +
            e.patternLines.capacity() * sizeof(PatternLine) + LoopBytes(e) + e.acisType.capacity() +
            e.handle.capacity() + e.acisProblem.capacity();
+}
+
+bool IsRigidMotion(const double (*m)[4]) {
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (!(det > 0))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            const double dot = m[0][a] * m[0][b] + m[1][a] * m[1][b] + m[2][a] * m[2][b];
+            if (!(std::fabs(dot - (a == b ? 1.0 : 0.0)) <= 1e-12))
+                return false;
+        }
+    return true;
+}
+
+std::size_t PlacedBodyBytes(const Entity& e, const double (&x)[3][4]) {
+    if (!e.acis)
+        return 0;
+    if (IsRigidMotion(x))
+        return kSharedBodyBytes;
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    return e.acis->size() > most / kBuiltBytesPerAcisByte ? most
+                                                           : e.acis->size() * kBuiltBytesPerAcisByte;
 }
 
 bool Flatten(const Drawing& drawing, Flattened& out, Error& err) {

@@ -17,6 +17,7 @@
 #include "DxfReader.h"
 #include "acdbhostdb.h"
 #include "acis/AcisReader.h"
+#include "solids/ModelerBody.h"
 #include "gemat3d.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -30,6 +31,9 @@
 #include "dbxline.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
+
+#include <TopLoc_Location.hxx>
+#include <gp_Trsf.hxx>
 
 namespace dxf {
 
@@ -405,55 +409,106 @@ Acad::ErrorStatus Build(const Entity& e, AcDbEntity*& out, std::wstring& why) {
     return Acad::eOk;
 }
 
+// ACIS data read once, however many block references place it: copies share
+// the data, and their bodies share its shapes.
+struct AcisRead {
+    bool ok = false;
+    std::string error;
+    std::vector<acis::BodyShape> bodies;
+};
+using AcisReads = std::unordered_map<const std::string*, AcisRead>;
+
+// `shape` where the 4x4 map `m` puts it. A rigid motion shares the shape under
+// a new location; a scale copies it; unequal scale or shear restates its
+// surfaces as B-splines. False with the reason in `why`.
+bool Place(const double m[4][4], TopoDS_Shape& shape, std::string& why) {
+    const bool rigid = IsRigidMotion(m);
+    arxsolids::ModelStatus status;
+    if (rigid) {
+        const double reach = arxsolids::ShapeReach(shape, m);
+        if (!(reach <= arxsolids::kMaxReach)) {
+            why = "its block reference places it so that it " + arxsolids::BeyondReach(reach);
+            return false;
+        }
+        gp_Trsf t;
+        t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3],
+                    m[2][0], m[2][1], m[2][2], m[2][3]);
+        shape = shape.Moved(TopLoc_Location(t));
+        return true;
+    }
+    status = arxsolids::TransformShape(m, shape);
+    if (status == arxsolids::ModelStatus::NonUniformScale)
+        status = arxsolids::GeneralTransformShape(m, shape);
+    switch (status) {
+        case arxsolids::ModelStatus::Ok:
+            return true;
+        case arxsolids::ModelStatus::OutOfReach:
+            why = "its block reference places it so that it " +
+                  arxsolids::BeyondReach(arxsolids::ShapeReach(shape, m));
+            return false;
+        case arxsolids::ModelStatus::ModelingFailure:
+            why = "its block reference flattens it, or scales it too small to keep";
+            return false;
+        default:
+            why = "its block reference places it where the modeler cannot";
+            return false;
+    }
+}
+
 // The bodies of an ACIS entity, placed where the drawing has it. False, with
 // the transcript's line in `why`, when the data are missing or refused: the
 // entity is skipped, the drawing still comes in.
-bool BuildAcis(const Entity& e, std::vector<AcDbEntity*>& out, std::wstring& why) {
+bool BuildAcis(const Entity& e, AcisReads& reads, std::vector<AcDbEntity*>& out,
+               std::wstring& why) {
     const std::string head = e.acisType + " on line " + std::to_string(e.line) + " skipped: ";
     if (!e.acis) {
         why = Widen(head + e.acisProblem);
         return false;
     }
-    AcDbVoidPtrArray list;
-    std::string error;
-    if (acis::ReadAcisEntities(e.acis->data(), e.acis->size(), list, &error) != Acad::eOk ||
-        list.isEmpty()) {
-        why = Widen(head + (error.empty() ? std::string("no body in its ACIS data") : error));
+    auto [at, fresh] = reads.try_emplace(e.acis.get());
+    AcisRead& read = at->second;
+    if (fresh) {
+        read.ok = acis::ReadAcisShapes(e.acis->data(), e.acis->size(), read.bodies, read.error);
+        if (read.ok && read.bodies.empty()) {
+            read.ok = false;
+            read.error = "no body in its ACIS data";
+        }
+    }
+    if (!read.ok) {
+        why = Widen(head + read.error);
         return false;
     }
-    for (int i = 0; i < list.length(); ++i)
-        out.push_back(static_cast<AcDbEntity*>(list[i]));
     // The placement that block references gave it, unless it is none.
     const Vec3& o = e.points[0];
-    AcGeMatrix3d m;
-    bool moved = false;
+    double m[4][4] = {{1, 0, 0, o.x}, {0, 1, 0, o.y}, {0, 0, 1, o.z}, {0, 0, 0, 1}};
+    bool moved = o.x != 0 || o.y != 0 || o.z != 0;
     for (int c = 0; c < 3; ++c) {
         const Vec3& p = e.points[c + 1];
         const double axis[3] = {p.x - o.x, p.y - o.y, p.z - o.z};
         for (int r = 0; r < 3; ++r) {
-            m.entry[r][c] = axis[r];
+            m[r][c] = axis[r];
             moved = moved || axis[r] != (r == c ? 1.0 : 0.0);
         }
     }
-    m.entry[0][3] = o.x;
-    m.entry[1][3] = o.y;
-    m.entry[2][3] = o.z;
-    moved = moved || o.x != 0 || o.y != 0 || o.z != 0;
-    Acad::ErrorStatus es = Acad::eOk;
-    for (AcDbEntity* ent : out) {
-        if (moved && es == Acad::eOk)
-            es = ent->transformBy(m);
-        ent->setColor(CmColor(e.color));
-    }
-    if (es != Acad::eOk) {
-        for (AcDbEntity* ent : out)
+    std::vector<AcDbEntity*> made;
+    auto refuse = [&](const std::string& reason) {
+        for (AcDbEntity* ent : made)
             delete ent;
-        out.clear();
-        why = Widen(head +
-                    "its block reference places it with a scale the body cannot take (status " +
-                    std::to_string(static_cast<int>(es)) + ")");
+        why = Widen(head + reason);
         return false;
+    };
+    for (const acis::BodyShape& body : read.bodies) {
+        acis::BodyShape placed = body;
+        std::string reason;
+        if (moved && !Place(m, placed.shape, reason))
+            return refuse(reason);
+        Acad::ErrorStatus es;
+        made.push_back(acis::NewBodyEntity(placed, es));
+        if (es != Acad::eOk)
+            return refuse("the host refused its body");
+        made.back()->setColor(CmColor(e.color));
     }
+    out.insert(out.end(), made.begin(), made.end());
     return true;
 }
 
@@ -631,11 +686,12 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     std::vector<const Entity*> sources;
     std::wstring why;
     std::vector<std::wstring> acisRefused;
+    AcisReads acisReads;
     for (const auto* space : {&flat.modelSpace, &flat.paperSpace}) {
         for (const Entity& e : *space) {
             if (e.kind == Kind::Acis) {
                 std::vector<AcDbEntity*> bodies;
-                if (!BuildAcis(e, bodies, why)) {
+                if (!BuildAcis(e, acisReads, bodies, why)) {
                     acisRefused.push_back(why);
                     continue;
                 }

@@ -301,6 +301,19 @@ std::size_t ExpansionBudget(std::size_t textBytes);
 // The bytes one placed copy of `e` takes.
 std::size_t PlacedBytes(const Entity& e);
 
+// What placing the bodies of an ACIS entity costs beyond its record, under
+// the placement `x` (3 rows of a 4x4 map): the import reads each ACIS data
+// once and a rigid motion shares its shapes under a new location, while any
+// other placement builds the bodies anew, about kBuiltBytesPerAcisByte a
+// byte of the data.
+constexpr std::size_t kSharedBodyBytes = 2048;
+constexpr std::size_t kBuiltBytesPerAcisByte = 16;
+std::size_t PlacedBodyBytes(const Entity& e, const double (&x)[3][4]);
+
+// Whether the first three rows of an affine map are a rotation and a move,
+// without scale or mirror: what a body can take by location alone.
+bool IsRigidMotion(const double (*m)[4]);
+
 // Both steps, for file text.
 bool Read(std::string_view text, Drawing& drawing, Flattened& flat, Error& err);
 

@@ -17,7 +17,9 @@
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace arxsolids {
 
@@ -33,7 +35,28 @@ bool IsFinite(double v) { return std::isfinite(v); }
 ModelStatus CheckSize(double v) {
     if (!IsFinite(v))
         return ModelStatus::InvalidInput;
+    if (v > kMaxReach)
+        return ModelStatus::OutOfReach;
     return v > kSizeTol ? ModelStatus::Ok : ModelStatus::ModelingFailure;
+}
+
+// The farthest corner of the shape's box under the affine map `m`.
+double MappedReach(const TopoDS_Shape& shape, const double m[4][4]) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    if (box.IsVoid())
+        return 0;
+    double lo[3], hi[3];
+    box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    double reach = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                             corner & 4 ? hi[2] : lo[2]};
+        for (int r = 0; r < 3; ++r)
+            reach = std::max(reach, std::fabs(m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] +
+                                              m[r][3]));
+    }
+    return reach;
 }
 
 template <typename MakeFn>
@@ -50,6 +73,23 @@ ModelStatus Build(MakeFn make, TopoDS_Shape& out) {
 }
 
 }  // namespace
+
+std::string BeyondReach(double reach) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "reaches %.3g, beyond the limit of %.3g", reach, kMaxReach);
+    return buf;
+}
+
+double ShapeReach(const TopoDS_Shape& shape, const double (*m)[4]) {
+    static const double identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    if (shape.IsNull())
+        return 0;
+    try {
+        return MappedReach(shape, m ? m : identity);
+    } catch (const Standard_Failure&) {
+        return HUGE_VAL;
+    }
+}
 
 ModelStatus MakeBox(double xLen, double yLen, double zLen, TopoDS_Shape& out) {
     for (double v : {xLen, yLen, zLen})
@@ -137,6 +177,28 @@ bool ShapeBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
     return true;
 }
 
+bool IsSimilarity(const double m[4][4]) {
+    // Columns must be orthogonal and of one length: a rigid motion, perhaps
+    // mirrored, times a uniform scale.
+    double len2[3];
+    for (int c = 0; c < 3; ++c)
+        len2[c] = m[0][c] * m[0][c] + m[1][c] * m[1][c] + m[2][c] * m[2][c];
+    const double s2 = len2[0];
+    if (!(s2 > kSizeTol * kSizeTol))
+        return false;
+    const double tol = 1e-9 * s2;
+    for (int c = 1; c < 3; ++c)
+        if (!(std::fabs(len2[c] - s2) <= tol))
+            return false;
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            double dot = m[0][a] * m[0][b] + m[1][a] * m[1][b] + m[2][a] * m[2][b];
+            if (!(std::fabs(dot) <= tol))
+                return false;
+        }
+    return true;
+}
+
 ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -144,33 +206,59 @@ ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape) {
                 return ModelStatus::InvalidInput;
     if (m[3][0] != 0 || m[3][1] != 0 || m[3][2] != 0 || m[3][3] != 1)
         return ModelStatus::InvalidInput;
-    // Columns must be orthogonal and of one length: a rigid motion, perhaps
-    // mirrored, times a uniform scale.
-    double len2[3];
-    for (int c = 0; c < 3; ++c)
-        len2[c] = m[0][c] * m[0][c] + m[1][c] * m[1][c] + m[2][c] * m[2][c];
-    const double s2 = len2[0];
-    if (s2 <= kSizeTol * kSizeTol)
+    if (!IsSimilarity(m))
         return ModelStatus::NonUniformScale;
-    const double tol = 1e-9 * s2;
-    for (int c = 1; c < 3; ++c)
-        if (std::fabs(len2[c] - s2) > tol)
-            return ModelStatus::NonUniformScale;
-    for (int a = 0; a < 3; ++a)
-        for (int b = a + 1; b < 3; ++b) {
-            double dot = m[0][a] * m[0][b] + m[1][a] * m[1][b] + m[2][a] * m[2][b];
-            if (std::fabs(dot) > tol)
-                return ModelStatus::NonUniformScale;
-        }
     if (shape.IsNull())
         return ModelStatus::Ok;
     try {
+        if (!(MappedReach(shape, m) <= kMaxReach))
+            return ModelStatus::OutOfReach;
         gp_Trsf t;
         t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
                     m[2][1], m[2][2], m[2][3]);
         BRepBuilderAPI_Transform move(shape, t, true);
         if (!move.IsDone())
             return ModelStatus::ModelingFailure;
+        shape = move.Shape();
+        return ModelStatus::Ok;
+    } catch (const Standard_Failure&) {
+        return ModelStatus::ModelingFailure;
+    }
+}
+
+ModelStatus GeneralTransformShape(const double m[4][4], TopoDS_Shape& shape) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!IsFinite(m[r][c]))
+                return ModelStatus::InvalidInput;
+    if (m[3][0] != 0 || m[3][1] != 0 || m[3][2] != 0 || m[3][3] != 1)
+        return ModelStatus::InvalidInput;
+    // A flat map has no inverse: the body would lose a dimension.
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    double norm = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            norm = std::max(norm, std::fabs(m[r][c]));
+    if (!(std::fabs(det) > 1e-12 * norm * norm * norm) || norm < kSizeTol)
+        return ModelStatus::ModelingFailure;
+    if (shape.IsNull())
+        return ModelStatus::Ok;
+    try {
+        if (!(MappedReach(shape, m) <= kMaxReach))
+            return ModelStatus::OutOfReach;
+        gp_GTrsf g;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                g.SetValue(r + 1, c + 1, m[r][c]);
+            g.SetValue(r + 1, 4, m[r][3]);
+        }
+        g.SetForm();
+        BRepBuilderAPI_GTransform move(shape, g, true);
+        if (!move.IsDone() || move.Shape().IsNull())
+            return ModelStatus::ModelingFailure;
+        // A mirroring map keeps the faces outward: the modeler turns them.
         shape = move.Shape();
         return ModelStatus::Ok;
     } catch (const Standard_Failure&) {

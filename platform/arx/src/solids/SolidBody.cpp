@@ -13,6 +13,8 @@ Acad::ErrorStatus ToErrorStatus(ModelStatus status) {
             return Acad::eInvalidInput;
         case ModelStatus::NonUniformScale:
             return Acad::eCannotScaleNonUniformly;
+        case ModelStatus::OutOfReach:
+            return Acad::eOutOfRange;
         case ModelStatus::ModelingFailure:
             break;
     }
