@@ -11,6 +11,7 @@
 #include "dbsol3d.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <Bnd_Box.hxx>
 #include <gtest/gtest.h>
 
@@ -465,6 +466,16 @@ TEST(AcisRead, LargeBodiesReadWriteAndReadBack) {
         EXPECT_EQ(back.faces, m.faces);
         EXPECT_NEAR(back.volume, c.volume, 1e-6 * c.volume);
     }
+    // What the reader would refuse, the writer does not write.
+    auto torus = ReadOk(TorusSat("1e13"));
+    ASSERT_EQ(torus.size(), 1u);
+    gp_Trsf grow;
+    grow.SetScale(gp_Pnt(0, 0, 0), 100);
+    std::string text, why;
+    EXPECT_FALSE(
+        acis::WriteSat({BRepBuilderAPI_Transform(torus[0].shape, grow).Shape()}, text, why));
+    EXPECT_EQ(why.find("a body reaches 1."), 0u) << why;
+    EXPECT_NE(why.find("e+16, beyond the limit of 1e+15"), std::string::npos) << why;
 }
 
 // A body transform with unequal scale or shear maps the body as a whole.
@@ -477,7 +488,10 @@ TEST(AcisRead, ShearAndUnequalScaleTransformsMapTheBody) {
     } cases[] = {
         {"unequal scale", "2 0 0 0 3 0 0 0 1 0 0 0 1", 6, {0, 0, 0}, {2, 3, 1}},
         {"shear, then a move", "1 0 0 0.5 1 0 0 0 1 7 0 0 1", 1, {7, 0, 0}, {8.5, 1, 1}},
-        {"mirrored unequal scale, then scaled", "-2 0 0 0 1 0 0 0 1 0 0 0 2", 16, {-4, 0, 0},
+        {"mirrored unequal scale, then scaled",
+         "-2 0 0 0 1 0 0 0 1 0 0 0 2",
+         16,
+         {-4, 0, 0},
          {0, 2, 2}},
     };
     for (const auto& c : cases) {

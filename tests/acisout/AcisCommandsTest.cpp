@@ -121,7 +121,7 @@ TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
 // A refused file is named with the reason, not a status number.
 TEST_F(AcisCommands, RefusedFilesSayWhy) {
     const std::string one = tempDir() + "/one.sat", folder = tempDir() + "/folder.sat",
-                      zero = tempDir() + "/zero.sat";
+                      zero = tempDir() + "/zero.sat", far = tempDir() + "/far.sat";
     { std::ofstream(one) << "7"; }
     fs::create_directory(folder);
     {
@@ -133,6 +133,18 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
                                "plane-surface $-1 -1 $-1 0 0 0 0 0 0 1 0 0 forward_v I I I I #\n"
                                "End-of-ACIS-data\n";
     }
+    // A torus of radius 10 in units of 1e200 mm once kept the host busy for
+    // good: what counts is its size as it will stand in the drawing.
+    {
+        std::ofstream(far) << "700 0 1 0\n@4 test @4 ACIS @3 now\n1e200 1e-06 1e-10\n"
+                              "body $-1 -1 $-1 $1 $-1 $-1 #\n"
+                              "lump $-1 -1 $-1 $-1 $2 $0 #\n"
+                              "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\n"
+                              "face $-1 -1 $-1 $-1 $-1 $2 $-1 $4 forward single #\n"
+                              "torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I "
+                              "I #\n"
+                              "End-of-ACIS-data\n";
+    }
     struct Case {
         std::string file;
         const wchar_t* reason;
@@ -141,6 +153,7 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
         {tempDir() + "/missing.sat", L"no such file"},
         {folder, L"not a file"},
         {zero, L"plane with a zero normal"},
+        {far, L"torus-surface reaches 1.2e+201, beyond the limit of 1e+15"},
     };
     for (const Case& c : cases) {
         queue({winplat::FromUtf8(c.file)});

@@ -210,19 +210,19 @@ TEST_F(DxfAcis, UnequalBlockScaleGivesTheScaledSolid) {
 // Blocks that each place the one below twice: 2^levels placements of one
 // solid from a drawing that grows by a line or two a level.
 std::string DoublingDrawing(const std::string& solid, int levels) {
-    std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL0\n10\n0\n20\n0\n30\n0\n"
-                         "0\n3DSOLID\n8\n0\n" +
-                         solid + "0\nENDBLK\n";
+    std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL0\n10\n0\n20\n0\n30\n0\n"
+        "0\n3DSOLID\n8\n0\n" +
+        solid + "0\nENDBLK\n";
     for (int k = 1; k <= levels; ++k) {
         const std::string below = "L" + std::to_string(k - 1);
         const std::string step = std::to_string(1 << k);
         blocks += "0\nBLOCK\n2\nL" + std::to_string(k) + "\n10\n0\n20\n0\n30\n0\n" +
-                  "0\nINSERT\n2\n" + below + "\n10\n0\n20\n0\n30\n0\n" +
-                  "0\nINSERT\n2\n" + below + "\n10\n" + step + "\n20\n0\n30\n0\n50\n90\n" +
-                  "0\nENDBLK\n";
+                  "0\nINSERT\n2\n" + below + "\n10\n0\n20\n0\n30\n0\n" + "0\nINSERT\n2\n" + below +
+                  "\n10\n" + step + "\n20\n0\n30\n0\n50\n90\n" + "0\nENDBLK\n";
     }
-    return blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nL" +
-           std::to_string(levels) + "\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
+    return blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nL" + std::to_string(levels) +
+           "\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
 }
 
 // A body placed many times is read once and shared under each placement;

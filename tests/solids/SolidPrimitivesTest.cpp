@@ -92,6 +92,11 @@ TEST_F(SolidPrimitives, InvalidSizesAreRefusedAndKeepTheBody) {
          Acad::eGeneralModelingFailure},
         {"wedge zero", [](AcDb3dSolid& s) { return s.createWedge(1, 1, 0); },
          Acad::eGeneralModelingFailure},
+        // Beyond the reach that the ACIS reader and writer keep.
+        {"box 1e200", [](AcDb3dSolid& s) { return s.createBox(1, 1e200, 1); }, Acad::eOutOfRange},
+        {"torus 1e16", [](AcDb3dSolid& s) { return s.createTorus(1e16, 1); }, Acad::eOutOfRange},
+        {"frustum top 1e16", [](AcDb3dSolid& s) { return s.createFrustum(1, 1, 1, 1e16); },
+         Acad::eOutOfRange},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +170,13 @@ TEST_F(SolidPrimitives, TransformByMovesRotatesScalesAndMirrors) {
          {9, -2, -3},
          {11, 2, 3}},
         {"non-uniform", squash, Acad::eCannotScaleNonUniformly, {-1, -2, -3}, {1, 2, 3}},
+        // Beyond the reach the ACIS reader and writer keep, the body stays.
+        {"scale 1e15", AcGeMatrix3d::scaling(1e15), Acad::eOutOfRange, {-1, -2, -3}, {1, 2, 3}},
+        {"move 1e16",
+         AcGeMatrix3d::translation({0, 1e16, 0}),
+         Acad::eOutOfRange,
+         {-1, -2, -3},
+         {1, 2, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -212,8 +212,8 @@ bool Builder::Transform(int rec) {
     }
     gp_Trsf t;
     try {
-        t.SetValues(a[0][0], a[0][1], a[0][2], a[0][3], a[1][0], a[1][1], a[1][2], a[1][3],
-                    a[2][0], a[2][1], a[2][2], a[2][3]);
+        t.SetValues(a[0][0], a[0][1], a[0][2], a[0][3], a[1][0], a[1][1], a[1][2], a[1][3], a[2][0],
+                    a[2][1], a[2][2], a[2][3]);
     } catch (const Standard_Failure&) {
         return Fail("transform that cannot be applied", rec);
     }

@@ -338,8 +338,7 @@ Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& err
             NumField(doc_, v, sphere::kRadius, rad);
             VecField(doc_, v, sphere::kUvOrigin, x);
             VecField(doc_, v, sphere::kPole, z);
-            if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero ||
-                false) {
+            if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero || false) {
                 error = "sphere with a zero radius";
                 return nullptr;
             }

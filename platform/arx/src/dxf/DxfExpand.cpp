@@ -442,7 +442,7 @@ std::size_t PlacedBodyBytes(const Entity& e, const double (&x)[3][4]) {
         return kSharedBodyBytes;
     const std::size_t most = std::numeric_limits<std::size_t>::max();
     return e.acis->size() > most / kBuiltBytesPerAcisByte ? most
-                                                           : e.acis->size() * kBuiltBytesPerAcisByte;
+                                                          : e.acis->size() * kBuiltBytesPerAcisByte;
 }
 
 bool Flatten(const Drawing& drawing, Flattened& out, Error& err) {

@@ -431,8 +431,8 @@ bool Place(const double m[4][4], TopoDS_Shape& shape, std::string& why) {
             return false;
         }
         gp_Trsf t;
-        t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3],
-                    m[2][0], m[2][1], m[2][2], m[2][3]);
+        t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
+                    m[2][1], m[2][2], m[2][3]);
         shape = shape.Moved(TopLoc_Location(t));
         return true;
     }

@@ -53,8 +53,8 @@ double MappedReach(const TopoDS_Shape& shape, const double m[4][4]) {
         const double p[3] = {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
                              corner & 4 ? hi[2] : lo[2]};
         for (int r = 0; r < 3; ++r)
-            reach = std::max(reach, std::fabs(m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] +
-                                              m[r][3]));
+            reach = std::max(reach,
+                             std::fabs(m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3]));
     }
     return reach;
 }
@@ -116,6 +116,8 @@ ModelStatus MakeFrustum(double height, double xRadius, double yRadius, double to
             return s;
     if (!IsFinite(topXRadius))
         return ModelStatus::InvalidInput;
+    if (topXRadius > kMaxReach)
+        return ModelStatus::OutOfReach;
     if (topXRadius < 0)
         return ModelStatus::ModelingFailure;
     return Build(
