@@ -1,6 +1,7 @@
 // Throughput of the DXF reader (bytes per second of file text) on real drawings.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,3 +133,75 @@ BENCHMARK(BM_ImportLayers)
     ->Complexity();
 
 }  // namespace
+
+// One solid (the die of the ACIS corpus) in a block that the drawing places
+// 2^levels times through blocks that each place the one below twice. A body
+// placed many times is read once: the import should cost about one read plus
+// a small amount a placement, printed as per_placement_us beside once_ms.
+std::string NestedSolids(const std::string& sat, int levels) {
+    std::string groups = "70\n1\n";
+    std::istringstream in(sat);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // Drawings keep SAT lines encoded: 159 - c, a space kept, "^ " for 'A'.
+        std::string enc;
+        for (char c : line)
+            enc += c == ' '   ? std::string(" ")
+                   : c == 'A' ? std::string("^ ")
+                              : std::string(1, char(159 - c));
+        groups += "1\n" + enc.substr(0, 255) + "\n";
+        for (std::size_t at = 255; at < enc.size(); at += 255)
+            groups += "3\n" + enc.substr(at, 255) + "\n";
+    }
+    std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL0\n10\n0\n20\n0\n30\n0\n"
+        "0\n3DSOLID\n8\n0\n" +
+        groups + "0\nENDBLK\n";
+    for (int k = 1; k <= levels; ++k) {
+        const std::string below = "L" + std::to_string(k - 1);
+        blocks += "0\nBLOCK\n2\nL" + std::to_string(k) + "\n10\n0\n20\n0\n30\n0\n" +
+                  "0\nINSERT\n2\n" + below + "\n10\n0\n20\n0\n30\n0\n" + "0\nINSERT\n2\n" + below +
+                  "\n10\n" + std::to_string(100 << k) + "\n20\n0\n30\n0\n50\n90\n" + "0\nENDBLK\n";
+    }
+    return blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nL" + std::to_string(levels) +
+           "\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+void BM_ImportPlacedSolid(benchmark::State& state) {
+    const std::string path = std::string(TRIVANE_CORPUS_DIR) + "/acis/inventorloader__Dice.sat";
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (ss.str().empty()) {
+        state.SkipWithError(
+            ("corpus absent: " + path + " (configure with -DTRIVANE_CORPUS_DIR=FOLDER)").c_str());
+        return;
+    }
+    const int levels = static_cast<int>(state.range(0));
+    const std::string once = NestedSolids(ss.str(), 0), many = NestedSolids(ss.str(), levels);
+    const double placements = double(1 << levels);
+    double onceSeconds = 0, manySeconds = 0;
+    for (auto _ : state) {
+        for (const std::string* text : {&once, &many}) {
+            state.PauseTiming();
+            acdbHostResetDatabase();
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            dxf::ImportReport report;
+            if (dxf::ImportText(acdbHostApplicationServices()->workingDatabase(), *text, report) !=
+                Acad::eOk) {
+                state.SkipWithError("import refused");
+                return;
+            }
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            (text == &once ? onceSeconds : manySeconds) += took.count();
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["placements"] = placements;
+    state.counters["once_ms"] = onceSeconds / n * 1e3;
+    state.counters["per_placement_us"] = (manySeconds - onceSeconds) / n / (placements - 1) * 1e6;
+}
+BENCHMARK(BM_ImportPlacedSolid)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -415,17 +415,19 @@ struct AcisRead {
     bool ok = false;
     std::string error;
     std::vector<acis::BodyShape> bodies;
+    std::vector<arxsolids::LooseBox> boxes;  // one a body
 };
 using AcisReads = std::unordered_map<const std::string*, AcisRead>;
 
 // `shape` where the 4x4 map `m` puts it. A rigid motion shares the shape under
 // a new location; a scale copies it; unequal scale or shear restates its
 // surfaces as B-splines. False with the reason in `why`.
-bool Place(const double m[4][4], TopoDS_Shape& shape, std::string& why) {
+bool Place(const double m[4][4], const arxsolids::LooseBox& box, TopoDS_Shape& shape,
+           std::string& why) {
     const bool rigid = IsRigidMotion(m);
     arxsolids::ModelStatus status;
     if (rigid) {
-        const double reach = arxsolids::ShapeReach(shape, m);
+        const double reach = arxsolids::BoxReach(box, m);
         if (!(reach <= arxsolids::kMaxReach)) {
             why = "its block reference places it so that it " + arxsolids::BeyondReach(reach);
             return false;
@@ -444,7 +446,7 @@ bool Place(const double m[4][4], TopoDS_Shape& shape, std::string& why) {
             return true;
         case arxsolids::ModelStatus::OutOfReach:
             why = "its block reference places it so that it " +
-                  arxsolids::BeyondReach(arxsolids::ShapeReach(shape, m));
+                  arxsolids::BeyondReach(arxsolids::BoxReach(box, m));
             return false;
         case arxsolids::ModelStatus::ModelingFailure:
             why = "its block reference flattens it, or scales it too small to keep";
@@ -473,6 +475,8 @@ bool BuildAcis(const Entity& e, AcisReads& reads, std::vector<AcDbEntity*>& out,
             read.ok = false;
             read.error = "no body in its ACIS data";
         }
+        for (const acis::BodyShape& body : read.bodies)
+            read.boxes.push_back(arxsolids::LooseBoxOf(body.shape));
     }
     if (!read.ok) {
         why = Widen(head + read.error);
@@ -497,10 +501,10 @@ bool BuildAcis(const Entity& e, AcisReads& reads, std::vector<AcDbEntity*>& out,
         why = Widen(head + reason);
         return false;
     };
-    for (const acis::BodyShape& body : read.bodies) {
-        acis::BodyShape placed = body;
+    for (std::size_t k = 0; k < read.bodies.size(); ++k) {
+        acis::BodyShape placed = read.bodies[k];
         std::string reason;
-        if (moved && !Place(m, placed.shape, reason))
+        if (moved && !Place(m, read.boxes[k], placed.shape, reason))
             return refuse(reason);
         Acad::ErrorStatus es;
         made.push_back(acis::NewBodyEntity(placed, es));

@@ -40,25 +40,6 @@ ModelStatus CheckSize(double v) {
     return v > kSizeTol ? ModelStatus::Ok : ModelStatus::ModelingFailure;
 }
 
-// The farthest corner of the shape's box under the affine map `m`.
-double MappedReach(const TopoDS_Shape& shape, const double m[4][4]) {
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
-    if (box.IsVoid())
-        return 0;
-    double lo[3], hi[3];
-    box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
-    double reach = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double p[3] = {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                             corner & 4 ? hi[2] : lo[2]};
-        for (int r = 0; r < 3; ++r)
-            reach = std::max(reach,
-                             std::fabs(m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3]));
-    }
-    return reach;
-}
-
 template <typename MakeFn>
 ModelStatus Build(MakeFn make, TopoDS_Shape& out) {
     try {
@@ -80,12 +61,37 @@ std::string BeyondReach(double reach) {
     return buf;
 }
 
-double ShapeReach(const TopoDS_Shape& shape, const double (*m)[4]) {
-    static const double identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+LooseBox LooseBoxOf(const TopoDS_Shape& shape) {
+    LooseBox out;
     if (shape.IsNull())
+        return out;
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    if (box.IsVoid())
+        return out;
+    box.Get(out.lo[0], out.lo[1], out.lo[2], out.hi[0], out.hi[1], out.hi[2]);
+    out.empty = false;
+    return out;
+}
+
+double BoxReach(const LooseBox& box, const double (*m)[4]) {
+    if (box.empty)
         return 0;
+    double reach = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {corner & 1 ? box.hi[0] : box.lo[0], corner & 2 ? box.hi[1] : box.lo[1],
+                             corner & 4 ? box.hi[2] : box.lo[2]};
+        for (int r = 0; r < 3; ++r)
+            reach = std::max(
+                reach, m ? std::fabs(m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3])
+                         : std::fabs(p[r]));
+    }
+    return reach;
+}
+
+double ShapeReach(const TopoDS_Shape& shape, const double (*m)[4]) {
     try {
-        return MappedReach(shape, m ? m : identity);
+        return BoxReach(LooseBoxOf(shape), m);
     } catch (const Standard_Failure&) {
         return HUGE_VAL;
     }
@@ -213,7 +219,7 @@ ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape) {
     if (shape.IsNull())
         return ModelStatus::Ok;
     try {
-        if (!(MappedReach(shape, m) <= kMaxReach))
+        if (!(BoxReach(LooseBoxOf(shape), m) <= kMaxReach))
             return ModelStatus::OutOfReach;
         gp_Trsf t;
         t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
@@ -248,7 +254,7 @@ ModelStatus GeneralTransformShape(const double m[4][4], TopoDS_Shape& shape) {
     if (shape.IsNull())
         return ModelStatus::Ok;
     try {
-        if (!(MappedReach(shape, m) <= kMaxReach))
+        if (!(BoxReach(LooseBoxOf(shape), m) <= kMaxReach))
             return ModelStatus::OutOfReach;
         gp_GTrsf g;
         for (int r = 0; r < 3; ++r) {

@@ -45,6 +45,15 @@ bool ShapeBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
 // after the affine map `m` when given; 0 for an empty shape.
 double ShapeReach(const TopoDS_Shape& shape, const double (*m)[4] = nullptr);
 
+// The same in two steps, for a shape placed many times: its box once, then
+// how far the box reaches under each map.
+struct LooseBox {
+    bool empty = true;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+};
+LooseBox LooseBoxOf(const TopoDS_Shape& shape);
+double BoxReach(const LooseBox& box, const double (*m)[4]);
+
 // Whether the 3x3 part of a row-major 4x4 matrix is a rotation, perhaps
 // mirrored, times one scale: what a gp_Trsf can hold (its SetValues would
 // quietly square up anything else).
