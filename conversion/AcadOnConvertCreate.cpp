@@ -15,11 +15,8 @@ static const wchar_t* const kSplineNotMade = L"Enable to create Spline";
 
 static const wchar_t* const kLimitCaption = L"AutoCAD limitation";
 static const wchar_t* const kLimitText =
-    L"The mesh contains %d vertices and %d faces.\n\nAutoCAD does not allow a PolyFace Mesh to "
-    L"contain more "
-    L"than 32,767 vertices and/or faces. Due to this AutoCAD limitation the mesh will be created "
-    L"as a set of 3D "
-    L"Faces and not a single PolyFace Mesh.";
+    L"The mesh contains %d vertices and %d faces.\n\n"
+    L"AutoCAD does not allow a PolyFace Mesh to contain more than 32,767 vertices and/or faces. Due to this AutoCAD limitation the mesh will be created as a set of 3D Faces and not a single PolyFace Mesh.";
 
 // Face records hold 16-bit vertex numbers.
 static const int kMaxFaceIndex = 32767;

@@ -138,9 +138,7 @@ int AcadUtils::DivideCurve(const AcDbCurve* pCurve, double dStep, AcGePoint3dArr
         if (!(dSamples <= kMaxCurveSamples)) {
             CString strError;
             strError.Format(
-                L"Dividing the curve at this step gives %.0f points, more than the %.0f that fit "
-                L"in "
-                L"%.0f MB",
+                L"Dividing the curve at this step gives %.0f points, more than the %.0f that fit in %.0f MB",
                 dSamples, std::floor(kMaxCurveSamples), kDivideBudgetBytes / (1024.0 * 1024.0));
             SetError(strError);
             return 0;

@@ -245,8 +245,7 @@ TEST_F(CorpusCurveTest, EveryEntityGoesThroughTheDispatcher) {
     const bool bEzdxf = std::system(TRIVANE_PYTHON3 " -c 'import ezdxf' 2>/dev/null") == 0;
     if (!bEzdxf)
         std::printf(
-            "python3-ezdxf is not installed: circles and splines are not compared with its "
-            "reading\n");
+            "python3-ezdxf is not installed: circles and splines are not compared with its reading\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".dxf")
             continue;

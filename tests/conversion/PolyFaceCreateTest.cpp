@@ -171,12 +171,10 @@ TEST_F(PolyFaceCreateTest, OverTheLimitTheMeshComesAsFaces) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].kind, AcHost::UiKind::Message);
         EXPECT_EQ(log[0].caption, L"AutoCAD limitation");
-        EXPECT_EQ(log[0].text,
-                  L"The mesh contains 32770 vertices and 2 faces.\n\nAutoCAD does not allow a "
-                  L"PolyFace Mesh to "
-                  L"contain more than 32,767 vertices and/or faces. Due to this AutoCAD limitation "
-                  L"the mesh will be "
-                  L"created as a set of 3D Faces and not a single PolyFace Mesh.");
+        EXPECT_EQ(
+            log[0].text,
+            L"The mesh contains 32770 vertices and 2 faces.\n\n"
+            L"AutoCAD does not allow a PolyFace Mesh to contain more than 32,767 vertices and/or faces. Due to this AutoCAD limitation the mesh will be created as a set of 3D Faces and not a single PolyFace Mesh.");
         const std::vector<AcDbObjectId> ids = ModelSpace();
         With<AcDbFace>(ids[1], [&](AcDbFace* pFace) {
             AcGePoint3d p;

@@ -58,10 +58,10 @@ TEST(DxfLimits, AmplifyingBlocksAreRefusedWithinTheBudget) {
             setrlimit(RLIMIT_AS, &limit);
             dxftest::Result r = dxftest::Read(text);
             const bool refused =
-                !r.ok && r.error.message.find(
-                             "block references expand to more than 128 MB, the "
-                             "limit for a file of " +
-                             std::to_string(text.size()) + " bytes") != std::string::npos;
+                !r.ok &&
+                r.error.message.find(
+                    "block references expand to more than 128 MB, the limit for a file of " +
+                    std::to_string(text.size()) + " bytes") != std::string::npos;
             _exit(refused ? 0 : 1);
         }
         int status = 0;

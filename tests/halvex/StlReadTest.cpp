@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                 " is truncated: its header counts 3 facets (234 bytes) but the file has 184 bytes"},
         BadFile{"CountBeyondAnyFile", Binary("x", 0xFFFFFFFFu, {kTri1}),
                 " is truncated: its header counts 4294967295 facets"},
-        BadFile{"CountSmallerThanFile", Binary("x", 1, {kTri1, kTri2}),
-                " has an inconsistent size: its header counts 1 facets (134 bytes) but the file "
-                "has 184 bytes"},
+        BadFile{
+            "CountSmallerThanFile", Binary("x", 1, {kTri1, kTri2}),
+            " has an inconsistent size: its header counts 1 facets (134 bytes) but the file has 184 bytes"},
         BadFile{"BinaryNaN", Binary("x", 2, {kTri1, {0, 0, 0, 1, NAN, 0, 0, 1, 0}}),
                 " has a non-finite coordinate in facet 2"},
         BadFile{"BinaryInfinity", Binary("x", 1, {{0, 0, 0, 1, 0, 0, 0, -INFINITY, 0}}),
