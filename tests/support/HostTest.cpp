@@ -6,12 +6,12 @@
 #include "dbsymtb.h"
 
 void HostTest::SetUp() {
-    mFolder = std::make_unique<testsupport::TempFolder>("trivane-test");
-    ASSERT_TRUE(*mFolder) << "cannot make a test folder";
-    mTempDir = mFolder->Path();
-    std::filesystem::create_directory(mTempDir + "/temp");
-    mTemp = std::make_unique<testsupport::EnvGuard>("TEMP", mTempDir + "/temp");
-    mRegistry = std::make_unique<testsupport::ScopedRegistry>(mTempDir + "/registry");
+    m_folder = std::make_unique<testsupport::TempFolder>("trivane-test");
+    ASSERT_TRUE(*m_folder) << "cannot make a test folder";
+    m_tempDir = m_folder->Path();
+    std::filesystem::create_directory(m_tempDir + "/temp");
+    m_temp = std::make_unique<testsupport::EnvGuard>("TEMP", m_tempDir + "/temp");
+    m_registry = std::make_unique<testsupport::ScopedRegistry>(m_tempDir + "/registry");
 
     AcHost::instance().reset();
 }
@@ -23,9 +23,9 @@ void HostTest::TearDown() {
     AcHost::instance().clearInput();
     AcHost::instance().reset();
 
-    mRegistry.reset();
-    mTemp.reset();
-    mFolder.reset();
+    m_registry.reset();
+    m_temp.reset();
+    m_folder.reset();
 }
 
 void HostTest::expectBalanced() {

@@ -44,12 +44,12 @@ protected:
     static void expectBalanced();
 
     // The folder that TEMP names for this test (UTF-8).
-    const std::string& tempDir() const { return mTempDir; }
+    const std::string& tempDir() const { return m_tempDir; }
 
 private:
-    std::string mTempDir;
+    std::string m_tempDir;
     // Made in SetUp, undone after TearDown in the reverse order.
-    std::unique_ptr<testsupport::TempFolder> mFolder;
-    std::unique_ptr<testsupport::EnvGuard> mTemp;
-    std::unique_ptr<testsupport::ScopedRegistry> mRegistry;
+    std::unique_ptr<testsupport::TempFolder> m_folder;
+    std::unique_ptr<testsupport::EnvGuard> m_temp;
+    std::unique_ptr<testsupport::ScopedRegistry> m_registry;
 };

@@ -164,11 +164,11 @@ TEST_F(OpenRules, SetterOnReadOpenObjectIsRefusedAndReported) {
 // Counts its own destruction, to see what close() does.
 class CountedPoint : public AcDbPoint {
 public:
-    explicit CountedPoint(int* deaths) : mDeaths(deaths) {}
-    ~CountedPoint() override { ++*mDeaths; }
+    explicit CountedPoint(int* deaths) : m_deaths(deaths) {}
+    ~CountedPoint() override { ++*m_deaths; }
 
 private:
-    int* mDeaths;
+    int* m_deaths;
 };
 
 TEST_F(OpenRules, CloseDeletesAnObjectNoDatabaseHolds) {
