@@ -15,19 +15,13 @@
 #include "dbspline.h"
 #include "dbsymtb.h"
 #include "dbxline.h"
+#include "PointsNear.h"
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
 
 class Entities : public HostTest {};
-
-::testing::AssertionResult Near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = 1e-9) {
-    if (a.distanceTo(b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") is not ("
-                                         << b.x << "," << b.y << "," << b.z << ")";
-}
 
 TEST_F(Entities, FaceAndSolidCornersByIndex) {
     AcDbFace tri(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
@@ -54,7 +48,7 @@ TEST_F(Entities, CircleAndArcAnglesFollowTheArbitraryAxis) {
     AcDbCircle circle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 2.0);
     AcGePoint3d p;
     ASSERT_EQ(Acad::eOk, circle.getPointAtParam(kPi / 2, p));
-    EXPECT_TRUE(Near(p, AcGePoint3d(1, 3, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(p, AcGePoint3d(1, 3, 0)));
     double d = 0;
     circle.getDistAtParam(kPi, d);
     EXPECT_NEAR(2 * kPi, d, 1e-12);
@@ -63,9 +57,9 @@ TEST_F(Entities, CircleAndArcAnglesFollowTheArbitraryAxis) {
     // Normal -Z: the plane's x axis is world -x.
     AcDbArc arc(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, -1), 1.0, 0.0, kPi / 2);
     ASSERT_EQ(Acad::eOk, arc.getStartPoint(p));
-    EXPECT_TRUE(Near(p, AcGePoint3d(-1, 0, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(p, AcGePoint3d(-1, 0, 0)));
     ASSERT_EQ(Acad::eOk, arc.getEndPoint(p));
-    EXPECT_TRUE(Near(p, AcGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(p, AcGePoint3d(0, 1, 0)));
     double end = 0;
     arc.getEndParam(end);
     EXPECT_NEAR(kPi / 2, end, 1e-12);
@@ -80,7 +74,7 @@ TEST_F(Entities, ArcCrossingZeroEndsAboveTwoPi) {
     EXPECT_NEAR(5 * kPi / 2, e, 1e-12);
     AcGePoint3d mid;
     ASSERT_EQ(Acad::eOk, arc.getPointAtParam(2 * kPi, mid));
-    EXPECT_TRUE(Near(mid, AcGePoint3d(1, 0, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(mid, AcGePoint3d(1, 0, 0)));
 }
 
 TEST_F(Entities, MirroredArcKeepsItsPointsAndNormal) {
@@ -96,8 +90,8 @@ TEST_F(Entities, MirroredArcKeepsItsPointsAndNormal) {
     arc.getEndPoint(e1);
     EXPECT_EQ(AcGeVector3d::kZAxis, arc.normal());
     // The ends swap: the arc still runs counterclockwise.
-    EXPECT_TRUE(Near(s1, mirror * e0));
-    EXPECT_TRUE(Near(e1, mirror * s0));
+    EXPECT_TRUE(testsupport::PointsNear(s1, mirror * e0));
+    EXPECT_TRUE(testsupport::PointsNear(e1, mirror * s0));
     EXPECT_EQ(Acad::eCannotScaleNonUniformly, arc.transformBy(AcGeMatrix3d().setCoordSystem(
                                                   AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0),
                                                   AcGeVector3d::kYAxis, AcGeVector3d::kZAxis)));
@@ -116,7 +110,7 @@ TEST_F(Entities, EllipseParametersAndAngles) {
     EXPECT_TRUE(full.minorAxis().isEqualTo(AcGeVector3d(0, 1, 0)));
     AcGePoint3d p;
     ASSERT_EQ(Acad::eOk, full.getPointAtParam(kPi / 2, p));
-    EXPECT_TRUE(Near(p, AcGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(p, AcGePoint3d(0, 1, 0)));
     // At 45 degrees the point (x, x) lies on the ellipse: x = 2 cos t, x = sin t.
     double t = full.paramAtAngle(kPi / 4);
     EXPECT_NEAR(std::atan(2.0), t, 1e-12);
@@ -126,7 +120,7 @@ TEST_F(Entities, EllipseParametersAndAngles) {
                     kPi / 2);
     EXPECT_FALSE(arc.isClosed());
     ASSERT_EQ(Acad::eOk, arc.getEndPoint(p));
-    EXPECT_TRUE(Near(p, AcGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(p, AcGePoint3d(0, 1, 0)));
 
     AcDbEllipse bad;
     EXPECT_EQ(Acad::eInvalidInput,
@@ -156,7 +150,7 @@ TEST_F(Entities, SplineEvaluatesItsNurbsData) {
     }
     AcGePoint3d end;
     spline.getEndPoint(end);
-    EXPECT_TRUE(Near(end, AcGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(end, AcGePoint3d(0, 1, 0)));
 
     int degree = 0;
     Adesk::Boolean rational, closed, periodic;
@@ -214,10 +208,11 @@ TEST_F(Entities, MultilineExplodesIntoItsElementLines) {
         AcDbLine* third = AcDbLine::cast(static_cast<AcRxObject*>(pieces[2]));
         ASSERT_NE(nullptr, first);
         ASSERT_NE(nullptr, third);
-        EXPECT_TRUE(Near(first->startPoint(), AcGePoint3d(0, c.upperY, 0)));
-        EXPECT_TRUE(Near(third->startPoint(), AcGePoint3d(0, c.lowerY, 0)));
+        EXPECT_TRUE(testsupport::PointsNear(first->startPoint(), AcGePoint3d(0, c.upperY, 0)));
+        EXPECT_TRUE(testsupport::PointsNear(third->startPoint(), AcGePoint3d(0, c.lowerY, 0)));
         // The mitre at the corner: the upper line turns at (10 - y, y).
-        EXPECT_TRUE(Near(first->endPoint(), AcGePoint3d(10 - c.upperY, c.upperY, 0)));
+        EXPECT_TRUE(
+            testsupport::PointsNear(first->endPoint(), AcGePoint3d(10 - c.upperY, c.upperY, 0)));
         for (int i = 0; i < pieces.length(); ++i)
             static_cast<AcDbLine*>(pieces[i])->close();
     }
@@ -242,8 +237,8 @@ TEST_F(Entities, BlockReferencePlacesAndExplodesItsBlock) {
     ref.setRotation(kPi / 2);
     ref.setScaleFactors(AcGeScale3d(3.0));
     AcGeMatrix3d m = ref.blockTransform();
-    EXPECT_TRUE(Near(m * AcGePoint3d(1, 0, 0), AcGePoint3d(5, 5, 0)));
-    EXPECT_TRUE(Near(m * AcGePoint3d(2, 0, 0), AcGePoint3d(5, 8, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(m * AcGePoint3d(1, 0, 0), AcGePoint3d(5, 5, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(m * AcGePoint3d(2, 0, 0), AcGePoint3d(5, 8, 0)));
 
     AcDbVoidPtrArray pieces;
     ASSERT_EQ(Acad::eOk, ref.explode(pieces));
@@ -251,12 +246,12 @@ TEST_F(Entities, BlockReferencePlacesAndExplodesItsBlock) {
     AcDbLine* piece = AcDbLine::cast(static_cast<AcRxObject*>(pieces[0]));
     ASSERT_NE(nullptr, piece);
     EXPECT_EQ(nullptr, piece->database());
-    EXPECT_TRUE(Near(piece->endPoint(), AcGePoint3d(5, 8, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(piece->endPoint(), AcGePoint3d(5, 8, 0)));
     piece->close();
 
     AcDbExtents ext;
     ASSERT_EQ(Acad::eOk, ref.getGeomExtents(ext));
-    EXPECT_TRUE(Near(ext.maxPoint(), AcGePoint3d(5, 8, 0)));
+    EXPECT_TRUE(testsupport::PointsNear(ext.maxPoint(), AcGePoint3d(5, 8, 0)));
     EXPECT_EQ(Acad::eInvalidInput, ref.setScaleFactors(AcGeScale3d(0.0)));
 }
 

@@ -2,6 +2,7 @@
 // values; the arc's angles are measured afresh from the reference axis that
 // its normal fixes.
 #include "ConversionFixture.h"
+#include "PointsNear.h"
 
 #include <cmath>
 
@@ -14,12 +15,6 @@ using CurveSetterTest = ConversionTest;
 double Turn(double angle) {
     angle = std::fmod(angle, 2 * kPi);
     return angle < 0 ? angle + 2 * kPi : angle;
-}
-
-void ExpectNear(const AcGePoint3d& a, const ON_3dPoint& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-9) << what;
 }
 
 // A unit z component for a normal whose x is b and y is 0, chosen so that
@@ -81,8 +76,8 @@ TEST_F(CurveSetterTest, ArcAnglesCountFromTheNormalsReferenceAxis) {
         AcGePoint3d start, end;
         pArc->getStartPoint(start);
         pArc->getEndPoint(end);
-        ExpectNear(start, arc.StartPoint(), "start point");
-        ExpectNear(end, arc.EndPoint(), "end point");
+        EXPECT_TRUE(testsupport::PointsNear(start, arc.StartPoint())) << "start point";
+        EXPECT_TRUE(testsupport::PointsNear(end, arc.EndPoint())) << "end point";
         delete pArc;
     }
 }

@@ -5,7 +5,6 @@
 
 using dxf::Kind;
 using dxftest::Blocks;
-using dxftest::ExpectPoint;
 
 namespace {
 
@@ -25,15 +24,15 @@ TEST(DxfBlocks, InsertPlacesScalesAndRotatesTheBlock) {
     ASSERT_EQ(r.flat.modelSpace.size(), 2u);
     const dxf::Entity& face = r.flat.modelSpace[0];
     EXPECT_EQ(face.kind, Kind::Face);
-    ExpectPoint(face.points[0], 10, 0, 0);
-    ExpectPoint(face.points[1], 10, 2, 0);
-    ExpectPoint(face.points[2], 8, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(face.points[0], testsupport::Xyz{10, 0, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(face.points[1], testsupport::Xyz{10, 2, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(face.points[2], testsupport::Xyz{8, 0, 0}));
     EXPECT_EQ(face.layer, L"Parts");  // layer 0 takes the insert's layer
     EXPECT_EQ(face.color.aci, 5);     // ByBlock takes the insert's colour
     const dxf::Entity& line = r.flat.modelSpace[1];
     EXPECT_EQ(line.layer, L"Edges");
     EXPECT_EQ(line.color.aci, 1);
-    ExpectPoint(line.points[1], 10, 0, 2);
+    EXPECT_TRUE(testsupport::PointsNear(line.points[1], testsupport::Xyz{10, 0, 2}));
 }
 
 TEST(DxfBlocks, NestedInsertsArraysAndUnusedBlocks) {
@@ -49,9 +48,9 @@ TEST(DxfBlocks, NestedInsertsArraysAndUnusedBlocks) {
     ASSERT_EQ(r.flat.modelSpace.size(), 8u);
     for (const dxf::Entity& e : r.flat.modelSpace)
         EXPECT_NE(e.kind, Kind::Point);
-    ExpectPoint(r.flat.modelSpace[2].points[0], 1, 0, 5);
-    ExpectPoint(r.flat.modelSpace[4].points[0], 4, 0, 0);
-    ExpectPoint(r.flat.modelSpace[6].points[1], 5, 0, 5);
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[2].points[0], testsupport::Xyz{1, 0, 5}));
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[4].points[0], testsupport::Xyz{4, 0, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[6].points[1], testsupport::Xyz{5, 0, 5}));
 }
 
 TEST(DxfBlocks, ExtrusionMirrorsAndPaperSpaceFollowsTheInsert) {
@@ -60,8 +59,10 @@ TEST(DxfBlocks, ExtrusionMirrorsAndPaperSpaceFollowsTheInsert) {
         Blocks(kTri, "0\nINSERT\n67\n1\n2\nTRI\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n"));
     EXPECT_TRUE(r.flat.modelSpace.empty());
     ASSERT_EQ(r.flat.paperSpace.size(), 2u);
-    ExpectPoint(r.flat.paperSpace[0].points[1], -1, 0, 0);
-    ExpectPoint(r.flat.paperSpace[1].points[1], 0, 0, -1);
+    EXPECT_TRUE(
+        testsupport::PointsNear(r.flat.paperSpace[0].points[1], testsupport::Xyz{-1, 0, 0}));
+    EXPECT_TRUE(
+        testsupport::PointsNear(r.flat.paperSpace[1].points[1], testsupport::Xyz{0, 0, -1}));
 }
 
 TEST(DxfBlocks, PlanarEntitiesKeepTheirPlaneUnderTheTransform) {
@@ -73,9 +74,9 @@ TEST(DxfBlocks, PlanarEntitiesKeepTheirPlaneUnderTheTransform) {
     ASSERT_EQ(r.flat.modelSpace.size(), 1u);
     const dxf::Entity& p = r.flat.modelSpace[0];
     // The insert's OCS for normal +x maps x to +y and z to +x.
-    ExpectPoint(p.normal, 1, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(p.normal, testsupport::Xyz{1, 0, 0}));
     EXPECT_NEAR(p.elevation, 1.0, 1e-12);
-    ExpectPoint(p.points[1], 2, 0, 1);
+    EXPECT_TRUE(testsupport::PointsNear(p.points[1], testsupport::Xyz{2, 0, 1}));
     EXPECT_DOUBLE_EQ(p.bulges[0], 1.0);
 }
 

@@ -9,7 +9,6 @@
 using dxf::Kind;
 using dxftest::Blocks;
 using dxftest::Entities;
-using dxftest::ExpectPoint;
 using dxftest::LineOf;
 
 namespace {
@@ -28,9 +27,9 @@ TEST(DxfCurves, CirclesAndArcsComeInWorldCoordinatesWithAnglesAboutTheirNormal) 
     ASSERT_EQ(r.flat.modelSpace.size(), 2u);
     const dxf::Entity& c = r.flat.modelSpace[0];
     EXPECT_EQ(c.kind, Kind::Circle);
-    ExpectPoint(c.points[0], -1, 2, -3);
+    EXPECT_TRUE(testsupport::PointsNear(c.points[0], testsupport::Xyz{-1, 2, -3}));
     EXPECT_DOUBLE_EQ(c.radius, 2.5);
-    ExpectPoint(c.normal, 0, 0, -1);
+    EXPECT_TRUE(testsupport::PointsNear(c.normal, testsupport::Xyz{0, 0, -1}));
     const dxf::Entity& a = r.flat.modelSpace[1];
     EXPECT_EQ(a.kind, Kind::Arc);
     EXPECT_NEAR(a.startAngle, kPi / 2, 1e-15);
@@ -52,16 +51,16 @@ TEST(DxfCurves, EllipsesRaysConstructionLinesAndSplines) {
     ASSERT_EQ(r.flat.modelSpace.size(), 5u);
     const dxf::Entity& el = r.flat.modelSpace[0];
     EXPECT_EQ(el.kind, Kind::Ellipse);
-    ExpectPoint(el.points[1], 0, 2, 0);
+    EXPECT_TRUE(testsupport::PointsNear(el.points[1], testsupport::Xyz{0, 2, 0}));
     EXPECT_DOUBLE_EQ(el.ratio, 0.5);
     EXPECT_NEAR(el.startAngle, -kPi / 2, 1e-12);
     const dxf::Entity& ray = r.flat.modelSpace[1];
     EXPECT_EQ(ray.kind, Kind::Ray);
-    ExpectPoint(ray.points[0], 1, 2, 3);
-    ExpectPoint(ray.points[1], 0, 0, 1);
+    EXPECT_TRUE(testsupport::PointsNear(ray.points[0], testsupport::Xyz{1, 2, 3}));
+    EXPECT_TRUE(testsupport::PointsNear(ray.points[1], testsupport::Xyz{0, 0, 1}));
     const dxf::Entity& x = r.flat.modelSpace[2];
     EXPECT_EQ(x.kind, Kind::Xline);
-    ExpectPoint(x.points[1], 0.6, 0.8, 0);
+    EXPECT_TRUE(testsupport::PointsNear(x.points[1], testsupport::Xyz{0.6, 0.8, 0}));
     const dxf::Entity& s = r.flat.modelSpace[3];
     EXPECT_EQ(s.kind, Kind::Spline);
     EXPECT_EQ(s.degree, 2);
@@ -69,12 +68,12 @@ TEST(DxfCurves, EllipsesRaysConstructionLinesAndSplines) {
     EXPECT_EQ(s.knots.size(), 6u);
     ASSERT_EQ(s.weights.size(), 3u);
     EXPECT_DOUBLE_EQ(s.weights[1], 0.5);
-    ExpectPoint(s.points[1], 1, 1, 0);
+    EXPECT_TRUE(testsupport::PointsNear(s.points[1], testsupport::Xyz{1, 1, 0}));
     const dxf::Entity& fit = r.flat.modelSpace[4];
     EXPECT_TRUE(fit.points.empty());
     ASSERT_EQ(fit.fitPoints.size(), 3u);
-    ExpectPoint(fit.fitPoints[2], 2, 0, 0);
-    ExpectPoint(fit.startTangent, 1, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(fit.fitPoints[2], testsupport::Xyz{2, 0, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(fit.startTangent, testsupport::Xyz{1, 0, 0}));
 }
 
 TEST(DxfCurves, TextsKeepTheirStringsHeightsAndDirections) {
@@ -88,7 +87,7 @@ TEST(DxfCurves, TextsKeepTheirStringsHeightsAndDirections) {
     const dxf::Entity& t = r.flat.modelSpace[0];
     EXPECT_EQ(t.kind, Kind::Text);
     EXPECT_EQ(t.text, L"Caf\u00e9 ");
-    ExpectPoint(t.points[0], -1, 2, 0);
+    EXPECT_TRUE(testsupport::PointsNear(t.points[0], testsupport::Xyz{-1, 2, 0}));
     EXPECT_DOUBLE_EQ(t.height, 0.5);
     EXPECT_DOUBLE_EQ(t.rotation, 30.0);
     const dxf::Entity& m = r.flat.modelSpace[1];
@@ -97,9 +96,9 @@ TEST(DxfCurves, TextsKeepTheirStringsHeightsAndDirections) {
     EXPECT_EQ(m.attachment, 5);
     EXPECT_DOUBLE_EQ(m.refWidth, 10.0);
     // Group 50 of MTEXT is in radians.
-    ExpectPoint(m.points[1], 0, 1, 0);
+    EXPECT_TRUE(testsupport::PointsNear(m.points[1], testsupport::Xyz{0, 1, 0}));
     // A stated direction wins over the rotation.
-    ExpectPoint(r.flat.modelSpace[2].points[1], 0, 1, 0);
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[2].points[1], testsupport::Xyz{0, 1, 0}));
 }
 
 const char kStyles[] =
@@ -129,7 +128,7 @@ TEST(DxfCurves, MultilinesTakeTheirStyleByHandleThenByName) {
     EXPECT_EQ(a.justification, 1);
     EXPECT_EQ(a.mlineFlags, 7);
     ASSERT_EQ(a.points.size(), 2u);
-    ExpectPoint(a.points[1], 10, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(a.points[1], testsupport::Xyz{10, 0, 0}));
     EXPECT_EQ(r.flat.modelSpace[1].style.name, L"THREE");
     EXPECT_EQ(r.flat.modelSpace[2].style.offsets, (std::vector<double>{0.5, -0.5}));
 }
@@ -163,22 +162,22 @@ TEST(DxfCurves, HatchLoopsBecomePolylinesWithBulges) {
     EXPECT_EQ(h.loops[0].bulges, (std::vector<double>{0, 1, 0}));
     const dxf::HatchLoop& edges = h.loops[1];
     ASSERT_EQ(edges.vertices.size(), 3u);
-    ExpectPoint(edges.vertices[1], 2, 0, 0);
-    ExpectPoint(edges.vertices[2], 2, 2, 0);
+    EXPECT_TRUE(testsupport::PointsNear(edges.vertices[1], testsupport::Xyz{2, 0, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(edges.vertices[2], testsupport::Xyz{2, 2, 0}));
     EXPECT_NEAR(edges.bulges[1], 1.0, 1e-12);  // half a turn counterclockwise
     // The clockwise edge from (2,2) back to (0,0): half a turn clockwise.
     EXPECT_NEAR(edges.bulges[2], -1.0, 1e-12);
     // The ellipse in chords, through its axis ends.
     const dxf::HatchLoop& ellipse = h.loops[2];
     EXPECT_GT(ellipse.vertices.size(), 32u);
-    ExpectPoint(ellipse.vertices.front(), 12, 10, 0);
+    EXPECT_TRUE(testsupport::PointsNear(ellipse.vertices.front(), testsupport::Xyz{12, 10, 0}));
     bool top = false;
     for (const dxf::Vec3& p : ellipse.vertices)
         top = top || (std::fabs(p.x - 10) < 1e-9 && std::fabs(p.y - 11) < 1e-9);
     EXPECT_TRUE(top);
     ASSERT_EQ(h.patternLines.size(), 1u);
     EXPECT_DOUBLE_EQ(h.patternLines[0].angle, 45.0);
-    ExpectPoint(h.patternLines[0].offset, -0.1, 0.1, 0);
+    EXPECT_TRUE(testsupport::PointsNear(h.patternLines[0].offset, testsupport::Xyz{-0.1, 0.1, 0}));
     EXPECT_EQ(h.patternLines[0].dashes, (std::vector<double>{0.5, -0.25}));
 }
 
@@ -196,13 +195,13 @@ TEST(DxfCurves, SplineEdgesAreFollowedAndFitDataSkipped) {
     EXPECT_TRUE(h.solidFill);
     ASSERT_EQ(h.loops.size(), 1u);
     const auto& v = h.loops[0].vertices;
-    ExpectPoint(v.front(), 0, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(v.front(), testsupport::Xyz{0, 0, 0}));
     // The curve's top, at t = 1/2, is (1, 1).
     bool apex = false;
     for (const dxf::Vec3& p : v)
         apex = apex || (std::fabs(p.x - 1) < 1e-12 && std::fabs(p.y - 1) < 1e-12);
     EXPECT_TRUE(apex);
-    ExpectPoint(v.back(), 2, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(v.back(), testsupport::Xyz{2, 0, 0}));
 }
 
 TEST(DxfCurves, MalformedCurvesRefuseTheDrawingAtTheirLine) {
@@ -268,7 +267,7 @@ TEST(DxfCurves, BlockPlacementKeepsCirclesRoundOnlyWhenItCan) {
         ASSERT_EQ(r.flat.modelSpace.size(), 3u);
         const dxf::Entity& c = r.flat.modelSpace[0];
         EXPECT_EQ(c.kind, Kind::Circle);
-        ExpectPoint(c.points[0], 5, 7, 0);
+        EXPECT_TRUE(testsupport::PointsNear(c.points[0], testsupport::Xyz{5, 7, 0}));
         EXPECT_NEAR(c.radius, 2.0, 1e-12);
         const dxf::Entity& a = r.flat.modelSpace[1];
         EXPECT_EQ(a.kind, Kind::Arc);
@@ -283,7 +282,7 @@ TEST(DxfCurves, BlockPlacementKeepsCirclesRoundOnlyWhenItCan) {
         DXF_READ_OK(r, Blocks(block, "0\nINSERT\n2\nB\n10\n0\n20\n0\n41\n3\n42\n1\n43\n1\n"));
         const dxf::Entity& c = r.flat.modelSpace[0];
         EXPECT_EQ(c.kind, Kind::Ellipse);
-        ExpectPoint(c.points[0], 3, 0, 0);
+        EXPECT_TRUE(testsupport::PointsNear(c.points[0], testsupport::Xyz{3, 0, 0}));
         EXPECT_NEAR(std::fabs(c.points[1].x), 3.0, 1e-12);
         EXPECT_NEAR(c.ratio, 1.0 / 3.0, 1e-12);
         const dxf::Entity& a = r.flat.modelSpace[1];
@@ -295,22 +294,22 @@ TEST(DxfCurves, BlockPlacementKeepsCirclesRoundOnlyWhenItCan) {
                              a.points[0].y + std::cos(t) * a.points[1].y + std::sin(t) * minor.y,
                              0};
         };
-        ExpectPoint(at(a.startAngle), 3, 0, 0);
-        ExpectPoint(at(a.endAngle), 0, 1, 0);
+        EXPECT_TRUE(testsupport::PointsNear(at(a.startAngle), testsupport::Xyz{3, 0, 0}));
+        EXPECT_TRUE(testsupport::PointsNear(at(a.endAngle), testsupport::Xyz{0, 1, 0}));
     }
     {
         // Mirrored in x: the arc keeps running counterclockwise about the flipped normal.
         DXF_READ_OK(r, Blocks(block, "0\nINSERT\n2\nB\n10\n0\n20\n0\n41\n-1\n42\n1\n43\n1\n"));
         const dxf::Entity& a = r.flat.modelSpace[1];
         EXPECT_EQ(a.kind, Kind::Arc);
-        ExpectPoint(a.normal, 0, 0, -1);
+        EXPECT_TRUE(testsupport::PointsNear(a.normal, testsupport::Xyz{0, 0, -1}));
         // Start (−1,0) and end (0,1) in world terms; OCS x of (0,0,−1) is world −x.
         dxf::Vec3 start{a.points[0].x - std::cos(a.startAngle),
                         a.points[0].y + std::sin(a.startAngle), 0};
         dxf::Vec3 end{a.points[0].x - std::cos(a.endAngle), a.points[0].y + std::sin(a.endAngle),
                       0};
-        ExpectPoint(start, -1, 0, 0);
-        ExpectPoint(end, 0, 1, 0);
+        EXPECT_TRUE(testsupport::PointsNear(start, testsupport::Xyz{-1, 0, 0}));
+        EXPECT_TRUE(testsupport::PointsNear(end, testsupport::Xyz{0, 1, 0}));
     }
 }
 
@@ -325,12 +324,14 @@ TEST(DxfCurves, BlockPlacementMovesSplinesMultilinesAndHatches) {
         "0\nENDBLK\n";
     DXF_READ_OK(r, Blocks(block, "0\nINSERT\n2\nB\n10\n10\n20\n0\n30\n1\n41\n2\n42\n2\n43\n2\n"));
     ASSERT_EQ(r.flat.modelSpace.size(), 3u);
-    ExpectPoint(r.flat.modelSpace[0].points[1], 12, 0, 1);
+    EXPECT_TRUE(
+        testsupport::PointsNear(r.flat.modelSpace[0].points[1], testsupport::Xyz{12, 0, 1}));
     EXPECT_DOUBLE_EQ(r.flat.modelSpace[1].mlineScale, 2.0);
-    ExpectPoint(r.flat.modelSpace[1].points[1], 12, 0, 1);
+    EXPECT_TRUE(
+        testsupport::PointsNear(r.flat.modelSpace[1].points[1], testsupport::Xyz{12, 0, 1}));
     const dxf::Entity& h = r.flat.modelSpace[2];
     EXPECT_DOUBLE_EQ(h.elevation, 1.0);
-    ExpectPoint(h.loops[0].vertices[2], 12, 2, 0);
+    EXPECT_TRUE(testsupport::PointsNear(h.loops[0].vertices[2], testsupport::Xyz{12, 2, 0}));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 using dxf::Kind;
 using dxftest::Entities;
-using dxftest::ExpectPoint;
 
 namespace {
 
@@ -19,10 +18,10 @@ TEST(DxfEntities, FaceCornersDefaultZAndMissingFourthCorner) {
     const dxf::Entity& tri = r.flat.modelSpace[0];
     EXPECT_EQ(tri.kind, Kind::Face);
     ASSERT_EQ(tri.points.size(), 4u);
-    ExpectPoint(tri.points[2], 1, 1, 0);
-    ExpectPoint(tri.points[3], 1, 1, 0);
+    EXPECT_TRUE(testsupport::PointsNear(tri.points[2], testsupport::Xyz{1, 1, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(tri.points[3], testsupport::Xyz{1, 1, 0}));
     EXPECT_EQ(tri.invisibleEdges, 5);
-    ExpectPoint(r.flat.modelSpace[1].points[3], 0, 1, 2);
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[1].points[3], testsupport::Xyz{0, 1, 2}));
 }
 
 TEST(DxfEntities, SolidCornersComeInWorldCoordinates) {
@@ -33,10 +32,11 @@ TEST(DxfEntities, SolidCornersComeInWorldCoordinates) {
     ASSERT_EQ(r.flat.modelSpace.size(), 1u);
     const dxf::Entity& s = r.flat.modelSpace[0];
     EXPECT_EQ(s.kind, Kind::Solid);
-    ExpectPoint(s.points[0], -1, 2, -5);
-    ExpectPoint(s.points[1], -3, 2, -5);
-    ExpectPoint(s.points[3], -1, 4, -5);  // missing fourth corner: the third
-    ExpectPoint(s.normal, 0, 0, -1);
+    EXPECT_TRUE(testsupport::PointsNear(s.points[0], testsupport::Xyz{-1, 2, -5}));
+    EXPECT_TRUE(testsupport::PointsNear(s.points[1], testsupport::Xyz{-3, 2, -5}));
+    EXPECT_TRUE(testsupport::PointsNear(
+        s.points[3], testsupport::Xyz{-1, 4, -5}));  // missing fourth corner: the third
+    EXPECT_TRUE(testsupport::PointsNear(s.normal, testsupport::Xyz{0, 0, -1}));
 }
 
 TEST(DxfEntities, LinesPointsAndObsolete3dLine) {
@@ -45,9 +45,9 @@ TEST(DxfEntities, LinesPointsAndObsolete3dLine) {
                             "0\nPOINT\n10\n7\n20\n8\n39\n2\n"));
     ASSERT_EQ(r.flat.modelSpace.size(), 3u);
     EXPECT_EQ(r.flat.modelSpace[0].kind, Kind::Line);
-    ExpectPoint(r.flat.modelSpace[0].points[1], 4, 5, 6);
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[0].points[1], testsupport::Xyz{4, 5, 6}));
     EXPECT_EQ(r.flat.modelSpace[1].kind, Kind::Line);
-    ExpectPoint(r.flat.modelSpace[1].points[1], 1, 1, 1);
+    EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[1].points[1], testsupport::Xyz{1, 1, 1}));
     EXPECT_EQ(r.flat.modelSpace[2].kind, Kind::Point);
     EXPECT_DOUBLE_EQ(r.flat.modelSpace[2].thickness, 2.0);
 }
@@ -81,7 +81,7 @@ TEST(DxfEntities, LwPolylineVerticesBulgesAndElevation) {
     EXPECT_TRUE(p.closed);
     EXPECT_DOUBLE_EQ(p.elevation, 2.5);
     ASSERT_EQ(p.points.size(), 3u);
-    ExpectPoint(p.points[2], 1, 1, 2.5);
+    EXPECT_TRUE(testsupport::PointsNear(p.points[2], testsupport::Xyz{1, 1, 2.5}));
     EXPECT_EQ(p.bulges, (std::vector<double>{1, 0, 0}));
     EXPECT_EQ(p.startWidths, (std::vector<double>{0.5, 0.1, 0.5}));
     EXPECT_EQ(p.endWidths, (std::vector<double>{0.5, 0.2, 0.5}));
@@ -102,7 +102,7 @@ TEST(DxfEntities, OldStylePolylinesWithAndWithoutSequenceEnd) {
     EXPECT_EQ(p2.kind, Kind::Polyline);
     EXPECT_TRUE(p2.closed);
     ASSERT_EQ(p2.points.size(), 2u);
-    ExpectPoint(p2.points[1], 2, 0, 4);
+    EXPECT_TRUE(testsupport::PointsNear(p2.points[1], testsupport::Xyz{2, 0, 4}));
     EXPECT_DOUBLE_EQ(p2.bulges[0], 0.5);
     EXPECT_EQ(p2.startWidths, (std::vector<double>{0.3, 0.3}));  // the POLYLINE's default
     EXPECT_EQ(p2.endWidths, (std::vector<double>{0.0, 0.7}));
@@ -110,7 +110,7 @@ TEST(DxfEntities, OldStylePolylinesWithAndWithoutSequenceEnd) {
     EXPECT_EQ(p3.kind, Kind::Polyline3d);
     EXPECT_FALSE(p3.closed);
     ASSERT_EQ(p3.points.size(), 2u);
-    ExpectPoint(p3.points[1], 1, 0, 1);
+    EXPECT_TRUE(testsupport::PointsNear(p3.points[1], testsupport::Xyz{1, 0, 1}));
 }
 
 TEST(DxfEntities, PolyfaceFaceRecordsWithFewAndNegativeIndices) {
@@ -129,7 +129,7 @@ TEST(DxfEntities, PolyfaceFaceRecordsWithFewAndNegativeIndices) {
     EXPECT_EQ(m.kind, Kind::PolyFaceMesh);
     EXPECT_EQ(m.layer, L"Mesh");
     ASSERT_EQ(m.points.size(), 4u);
-    ExpectPoint(m.points[2], 1, 1, 0);
+    EXPECT_TRUE(testsupport::PointsNear(m.points[2], testsupport::Xyz{1, 1, 0}));
     ASSERT_EQ(m.faces.size(), 3u);
     EXPECT_EQ(m.faces[0], (std::array<std::int16_t, 4>{1, -2, 3, -4}));
     EXPECT_EQ(m.faces[1], (std::array<std::int16_t, 4>{2, 0, 0, 0}));
@@ -155,7 +155,7 @@ TEST(DxfEntities, PolygonMeshClosedAndSmoothed) {
     EXPECT_FALSE(m.mClosed);
     EXPECT_TRUE(m.nClosed);
     ASSERT_EQ(m.points.size(), 6u);
-    ExpectPoint(m.points[5], 1, 2, 0);
+    EXPECT_TRUE(testsupport::PointsNear(m.points[5], testsupport::Xyz{1, 2, 0}));
 }
 
 }  // namespace

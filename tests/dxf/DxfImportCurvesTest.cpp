@@ -26,6 +26,7 @@
 #include "dbspline.h"
 #include "dbsymtb.h"
 #include "dbxline.h"
+#include "PointsNear.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ std::string Drawing(const std::string& entities, const std::string& objects = ""
            "0\nEOF\n";
 }
 
-void ExpectNear(const AcGePoint3d& p, double x, double y, double z, double tol = 1e-9) {
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
-
 template <class T>
 T* As(AcDbEntity* e) {
     T* p = T::cast(e);
@@ -89,7 +84,7 @@ TEST_F(DxfImportCurves, CirclesArcsAndEllipsesKeepTheirGeometry) {
     ASSERT_EQ(ents.size(), 4u);
     auto* c = As<AcDbCircle>(ents[0]);
     ASSERT_TRUE(c);
-    ExpectNear(c->center(), -1, 2, -3);
+    EXPECT_TRUE(testsupport::PointsNear(c->center(), testsupport::Xyz{-1, 2, -3}));
     EXPECT_DOUBLE_EQ(c->radius(), 2.5);
     EXPECT_EQ(c->normal(), AcGeVector3d(0, 0, -1));
     EXPECT_DOUBLE_EQ(c->thickness(), 1.0);
@@ -99,15 +94,15 @@ TEST_F(DxfImportCurves, CirclesArcsAndEllipsesKeepTheirGeometry) {
     AcGePoint3d s, e;
     a->getStartPoint(s);
     a->getEndPoint(e);
-    ExpectNear(s, 0, 2, 0);
-    ExpectNear(e, -2, 0, 0);
+    EXPECT_TRUE(testsupport::PointsNear(s, testsupport::Xyz{0, 2, 0}));
+    EXPECT_TRUE(testsupport::PointsNear(e, testsupport::Xyz{-2, 0, 0}));
     auto* el = As<AcDbEllipse>(ents[2]);
     ASSERT_TRUE(el);
     EXPECT_FALSE(el->isClosed());
     el->getStartPoint(s);
     el->getEndPoint(e);
-    ExpectNear(s, 1, 3, 0);   // centre + minor
-    ExpectNear(e, 1, -1, 0);  // centre - minor
+    EXPECT_TRUE(testsupport::PointsNear(s, testsupport::Xyz{1, 3, 0}));   // centre + minor
+    EXPECT_TRUE(testsupport::PointsNear(e, testsupport::Xyz{1, -1, 0}));  // centre - minor
     double t0 = 0, t1 = 0;
     el->getStartParam(t0);
     el->getEndParam(t1);
@@ -151,7 +146,7 @@ TEST_F(DxfImportCurves, SplinesRaysAndConstructionLines) {
     }
     auto* ray = As<AcDbRay>(ents[3]);
     ASSERT_TRUE(ray);
-    ExpectNear(ray->basePoint(), 1, 2, 3);
+    EXPECT_TRUE(testsupport::PointsNear(ray->basePoint(), testsupport::Xyz{1, 2, 3}));
     EXPECT_EQ(ray->unitDir(), AcGeVector3d(0, 0, 1));
     auto* x = As<AcDbXline>(ents[4]);
     ASSERT_TRUE(x);
@@ -172,7 +167,7 @@ TEST_F(DxfImportCurves, TextsKeepTheirStringsAndPlacement) {
     acutDelString(str);
     EXPECT_DOUBLE_EQ(t->height(), 0.5);
     EXPECT_NEAR(t->rotation(), kPi / 2, 1e-15);
-    ExpectNear(t->position(), 1, 2, 0);
+    EXPECT_TRUE(testsupport::PointsNear(t->position(), testsupport::Xyz{1, 2, 0}));
     // No height in the file: the host's default stands.
     EXPECT_GT(As<AcDbText>(ents[1])->height(), 0.0);
     auto* m = As<AcDbMText>(ents[2]);

@@ -29,7 +29,8 @@ TEST(DxfFile, CrlfCommentsAndDosEofReadLikePlainLf) {
         DXF_READ_OK(r, text);
         ASSERT_EQ(r.flat.modelSpace.size(), 1u);
         EXPECT_EQ(r.flat.modelSpace[0].layer, L"L1");
-        dxftest::ExpectPoint(r.flat.modelSpace[0].points[0], 1.5, 2.5, 3.5);
+        EXPECT_TRUE(testsupport::PointsNear(r.flat.modelSpace[0].points[0],
+                                            testsupport::Xyz{1.5, 2.5, 3.5}));
     }
 }
 
@@ -73,8 +74,8 @@ TEST(DxfFile, HeaderVersionCodepageAndExtents) {
     EXPECT_EQ(r.drawing.version, "AC1015");
     EXPECT_EQ(r.drawing.codepage, "ANSI_1252");
     ASSERT_TRUE(r.drawing.hasExtents);
-    dxftest::ExpectPoint(r.drawing.extMin, -1, -2, -3);
-    dxftest::ExpectPoint(r.drawing.extMax, 1, 2, 3);
+    EXPECT_TRUE(testsupport::PointsNear(r.drawing.extMin, testsupport::Xyz{-1, -2, -3}));
+    EXPECT_TRUE(testsupport::PointsNear(r.drawing.extMax, testsupport::Xyz{1, 2, 3}));
 }
 
 TEST(DxfFile, UnknownSectionsAreSkipped) {

@@ -7,6 +7,7 @@
 
 #include "DxfReader.h"
 #include "CallSite.h"
+#include "PointsNear.h"
 
 namespace dxftest {
 
@@ -53,13 +54,5 @@ inline Result Read(const std::string& text) {
 #define DXF_READ_OK(var, text)                 \
     dxftest::Result var = dxftest::Read(text); \
     ASSERT_TRUE(var.ok) << dxf::Describe(var.error)
-
-inline void ExpectPoint(const dxf::Vec3& p, double x, double y, double z,
-                        testsupport::CallSite at = {}) {
-    TRACE_CALL_SITE(at);
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
-    EXPECT_NEAR(p.z, z, 1e-9);
-}
 
 }  // namespace dxftest

@@ -1,5 +1,6 @@
 // Planes, conics, polylines and the curve classes behind ON_Curve.
 #include "opennurbs.h"
+#include "PointsNear.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace {
-
-void ExpectVectorNear(const ON_3dVector& a, const ON_3dVector& b, double tol = 1e-15) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-void ExpectPointNear(const ON_3dPoint& a, const ON_3dPoint& b, double tol = 1e-12) {
-    EXPECT_LE(a.DistanceTo(b), tol) << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x
-                                    << "," << b.y << "," << b.z << ")";
-}
 
 // ON_Plane(origin, normal): the x axis comes from the normal's two largest
 // coordinates, swapped with one negated, the third zeroed.
@@ -47,9 +37,9 @@ TEST(ON_Plane, XAxisFromTheNormal) {
         EXPECT_EQ(p.origin, ON_3dPoint(1, 2, 3));
         ON_3dVector z = c.normal;
         z.Unitize();
-        ExpectVectorNear(p.zaxis, z);
-        ExpectVectorNear(p.xaxis, c.x);
-        ExpectVectorNear(p.yaxis, ON_CrossProduct(p.zaxis, p.xaxis));
+        EXPECT_TRUE(testsupport::PointsNear(p.zaxis, z, 1e-15));
+        EXPECT_TRUE(testsupport::PointsNear(p.xaxis, c.x, 1e-15));
+        EXPECT_TRUE(testsupport::PointsNear(p.yaxis, ON_CrossProduct(p.zaxis, p.xaxis), 1e-15));
         EXPECT_NEAR(p.plane_equation.ValueAt(p.PointAt(3, -4)), 0.0, 1e-14);
     }
     // a zero normal gives no valid plane
@@ -59,9 +49,9 @@ TEST(ON_Plane, XAxisFromTheNormal) {
 TEST(ON_Plane, FrameKeepsXAndStraightensY) {
     const ON_Plane p(ON_3dPoint(0, 0, 0), ON_3dVector(2, 0, 0), ON_3dVector(1, 3, 0));
     ASSERT_TRUE(p.IsValid());
-    ExpectVectorNear(p.xaxis, ON_3dVector(1, 0, 0));
-    ExpectVectorNear(p.yaxis, ON_3dVector(0, 1, 0));
-    ExpectVectorNear(p.zaxis, ON_3dVector(0, 0, 1));
+    EXPECT_TRUE(testsupport::PointsNear(p.xaxis, ON_3dVector(1, 0, 0), 1e-15));
+    EXPECT_TRUE(testsupport::PointsNear(p.yaxis, ON_3dVector(0, 1, 0), 1e-15));
+    EXPECT_TRUE(testsupport::PointsNear(p.zaxis, ON_3dVector(0, 0, 1), 1e-15));
     // parallel directions make no plane
     EXPECT_FALSE(
         ON_Plane(ON_3dPoint(0, 0, 0), ON_3dVector(1, 0, 0), ON_3dVector(-2, 0, 0)).IsValid());
@@ -83,9 +73,9 @@ TEST(ON_Circle, CentreNormalAndPoints) {
 
     const ON_Circle three(ON_3dPoint(1, 0, 0), ON_3dPoint(0, 1, 0), ON_3dPoint(-1, 0, 0));
     ASSERT_TRUE(three.IsValid());
-    ExpectPointNear(three.Center(), ON_3dPoint(0, 0, 0));
+    EXPECT_TRUE(testsupport::PointsNear(three.Center(), ON_3dPoint(0, 0, 0), 1e-12));
     EXPECT_NEAR(three.Radius(), 1.0, 1e-15);
-    ExpectVectorNear(three.Normal(), ON_3dVector(0, 0, 1));
+    EXPECT_TRUE(testsupport::PointsNear(three.Normal(), ON_3dVector(0, 0, 1), 1e-15));
 }
 
 TEST(ON_Arc, AnglesAndPoints) {
@@ -97,7 +87,7 @@ TEST(ON_Arc, AnglesAndPoints) {
     EXPECT_EQ(a.Domain(), ON_Interval(0.5 * ON_PI, ON_PI));
     EXPECT_EQ(a.StartPoint(), ON_3dPoint(0, 2, 0));
     EXPECT_EQ(a.EndPoint(), ON_3dPoint(-2, 0, 0));
-    ExpectPointNear(a.MidPoint(), ON_3dPoint(-sqrt(2.0), sqrt(2.0), 0));
+    EXPECT_TRUE(testsupport::PointsNear(a.MidPoint(), ON_3dPoint(-sqrt(2.0), sqrt(2.0), 0), 1e-12));
     EXPECT_DOUBLE_EQ(a.Length(), ON_PI);
 
     EXPECT_TRUE(ON_Arc(c, 2.0 * ON_PI).IsCircle());
@@ -106,16 +96,16 @@ TEST(ON_Arc, AnglesAndPoints) {
     // a negative angle runs the other way round: same start, reversed normal
     const ON_Arc neg(c, -0.5 * ON_PI);
     ASSERT_TRUE(neg.IsValid());
-    ExpectPointNear(neg.StartPoint(), ON_3dPoint(2, 0, 0));
-    ExpectPointNear(neg.EndPoint(), ON_3dPoint(0, -2, 0));
-    ExpectVectorNear(neg.Normal(), ON_3dVector(0, 0, -1));
+    EXPECT_TRUE(testsupport::PointsNear(neg.StartPoint(), ON_3dPoint(2, 0, 0), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(neg.EndPoint(), ON_3dPoint(0, -2, 0), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(neg.Normal(), ON_3dVector(0, 0, -1), 1e-15));
 
     // start, middle, end
     const ON_Arc three(ON_3dPoint(1, 0, 0), ON_3dPoint(0, 1, 0), ON_3dPoint(-1, 0, 0));
     ASSERT_TRUE(three.IsValid());
-    ExpectPointNear(three.StartPoint(), ON_3dPoint(1, 0, 0));
-    ExpectPointNear(three.EndPoint(), ON_3dPoint(-1, 0, 0));
-    ExpectPointNear(three.MidPoint(), ON_3dPoint(0, 1, 0));
+    EXPECT_TRUE(testsupport::PointsNear(three.StartPoint(), ON_3dPoint(1, 0, 0), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(three.EndPoint(), ON_3dPoint(-1, 0, 0), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(three.MidPoint(), ON_3dPoint(0, 1, 0), 1e-12));
 }
 
 // Exact rational forms: every point of the NURBS lies on the conic.
@@ -134,10 +124,10 @@ TEST(ConicNurbForm, EllipseCircleAndArcs) {
         for (int i = 0; i < 9; i++)
             EXPECT_NEAR(nc.Weight(i), i % 2 ? 1 / sqrt(2.0) : 1.0, 1e-16);
         // the axis ends at the quarter knots
-        ExpectPointNear(nc.PointAt(0), plane.PointAt(4, 0));
-        ExpectPointNear(nc.PointAt(h), plane.PointAt(0, 1.5));
-        ExpectPointNear(nc.PointAt(2 * h), plane.PointAt(-4, 0));
-        ExpectPointNear(nc.PointAt(3 * h), plane.PointAt(0, -1.5));
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAt(0), plane.PointAt(4, 0), 1e-12));
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAt(h), plane.PointAt(0, 1.5), 1e-12));
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAt(2 * h), plane.PointAt(-4, 0), 1e-12));
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAt(3 * h), plane.PointAt(0, -1.5), 1e-12));
     }
     {
         // a circle's form: distance to the centre is the radius everywhere
@@ -154,8 +144,8 @@ TEST(ConicNurbForm, EllipseCircleAndArcs) {
         EXPECT_EQ(nc.Domain(), arc.Domain());
         EXPECT_EQ(nc.CVCount(), sweep <= 0.5 * ON_PI + 1e-7 ? 3 : (sweep <= ON_PI + 1e-7 ? 5 : 9))
             << sweep;
-        ExpectPointNear(nc.PointAtStart(), arc.StartPoint());
-        ExpectPointNear(nc.PointAtEnd(), arc.EndPoint());
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAtStart(), arc.StartPoint(), 1e-12));
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAtEnd(), arc.EndPoint(), 1e-12));
         for (int i = 0; i <= 100; i++) {
             const ON_3dPoint p = nc.PointAt(nc.Domain().ParameterAt(i / 100.0));
             EXPECT_NEAR(p.DistanceTo(plane.origin), 3.0, 1e-14);
@@ -212,11 +202,11 @@ TEST(CurveClasses, DomainsAndPoints) {
     EXPECT_TRUE(full.IsClosed());
     EXPECT_TRUE(full.IsCircle());
     EXPECT_DOUBLE_EQ(full.Domain()[1], 4.0 * ON_PI);  // arc length
-    ExpectPointNear(full.PointAt(ON_PI), ON_3dPoint(0, 2, 0));
+    EXPECT_TRUE(testsupport::PointsNear(full.PointAt(ON_PI), ON_3dPoint(0, 2, 0), 1e-12));
     ON_ArcCurve part(ON_Arc(circle, ON_Interval(0.0, ON_PI)));
     EXPECT_FALSE(part.IsClosed());
     ASSERT_TRUE(part.Trim(ON_Interval(0.0, ON_PI)));  // first half of the half circle
-    ExpectPointNear(part.PointAtEnd(), ON_3dPoint(0, 2, 0));
+    EXPECT_TRUE(testsupport::PointsNear(part.PointAtEnd(), ON_3dPoint(0, 2, 0), 1e-12));
     EXPECT_EQ(part.Domain(), ON_Interval(0.0, ON_PI));
 
     ON_3dPointArray pts;
@@ -237,13 +227,14 @@ TEST(CurveClasses, DomainsAndPoints) {
         ON_NurbsCurve nc;
         ASSERT_GT(c->GetNurbForm(nc), 0);
         EXPECT_EQ(nc.Domain(), c->Domain());
-        ExpectPointNear(nc.PointAtStart(), c->PointAtStart());
-        ExpectPointNear(nc.PointAtEnd(), c->PointAtEnd());
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAtStart(), c->PointAtStart(), 1e-12));
+        EXPECT_TRUE(testsupport::PointsNear(nc.PointAtEnd(), c->PointAtEnd(), 1e-12));
         for (int i = 0; i <= 40; i++) {
             const ON_3dPoint p = nc.PointAt(nc.Domain().ParameterAt(i / 40.0));
             if (c == &pc || c == &line)
-                ExpectPointNear(
-                    p, c->PointAt(c->Domain().ParameterAt(i / 40.0)));  // same parameterisation
+                EXPECT_TRUE(testsupport::PointsNear(p,
+                                                    c->PointAt(c->Domain().ParameterAt(i / 40.0)),
+                                                    1e-12));  // same parameterisation
             else
                 EXPECT_NEAR(p.DistanceTo(circle.Center()), 2.0, 1e-14);
         }
@@ -268,16 +259,17 @@ TEST(ON_PolyCurve, AppendTakesOwnershipAndChainsDomains) {
     EXPECT_TRUE(poly.IsValid());
     EXPECT_DOUBLE_EQ(poly.Domain()[1], 3.0 + ON_PI);
     EXPECT_EQ(poly.SegmentDomain(1), ON_Interval(3.0, 3.0 + ON_PI));
-    ExpectPointNear(poly.PointAt(1.5), ON_3dPoint(1.5, 0, 0));
-    ExpectPointNear(poly.PointAt(3.0 + 0.5 * ON_PI), ON_3dPoint(4, 1, 0));
-    ExpectPointNear(poly.PointAtEnd(), ON_3dPoint(3, 2, 0));
+    EXPECT_TRUE(testsupport::PointsNear(poly.PointAt(1.5), ON_3dPoint(1.5, 0, 0), 1e-12));
+    EXPECT_TRUE(
+        testsupport::PointsNear(poly.PointAt(3.0 + 0.5 * ON_PI), ON_3dPoint(4, 1, 0), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(poly.PointAtEnd(), ON_3dPoint(3, 2, 0), 1e-12));
 
     // a copy owns copies: the original can go
     std::unique_ptr<ON_PolyCurve> copy(poly.Duplicate());
     poly.Destroy();
     EXPECT_EQ(poly.Count(), 0);
     ASSERT_EQ(copy->Count(), 2);
-    ExpectPointNear(copy->PointAtEnd(), ON_3dPoint(3, 2, 0));
+    EXPECT_TRUE(testsupport::PointsNear(copy->PointAtEnd(), ON_3dPoint(3, 2, 0), 1e-12));
 
     // one NURBS curve of degree 2 through the same points
     ON_NurbsCurve nc;
@@ -288,7 +280,7 @@ TEST(ON_PolyCurve, AppendTakesOwnershipAndChainsDomains) {
     for (int i = 0; i <= 100; i++) {
         const double t = copy->Domain().ParameterAt(i / 100.0);
         if (t <= 3.0)
-            ExpectPointNear(nc.PointAt(t), copy->PointAt(t));
+            EXPECT_TRUE(testsupport::PointsNear(nc.PointAt(t), copy->PointAt(t), 1e-12));
         else
             EXPECT_NEAR(nc.PointAt(t).DistanceTo(ON_3dPoint(3, 1, 0)), 1.0, 1e-14);
     }
@@ -412,18 +404,18 @@ TEST(CurveClasses, TrimAndReverseKeepTheParameterisation) {
     ASSERT_TRUE(trimmed.Trim(ON_Interval(1.5, 3.0 + 0.5 * ON_PI)));
     EXPECT_EQ(trimmed.Count(), 2);
     EXPECT_EQ(trimmed.Domain(), ON_Interval(1.5, 3.0 + 0.5 * ON_PI));
-    ExpectPointNear(trimmed.PointAtStart(), ON_3dPoint(1.5, 0, 0));
-    ExpectPointNear(trimmed.PointAtEnd(), ON_3dPoint(4, 1, 0));
+    EXPECT_TRUE(testsupport::PointsNear(trimmed.PointAtStart(), ON_3dPoint(1.5, 0, 0), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(trimmed.PointAtEnd(), ON_3dPoint(4, 1, 0), 1e-12));
     for (double t : {1.7, 2.9, 3.2, 4.0})
-        ExpectPointNear(trimmed.PointAt(t), poly.PointAt(t));
+        EXPECT_TRUE(testsupport::PointsNear(trimmed.PointAt(t), poly.PointAt(t), 1e-12));
     ON_PolyCurve inside = poly;
     ASSERT_TRUE(inside.Trim(ON_Interval(0.5, 1.0)));  // within the first segment only
     EXPECT_EQ(inside.Count(), 1);
-    ExpectPointNear(inside.PointAtEnd(), ON_3dPoint(1, 0, 0));
+    EXPECT_TRUE(testsupport::PointsNear(inside.PointAtEnd(), ON_3dPoint(1, 0, 0), 1e-12));
     ON_PolyCurve back = poly;
     ASSERT_TRUE(back.Reverse());
-    ExpectPointNear(back.PointAtStart(), poly.PointAtEnd());
-    ExpectPointNear(back.PointAt(-1.0), poly.PointAt(1.0));
+    EXPECT_TRUE(testsupport::PointsNear(back.PointAtStart(), poly.PointAtEnd(), 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(back.PointAt(-1.0), poly.PointAt(1.0), 1e-12));
 
     ON_3dPointArray pts;
     pts.Append(0, 0, 0);
@@ -448,14 +440,14 @@ TEST(ON_Arc, FromStartTangentAndEnd) {
     const ON_3dPoint P(1, 0, 0), Q(-1, 0, 0);
     ON_Arc a;
     ASSERT_TRUE(a.Create(P, ON_3dVector(0, 1, 0), Q));
-    ExpectPointNear(a.Center(), ON_3dPoint(0, 0, 0));
+    EXPECT_TRUE(testsupport::PointsNear(a.Center(), ON_3dPoint(0, 0, 0), 1e-12));
     EXPECT_NEAR(a.Radius(), 1.0, 1e-15);
-    ExpectPointNear(a.StartPoint(), P);
-    ExpectPointNear(a.EndPoint(), Q);
-    ExpectPointNear(a.MidPoint(), ON_3dPoint(0, 1, 0));
+    EXPECT_TRUE(testsupport::PointsNear(a.StartPoint(), P, 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(a.EndPoint(), Q, 1e-12));
+    EXPECT_TRUE(testsupport::PointsNear(a.MidPoint(), ON_3dPoint(0, 1, 0), 1e-12));
     // the other way round from the same start
     ASSERT_TRUE(a.Create(P, ON_3dVector(0, -1, 0), Q));
-    ExpectPointNear(a.MidPoint(), ON_3dPoint(0, -1, 0));
+    EXPECT_TRUE(testsupport::PointsNear(a.MidPoint(), ON_3dPoint(0, -1, 0), 1e-12));
     // a tangent along the chord makes no arc
     EXPECT_FALSE(a.Create(P, ON_3dVector(-1, 0, 0), Q));
 }

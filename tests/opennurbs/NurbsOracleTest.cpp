@@ -2,6 +2,7 @@
 // evaluator written independently of ours: the same control points, weights
 // and knots must give the same points and first derivatives everywhere.
 #include "opennurbs.h"
+#include "PointsNear.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,6 @@ std::vector<double> Parameters(const ON_NurbsCurve& c, int count = 200) {
     return t;
 }
 
-void ExpectNear(const ON_3dPoint& a, const gp_Pnt& b, double tol, const std::string& what) {
-    EXPECT_NEAR(a.x, b.X(), tol) << what;
-    EXPECT_NEAR(a.y, b.Y(), tol) << what;
-    EXPECT_NEAR(a.z, b.Z(), tol) << what;
-}
-
 class CurveOracle : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(CurveOracle, PointsAndDerivativesMatch) {
@@ -140,14 +135,14 @@ TEST_P(CurveOracle, PointsAndDerivativesMatch) {
         gp_Pnt P;
         gp_Vec V;
         g->D1(t, P, V);
-        ExpectNear(p, P, 1e-11, "point at " + std::to_string(t));
+        EXPECT_TRUE(testsupport::PointsNear(p, P, 1e-11)) << "point at " + std::to_string(t);
         const double scale = 1.0 + V.Magnitude();
         EXPECT_NEAR(d.x, V.X(), 1e-9 * scale) << t;
         EXPECT_NEAR(d.y, V.Y(), 1e-9 * scale) << t;
         EXPECT_NEAR(d.z, V.Z(), 1e-9 * scale) << t;
     }
-    ExpectNear(c.PointAtStart(), g->StartPoint(), 1e-11, "start");
-    ExpectNear(c.PointAtEnd(), g->EndPoint(), 1e-11, "end");
+    EXPECT_TRUE(testsupport::PointsNear(c.PointAtStart(), g->StartPoint(), 1e-11)) << "start";
+    EXPECT_TRUE(testsupport::PointsNear(c.PointAtEnd(), g->EndPoint(), 1e-11)) << "end";
 }
 
 TEST_P(CurveOracle, TrimKeepsTheShapeOverTheInterval) {
@@ -162,17 +157,20 @@ TEST_P(CurveOracle, TrimKeepsTheShapeOverTheInterval) {
     EXPECT_TRUE(t.IsClamped(2));
     EXPECT_EQ(t.KnotCount(), t.Order() + t.CVCount() - 2);
     for (double u : Parameters(t, 60))
-        ExpectNear(t.PointAt(u), g->Value(u), 1e-10, "trimmed at " + std::to_string(u));
+        EXPECT_TRUE(testsupport::PointsNear(t.PointAt(u), g->Value(u), 1e-10))
+            << "trimmed at " + std::to_string(u);
     // The trimmed curve is a B-spline of its own: the oracle agrees with it too.
     const Handle(Geom_BSplineCurve) gt = Oracle(t);
     for (double u : Parameters(t, 20))
-        ExpectNear(t.PointAt(u), gt->Value(u), 1e-10, "own oracle at " + std::to_string(u));
+        EXPECT_TRUE(testsupport::PointsNear(t.PointAt(u), gt->Value(u), 1e-10))
+            << "own oracle at " + std::to_string(u);
     // The full domain clamps an unclamped curve without moving it.
     ON_NurbsCurve whole = c;
     ASSERT_TRUE(whole.Trim(d));
     EXPECT_TRUE(whole.IsClamped(2));
     for (double u : Parameters(c, 40))
-        ExpectNear(whole.PointAt(u), g->Value(u), 1e-10, "clamped at " + std::to_string(u));
+        EXPECT_TRUE(testsupport::PointsNear(whole.PointAt(u), g->Value(u), 1e-10))
+            << "clamped at " + std::to_string(u);
 }
 
 TEST_P(CurveOracle, KnotInsertionDegreeElevationAndReversalKeepTheShape) {
@@ -191,9 +189,12 @@ TEST_P(CurveOracle, KnotInsertionDegreeElevationAndReversalKeepTheShape) {
     ASSERT_TRUE(r.Reverse());
     EXPECT_DOUBLE_EQ(r.Domain()[0], -d[1]);
     for (double u : Parameters(c, 80)) {
-        ExpectNear(k.PointAt(u), g->Value(u), 1e-10, "inserted at " + std::to_string(u));
-        ExpectNear(e.PointAt(u), g->Value(u), 1e-10, "elevated at " + std::to_string(u));
-        ExpectNear(r.PointAt(-u), g->Value(u), 1e-10, "reversed at " + std::to_string(u));
+        EXPECT_TRUE(testsupport::PointsNear(k.PointAt(u), g->Value(u), 1e-10))
+            << "inserted at " + std::to_string(u);
+        EXPECT_TRUE(testsupport::PointsNear(e.PointAt(u), g->Value(u), 1e-10))
+            << "elevated at " + std::to_string(u);
+        EXPECT_TRUE(testsupport::PointsNear(r.PointAt(-u), g->Value(u), 1e-10))
+            << "reversed at " + std::to_string(u);
     }
 }
 
@@ -212,7 +213,8 @@ TEST(CurveOracleConics, EllipseFormAgreesAndLiesOnTheEllipse) {
     const Handle(Geom_BSplineCurve) g = Oracle(c);
     for (double t : Parameters(c, 400)) {
         const ON_3dPoint p = c.PointAt(t);
-        ExpectNear(p, g->Value(t), 1e-11, "ellipse at " + std::to_string(t));
+        EXPECT_TRUE(testsupport::PointsNear(p, g->Value(t), 1e-11))
+            << "ellipse at " + std::to_string(t);
         double u = 0.0, v = 0.0;
         plane.ClosestPointTo(p, &u, &v);
         EXPECT_NEAR(u * u / (7.5 * 7.5) + v * v / (2.25 * 2.25), 1.0, 1e-13) << t;
@@ -277,13 +279,15 @@ TEST_P(SurfaceOracle, PointsMatchOverAGrid) {
     for (int a = 0; a <= 24; a++)
         for (int b = 0; b <= 24; b++) {
             const double u = du.ParameterAt(a / 24.0), v = dv.ParameterAt(b / 24.0);
-            ExpectNear(s.PointAt(u, v), g->Value(u, v), 1e-11,
-                       "(" + std::to_string(u) + ", " + std::to_string(v) + ")");
+            EXPECT_TRUE(testsupport::PointsNear(s.PointAt(u, v), g->Value(u, v), 1e-11))
+                << "(" + std::to_string(u) + ", " + std::to_string(v) + ")";
         }
     // a copy evaluates the same and owns its own storage
     ON_NurbsSurface copy = s;
     s.Destroy();
-    ExpectNear(copy.PointAt(du.Mid(), dv.Mid()), g->Value(du.Mid(), dv.Mid()), 1e-11, "copy");
+    EXPECT_TRUE(testsupport::PointsNear(copy.PointAt(du.Mid(), dv.Mid()),
+                                        g->Value(du.Mid(), dv.Mid()), 1e-11))
+        << "copy";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SurfaceOracle, ::testing::ValuesIn(surface_cases),
