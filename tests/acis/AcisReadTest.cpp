@@ -9,6 +9,7 @@
 #include "dbbody.h"
 #include "dbregion.h"
 #include "dbsol3d.h"
+#include "CallSite.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -26,14 +27,16 @@ using namespace acistest;
 
 namespace {
 
-std::vector<acis::BodyShape> ReadOk(const std::string& text) {
+std::vector<acis::BodyShape> ReadOk(const std::string& text, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     std::vector<acis::BodyShape> bodies;
     std::string error;
     EXPECT_TRUE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error)) << error;
     return bodies;
 }
 
-std::string ReadError(const std::string& text) {
+std::string ReadError(const std::string& text, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     std::vector<acis::BodyShape> bodies;
     std::string error;
     EXPECT_FALSE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error));

@@ -22,6 +22,7 @@
 #include "dbsol3d.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 #include <cmath>
 #include <filesystem>
@@ -49,7 +50,8 @@ std::string Describe(const bodyprobe::Measure& m) {
 }
 
 void ExpectSameMeasure(const bodyprobe::Measure& a, const bodyprobe::Measure& b,
-                       const std::string& what) {
+                       const std::string& what, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     EXPECT_TRUE(b.valid) << what << ": read back invalid";
     EXPECT_EQ(a.solids, b.solids) << what;
     EXPECT_EQ(a.faces, b.faces) << what << ": " << Describe(a) << " / " << Describe(b);
@@ -64,7 +66,8 @@ void ExpectSameMeasure(const bodyprobe::Measure& a, const bodyprobe::Measure& b,
 class AcisRoundTrip : public HostTest {
 protected:
     // Writes `e` alone with acisOut, reads the file back, and compares.
-    void RoundTrip(const AcDbEntity* e, const std::string& what) {
+    void RoundTrip(const AcDbEntity* e, const std::string& what, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         bodyprobe::Measure before;
         ASSERT_TRUE(bodyprobe::Probe(BodyOf(e), before)) << what;
         EXPECT_TRUE(before.valid) << what << ": read invalid";

@@ -17,6 +17,7 @@
 #include "dbmain.h"
 #include "dbsol3d.h"
 #include "dbsymtb.h"
+#include "CallSite.h"
 
 namespace fs = std::filesystem;
 using namespace trivane_test;
@@ -33,7 +34,8 @@ class AcisExport : public ModuleTest, public ::testing::WithParamInterface<Sourc
 protected:
     // Leaves only the 3D solids in model space; gives their number and the
     // box round them.
-    int KeepSolids(double lo[3], double hi[3]) {
+    int KeepSolids(double lo[3], double hi[3], testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
         const std::vector<AcDbObjectId> ids = testsupport::ModelSpaceIds(db);
         int solids = 0;

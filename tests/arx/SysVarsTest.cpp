@@ -4,12 +4,14 @@
 
 #include "ArxTest.h"
 #include "adslib.h"
+#include "CallSite.h"
 
 namespace {
 
 class SysVarTest : public ArxTest {
 protected:
-    double getReal(const wchar_t* name) {
+    double getReal(const wchar_t* name, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         resbuf rb{};
         EXPECT_EQ(RTNORM, acedGetVar(name, &rb));
         EXPECT_EQ(RTREAL, rb.restype);
@@ -27,7 +29,8 @@ protected:
         rb.resval.rint = value;
         return acedSetVar(name, &rb);
     }
-    std::wstring getString(const wchar_t* name) {
+    std::wstring getString(const wchar_t* name, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         resbuf* rb = acutNewRb(RTSTR);
         EXPECT_EQ(RTNORM, acedGetVar(name, rb));
         std::wstring value = rb->resval.rstring != nullptr ? rb->resval.rstring : L"<null>";

@@ -6,6 +6,7 @@
 #include "HostTest.h"
 #include "dbents.h"
 #include "dbpl.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ struct ParamCase {
     double dist;
 };
 
-void expectCurve(const AcDbCurve& c, double endParam, const std::vector<ParamCase>& cases) {
+void expectCurve(const AcDbCurve& c, double endParam, const std::vector<ParamCase>& cases,
+                 testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     double start = -1, end = -1;
     ASSERT_EQ(Acad::eOk, c.getStartParam(start));
     ASSERT_EQ(Acad::eOk, c.getEndParam(end));

@@ -8,13 +8,16 @@
 #include "acdbhostdb.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "CallSite.h"
 
 namespace {
 
 class DatabaseLifetime : public HostTest {
 protected:
     // A side database with `n` lines in its model space; their ids.
-    static std::vector<AcDbObjectId> addLines(AcDbDatabase* pDb, int n) {
+    static std::vector<AcDbObjectId> addLines(AcDbDatabase* pDb, int n,
+                                              testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::vector<AcDbObjectId> ids;
         AcDbBlockTable* pTable = nullptr;
         EXPECT_EQ(Acad::eOk, pDb->getBlockTable(pTable, AcDb::kForRead));

@@ -16,6 +16,7 @@
 #include "dbsymtb.h"
 #include "dbxline.h"
 #include "PointsNear.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -269,7 +270,8 @@ TEST_F(Entities, TextStringIsCopiedForTheCaller) {
 // A planar entity keeps its normal as a unit vector and refuses a zero one,
 // keeping the normal it had.
 template <class ENT>
-void checkNormal(const char* name) {
+void checkNormal(const char* name, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     ENT e;
     EXPECT_EQ(Acad::eOk, e.setNormal(AcGeVector3d(0, 0, -4))) << name;
     EXPECT_TRUE(e.normal().isEqualTo(AcGeVector3d(0, 0, -1))) << name;

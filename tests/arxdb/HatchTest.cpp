@@ -4,6 +4,7 @@
 #include "HostTest.h"
 #include "dbents.h"
 #include "dbhatch.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ protected:
     }
 
     // Explodes and returns the lines' end points; deletes the pieces.
-    static std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines(const AcDbHatch& h) {
+    static std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines(const AcDbHatch& h,
+                                                                  testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbVoidPtrArray pieces;
         EXPECT_EQ(Acad::eOk, h.explode(pieces));
         std::vector<std::pair<AcGePoint3d, AcGePoint3d>> out;

@@ -4,13 +4,15 @@
 
 #include "HostTest.h"
 #include "dbents.h"
+#include "CallSite.h"
 
 namespace {
 
 class Meshes : public HostTest {
 protected:
     // A polyface of n vertices on the x axis, in model space, open for write.
-    AcDbPolyFaceMesh* newPolyface(int n, AcDbObjectId& id) {
+    AcDbPolyFaceMesh* newPolyface(int n, AcDbObjectId& id, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
         for (int i = 0; i < n; ++i) {
             AcDbPolyFaceMeshVertex* v = new AcDbPolyFaceMeshVertex(AcGePoint3d(i, 0, 0));
@@ -36,7 +38,9 @@ protected:
     }
 
     // Class names of what the iterator yields, erased objects skipped.
-    static std::vector<std::wstring> walk(AcDbObjectIterator* pIter) {
+    static std::vector<std::wstring> walk(AcDbObjectIterator* pIter,
+                                          testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::vector<std::wstring> names;
         for (pIter->start(); !pIter->done(); pIter->step(false, true)) {
             AcDbObject* p = nullptr;

@@ -11,6 +11,7 @@
 #include "dbmline.h"
 #include "acutads.h"
 #include "dbmtext.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ class MlineStyles : public HostTest {};
 using testsupport::Pieces;
 
 // Three elements at 1, 0.25 and -1; a straight mline along x from 0 to 10.
-AcDbMlineStyle ThreeLines(bool square, bool round, bool inner) {
+AcDbMlineStyle ThreeLines(bool square, bool round, bool inner, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     AcDbMlineStyle style;
     while (style.numElements() > 0)
         style.removeElementAt(0);

@@ -9,6 +9,7 @@
 #include "acutads.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ protected:
     // and the set is freed.
     static int select(std::vector<AcDbObjectId>& ids, const ACHAR* mode = nullptr,
                       const void* pt1 = nullptr, const void* pt2 = nullptr,
-                      const resbuf* filter = nullptr) {
+                      const resbuf* filter = nullptr, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         ids.clear();
         ads_name ss = {0, 0};
         int rc = acedSSGet(mode, pt1, pt2, filter, ss);
@@ -50,7 +52,8 @@ protected:
         return rc;
     }
 
-    void erase(AcDbObjectId id) {
+    void erase(AcDbObjectId id, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbEntity* p = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(p, id, AcDb::kForWrite));
         p->erase();

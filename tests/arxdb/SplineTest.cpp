@@ -14,6 +14,7 @@
 
 #include "HostTest.h"
 #include "dbspline.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ Handle(Geom_BSplineCurve) Oracle(const AcDbSpline& s) {
 }
 
 // The host's evaluation agrees with Open CASCADE's over the whole domain.
-void ExpectSameCurve(const AcDbSpline& s, const Handle(Geom_BSplineCurve) & oracle, double tol) {
+void ExpectSameCurve(const AcDbSpline& s, const Handle(Geom_BSplineCurve) & oracle, double tol,
+                     testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     double t0 = 0, t1 = 0;
     ASSERT_EQ(Acad::eOk, s.getStartParam(t0));
     ASSERT_EQ(Acad::eOk, s.getEndParam(t1));

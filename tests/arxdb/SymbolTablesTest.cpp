@@ -10,13 +10,16 @@
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 namespace {
 
 class SymbolTables : public HostTest {
 protected:
     // Adds a layer of that name; returns the status of add().
-    Acad::ErrorStatus addLayer(const ACHAR* name, AcDbObjectId* pId = nullptr) {
+    Acad::ErrorStatus addLayer(const ACHAR* name, AcDbObjectId* pId = nullptr,
+                               testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbLayerTable* pTable = nullptr;
         EXPECT_EQ(Acad::eOk, db()->getLayerTable(pTable, AcDb::kForWrite));
         AcDbLayerTableRecord* pRec = new AcDbLayerTableRecord;
@@ -258,7 +261,9 @@ const WalkCase kWalkCases[] = {
 };
 
 template <class ITER, class GETID>
-void checkWalks(const std::vector<AcDbObjectId>& members, ITER* pIter, GETID getId) {
+void checkWalks(const std::vector<AcDbObjectId>& members, ITER* pIter, GETID getId,
+                testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     for (const WalkCase& c : kWalkCases) {
         std::vector<AcDbObjectId> seen, expected;
         for (int i : c.order)

@@ -2,6 +2,7 @@
 // references to instance references, point arrays, the three polyline
 // readers and the spline reader.
 #include "ConversionFixture.h"
+#include "CallSite.h"
 
 #include <dbpl.h>
 #include <dbspline.h>
@@ -13,7 +14,8 @@ namespace {
 class CompoundReaderTest : public ConversionTest {
 protected:
     // A block of that name in the block table; its id.
-    static AcDbObjectId AddBlock(const wchar_t* pszName) {
+    static AcDbObjectId AddBlock(const wchar_t* pszName, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbBlockTable* pTable = nullptr;
         EXPECT_EQ(db()->getBlockTable(pTable, AcDb::kForWrite), Acad::eOk);
         AcDbBlockTableRecord* pRecord = new AcDbBlockTableRecord();

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "Corpus.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ protected:
 
     // What the objects of one entity must show of it.
     static void ExpectAgreement(const AcDbEntity* pEntity,
-                                const ON_SimpleArray<ON_Object*>& objects, int nFirst) {
+                                const ON_SimpleArray<ON_Object*>& objects, int nFirst,
+                                testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         const int nNew = objects.Count() - nFirst;
         const ON_Object* pObject = nNew > 0 ? objects[nFirst] : nullptr;
         if (const AcDbCircle* pCircle = AcDbCircle::cast(pEntity)) {
@@ -145,7 +148,9 @@ protected:
     // Every circle and spline that ezdxf finds in the file's model space is
     // among those the dispatcher made (which include the copies that block
     // references place).
-    static void ExpectAsEzdxfReads(const std::filesystem::path& path, const Curves& curves) {
+    static void ExpectAsEzdxfReads(const std::filesystem::path& path, const Curves& curves,
+                                   testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         const std::string command = std::string(TRIVANE_PYTHON3 " '") + TRIVANE_EZDXF_CURVES +
                                     "' '" + path.string() + "' 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
@@ -193,7 +198,8 @@ protected:
     }
 
     void ConvertAll(const std::filesystem::path& path, std::map<std::wstring, Tally>& tally,
-                    Curves& curves) {
+                    Curves& curves, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         acdbHostResetDatabase();
         if (acedCommand(RTSTR, L"_dxfin", RTSTR, path.wstring().c_str(), RTNONE) != RTNORM) {
             std::printf("%s: not imported\n", path.filename().string().c_str());

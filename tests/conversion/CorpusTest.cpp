@@ -2,6 +2,7 @@
 // valid meshes, or are refused with the reader's text; nothing is left open.
 #include "ConversionFixture.h"
 #include "Corpus.h"
+#include "CallSite.h"
 
 #include <cwchar>
 #include <filesystem>
@@ -20,7 +21,9 @@ class CorpusTest : public ConversionTest {
 protected:
     // Imports the drawing into a fresh database and converts every face,
     // 2D solid, polyface and polygon mesh of model space.
-    std::map<std::wstring, Tally> ConvertAll(const std::filesystem::path& path) {
+    std::map<std::wstring, Tally> ConvertAll(const std::filesystem::path& path,
+                                             testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::map<std::wstring, Tally> tally;
         acdbHostResetDatabase();
         if (db()->dxfIn(path.wstring().c_str()) != Acad::eOk)

@@ -1,6 +1,7 @@
 // The creators make new entities in model space from openNURBS geometry;
 // the 3D polyline and spline setters fill a given entity.
 #include "ConversionFixture.h"
+#include "CallSite.h"
 
 #include <dbspline.h>
 
@@ -20,7 +21,9 @@ protected:
     }
 
     // The positions of a 3D polyline's vertices.
-    static std::vector<AcGePoint3d> Vertices(const AcDbObjectId& id, bool& bClosed) {
+    static std::vector<AcGePoint3d> Vertices(const AcDbObjectId& id, bool& bClosed,
+                                             testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::vector<AcGePoint3d> points;
         With<AcDb3dPolyline>(id, [&](AcDb3dPolyline* pPolyline) {
             bClosed = pPolyline->isClosed() == Adesk::kTrue;
@@ -48,7 +51,9 @@ protected:
         return curve;
     }
 
-    static void ExpectSameCurve(const ON_NurbsCurve& curve, const AcDbSpline* pSpline) {
+    static void ExpectSameCurve(const ON_NurbsCurve& curve, const AcDbSpline* pSpline,
+                                testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         const ON_Interval d = curve.Domain();
         for (int i = 0; i <= 16; i++) {
             const double t = d.ParameterAt(i / 16.0);

@@ -2,6 +2,7 @@
 // ellipses and lightweight polylines into openNURBS objects that trace the
 // same geometry as the entity.
 #include "ConversionFixture.h"
+#include "CallSite.h"
 
 #include <dbelipse.h>
 #include <dbpl.h>
@@ -17,7 +18,8 @@ const double kPi = 3.14159265358979323846;
 class CurveReaderTest : public ConversionTest {
 protected:
     static void ExpectAt(const ON_3dPoint& a, const AcGePoint3d& b, double tol,
-                         const std::string& what) {
+                         const std::string& what, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         EXPECT_NEAR(a.x, b.x, tol) << what;
         EXPECT_NEAR(a.y, b.y, tol) << what;
         EXPECT_NEAR(a.z, b.z, tol) << what;
@@ -54,7 +56,9 @@ protected:
     }
 
     // Every sample of the curve lies on the entity's ellipse.
-    static void ExpectOnEllipse(const ON_Curve& curve, const AcDbEllipse* pEllipse) {
+    static void ExpectOnEllipse(const ON_Curve& curve, const AcDbEllipse* pEllipse,
+                                testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         const AcGeVector3d X = pEllipse->majorAxis(), Y = pEllipse->minorAxis();
         const double a = X.length(), b = Y.length();
         const ON_Interval d = curve.Domain();

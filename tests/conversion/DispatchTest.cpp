@@ -3,6 +3,7 @@
 // multilines and hatches through their lines.
 #include "ConversionFixture.h"
 #include "Pieces.h"
+#include "CallSite.h"
 
 #include <dbbody.h>
 #include <dbelipse.h>
@@ -78,8 +79,9 @@ protected:
     }
 
     // Runs a solid-making command and gives the id of what it made.
-    static AcDbObjectId Command(const std::wstring& name,
-                                const std::vector<std::wstring>& answers) {
+    static AcDbObjectId Command(const std::wstring& name, const std::vector<std::wstring>& answers,
+                                testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         const size_t before = ModelSpace().size();
         queue(answers);
         EXPECT_EQ(host().runCommand(name), RTNORM);
@@ -123,7 +125,9 @@ protected:
     }
 
     // The lines the host makes of the entity, in explode order.
-    static std::vector<ON_Line> ExplodedLines(const AcDbObjectId& id) {
+    static std::vector<ON_Line> ExplodedLines(const AcDbObjectId& id,
+                                              testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::vector<ON_Line> lines;
         With<AcDbEntity>(id, [&](AcDbEntity* pEntity) {
             Pieces pieces;
@@ -136,7 +140,9 @@ protected:
         return lines;
     }
 
-    static void ExpectLines(const Objects& objects, int nFirst, const std::vector<ON_Line>& lines) {
+    static void ExpectLines(const Objects& objects, int nFirst, const std::vector<ON_Line>& lines,
+                            testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         ASSERT_EQ(objects.Count(), nFirst + static_cast<int>(lines.size()));
         for (size_t i = 0; i < lines.size(); i++) {
             const ON_LineCurve* pCurve = ON_LineCurve::Cast(objects[nFirst + static_cast<int>(i)]);

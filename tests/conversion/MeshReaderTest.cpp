@@ -1,6 +1,7 @@
 // The mesh readers turn faces, 2D solids, polyface and polygon meshes of
 // the drawing into one ON_Mesh each.
 #include "ConversionFixture.h"
+#include "CallSite.h"
 
 #include <dbsol3d.h>
 
@@ -108,7 +109,8 @@ TEST_F(MeshReaderTest, PolyFaceDropsUnusedVertices) {
 
 // Erasing a polyface's last vertex leaves the face records that name it
 // pointing outside the vertices (the host refuses such records on append).
-void EraseItem(const AcDbObjectId& itemId) {
+void EraseItem(const AcDbObjectId& itemId, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     AcDbObject* pItem = nullptr;
     ASSERT_EQ(acdbOpenAcDbObject(pItem, itemId, AcDb::kForWrite), Acad::eOk);
     EXPECT_EQ(pItem->erase(), Acad::eOk);

@@ -20,6 +20,7 @@
 #include "dbsol3d.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -74,7 +75,9 @@ std::string Slurp(const std::string& path) {
 class DxfAcis : public HostTest {
 protected:
     // SAT text of a box of the given size centred on `c`, as the host writes it.
-    std::string BoxSat(double x, double y, double z, const AcGePoint3d& c) {
+    std::string BoxSat(double x, double y, double z, const AcGePoint3d& c,
+                       testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDb3dSolid box;
         EXPECT_EQ(Acad::eOk, box.createBox(x, y, z));
         EXPECT_EQ(Acad::eOk, box.transformBy(AcGeMatrix3d::translation(c.asVector())));
@@ -111,7 +114,9 @@ protected:
     static void CloseAll(std::vector<AcDbEntity*>& ents) { testsupport::CloseAll(ents); }
 };
 
-void ExpectBox(AcDbEntity* e, const AcGePoint3d& lo, const AcGePoint3d& hi) {
+void ExpectBox(AcDbEntity* e, const AcGePoint3d& lo, const AcGePoint3d& hi,
+               testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     AcDbExtents ext;
     ASSERT_EQ(Acad::eOk, e->getGeomExtents(ext));
     for (int i = 0; i < 3; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DxfTestUtil.h"
+#include "CallSite.h"
 
 using dxf::Kind;
 using dxftest::Blocks;
@@ -15,7 +16,8 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-const dxf::Entity& Only(const dxftest::Result& r) {
+const dxf::Entity& Only(const dxftest::Result& r, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     EXPECT_EQ(r.flat.modelSpace.size(), 1u);
     return r.flat.modelSpace.front();
 }

@@ -27,6 +27,7 @@
 #include "dbsymtb.h"
 #include "dbxline.h"
 #include "PointsNear.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ const double kPi = 3.14159265358979323846;
 class DxfImportCurves : public HostTest {
 protected:
     // Imports the text; the model-space entities, in order, opened for read.
-    std::vector<AcDbEntity*> import(const std::string& text) {
+    std::vector<AcDbEntity*> import(const std::string& text, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         dxf::ImportReport report;
         EXPECT_EQ(dxf::ImportText(db(), text, report), Acad::eOk)
             << std::string(report.error.begin(), report.error.end());
@@ -65,7 +67,8 @@ std::string Drawing(const std::string& entities, const std::string& objects = ""
 }
 
 template <class T>
-T* As(AcDbEntity* e) {
+T* As(AcDbEntity* e, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     T* p = T::cast(e);
     EXPECT_NE(p, nullptr) << "a "
                           << std::string(e->isA()->name(),

@@ -12,6 +12,7 @@
 #include "dbmline.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ protected:
     }
 
     // The layer and linetype names of the entity.
-    static std::pair<std::wstring, std::wstring> namesOf(AcDbObjectId id) {
+    static std::pair<std::wstring, std::wstring> namesOf(AcDbObjectId id,
+                                                         testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbEntity* e = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenAcDbEntity(e, id, AcDb::kForRead));
         if (!e)

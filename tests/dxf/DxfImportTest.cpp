@@ -18,6 +18,7 @@
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -139,7 +140,8 @@ protected:
 template <class T>
 struct Opened {
     T* p = nullptr;
-    explicit Opened(AcDbObjectId id) {
+    explicit Opened(AcDbObjectId id, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         EXPECT_EQ(acdbOpenObject(p, id, AcDb::kForRead), Acad::eOk);
     }
     ~Opened() {

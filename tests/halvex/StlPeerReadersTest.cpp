@@ -2,6 +2,7 @@
 // command-line tool) and the Open Asset Import Library.
 #include "Admesh.h"
 #include "StlTestUtil.h"
+#include "CallSite.h"
 
 #ifdef HALVEX_HAVE_ASSIMP
 #include <assimp/Importer.hpp>
@@ -27,7 +28,8 @@ ON_ClassArray<ON_Mesh> PeerMeshes() {
 
 class StlPeerReadersTest : public ::testing::TestWithParam<int> {
 protected:
-    std::string Write() {
+    std::string Write(testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::string path = m_dir.File("peer.stl");
         EXPECT_EQ(1, HalvexSTL::MeshToSTL(PeerMeshes(), Wide(path), GetParam()))
             << Narrow(HalvexSTL::GetError());

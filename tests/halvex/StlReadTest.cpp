@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "StlTestUtil.h"
+#include "CallSite.h"
 
 using namespace stltest;
 
@@ -48,7 +49,8 @@ ON_Mesh EarlierMesh() {
     return mesh;
 }
 
-void ExpectEarlierMesh(const ON_Mesh& mesh) {
+void ExpectEarlierMesh(const ON_Mesh& mesh, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     ON_Mesh earlier = EarlierMesh();
     ASSERT_EQ(earlier.VertexCount(), mesh.VertexCount());
     ASSERT_EQ(earlier.FaceCount(), mesh.FaceCount());

@@ -10,6 +10,7 @@
 #include "AcadSolidConvert.h"
 #include "BodyProbe.h"
 #include "HalvexACISMesh.h"
+#include "CallSite.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -138,7 +139,8 @@ double MeshVolume(const ON_Mesh& mesh) {
     return six / 6.0;
 }
 
-bodyprobe::Measure Measured(const AcDb3dSolid* pSolid) {
+bodyprobe::Measure Measured(const AcDb3dSolid* pSolid, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     bodyprobe::Measure m;
     EXPECT_TRUE(bodyprobe::Probe(pSolid->body(), m));
     return m;
@@ -195,13 +197,15 @@ protected:
         entities.setLogicalLength(0);
     }
 
-    static AcDbObjectId PostPolyFace(const ON_Mesh& mesh) {
+    static AcDbObjectId PostPolyFace(const ON_Mesh& mesh, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
         EXPECT_EQ(1, AcadOnConvert::SetAcDbPolyFaceMesh(mesh, pMesh));
         return post(pMesh);
     }
 
-    static AcDbObjectId PostBox(double size) {
+    static AcDbObjectId PostBox(double size, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDb3dSolid* pSolid = new AcDb3dSolid;
         EXPECT_EQ(Acad::eOk, pSolid->createBox(size, size, size));
         return post(pSolid);

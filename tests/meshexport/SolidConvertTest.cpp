@@ -10,6 +10,7 @@
 #include "AcadErrors.h"
 #include "AcadSolidConvert.h"
 #include "HalvexSTL.h"
+#include "CallSite.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -66,7 +67,8 @@ protected:
         HostTest::TearDown();
     }
 
-    static void SetTemp(const std::string& folder) {
+    static void SetTemp(const std::string& folder, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::wstring entry = L"TEMP=" + winplat::FromUtf8(folder);
         ASSERT_EQ(0, _wputenv(entry.c_str()));
     }
@@ -82,7 +84,9 @@ protected:
     }
 
     // Appends to model space with the given colour index, closes it.
-    static AcDbObjectId Post(AcDbEntity* pEntity, int nColorIndex = 256) {
+    static AcDbObjectId Post(AcDbEntity* pEntity, int nColorIndex = 256,
+                             testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         pEntity->setColorIndex(static_cast<Adesk::UInt16>(nColorIndex));
         AcDbBlockTableRecord* pSpace = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForWrite));
@@ -95,21 +99,24 @@ protected:
 
     // A box of the given size with its minimum corner at `min`.
     static AcDbObjectId PostBox(const AcGePoint3d& min, double x, double y, double z,
-                                int nColorIndex = 256) {
+                                int nColorIndex = 256, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDb3dSolid* pSolid = new AcDb3dSolid;
         EXPECT_EQ(Acad::eOk, pSolid->createBox(x, y, z));
         pSolid->transformBy(AcGeMatrix3d::translation(min.asVector() + AcGeVector3d(x, y, z) / 2));
         return Post(pSolid, nColorIndex);
     }
 
-    static AcDbObjectId PostSphere(double radius) {
+    static AcDbObjectId PostSphere(double radius, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDb3dSolid* pSolid = new AcDb3dSolid;
         EXPECT_EQ(Acad::eOk, pSolid->createSphere(radius));
         return Post(pSolid);
     }
 
     // Model-space entities, erased ones included.
-    static int SpaceCount(bool bErasedToo) {
+    static int SpaceCount(bool bErasedToo, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbBlockTableRecord* pSpace = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pSpace, Db()->currentSpaceId(), AcDb::kForRead));
         AcDbBlockTableRecordIterator* pIter = nullptr;
@@ -122,13 +129,15 @@ protected:
         return n;
     }
 
-    static double FacetRes() {
+    static double FacetRes(testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         resbuf rb{};
         EXPECT_EQ(RTNORM, acedGetVar(L"FACETRES", &rb));
         return rb.resval.rreal;
     }
 
-    static void SetFacetRes(double value) {
+    static void SetFacetRes(double value, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         resbuf rb{};
         rb.restype = RTREAL;
         rb.resval.rreal = value;
@@ -139,7 +148,9 @@ protected:
         return AcadSolidConvert::ObjectIdToMesh(id, mesh, facetRes);
     }
 
-    static void ExpectBox(const ON_Mesh& mesh, const AcGePoint3d& min, const AcGePoint3d& max) {
+    static void ExpectBox(const ON_Mesh& mesh, const AcGePoint3d& min, const AcGePoint3d& max,
+                          testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         double lo[3], hi[3];
         ASSERT_TRUE(mesh.GetBBox(lo, hi));
         EXPECT_NEAR(min.x, lo[0], 1e-5);
@@ -153,7 +164,9 @@ protected:
     std::string m_temp;
 };
 
-AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false) {
+AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false,
+                          testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     // Two triangles over the unit square.
     AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
     const AcGePoint3d corners[] = {
@@ -179,7 +192,8 @@ AcDbObjectId PostPolyFace(int nColorIndex, bool bBeyondFloats = false) {
     return id;
 }
 
-void ExpectColor(const ON_Mesh& mesh, int red, int green, int blue) {
+void ExpectColor(const ON_Mesh& mesh, int red, int green, int blue, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     ASSERT_EQ(1, mesh.m_C.Count());
     EXPECT_EQ(red, mesh.m_C[0].Red());
     EXPECT_EQ(green, mesh.m_C[0].Green());

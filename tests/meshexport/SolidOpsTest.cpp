@@ -9,6 +9,7 @@
 
 #include "AcadSolidConvert.h"
 #include "BodyProbe.h"
+#include "CallSite.h"
 
 #include <cmath>
 #include <string>
@@ -31,7 +32,9 @@ protected:
     }
 
     // Runs a host command with its answers; gives the entity it added.
-    static AcDbObjectId Run(const std::wstring& command, const std::vector<std::wstring>& answers) {
+    static AcDbObjectId Run(const std::wstring& command, const std::vector<std::wstring>& answers,
+                            testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         queue(answers);
         EXPECT_EQ(RTNORM, host().runCommand(command));
         AcDbBlockTableRecord* pSpace = nullptr;
@@ -55,7 +58,8 @@ protected:
 
     static std::string Error() { return winplat::ToUtf8(AcadSolidConvert::GetError().GetString()); }
 
-    static double Volume(const AcDb3dSolid* pSolid) {
+    static double Volume(const AcDb3dSolid* pSolid, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         bodyprobe::Measure m;
         EXPECT_TRUE(bodyprobe::Probe(pSolid->body(), m));
         EXPECT_TRUE(m.valid);

@@ -1,5 +1,6 @@
 // ON_MeshTopology: coincident mesh vertices join, shared sides are one edge.
 #include "opennurbs.h"
+#include "CallSite.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ namespace {
 //   |  \    |       |
 //   |   \   |  quad |
 //   0 ---- 3(=?)--- 5      0=(0,0) 1=(1,1) 2=(0,1) 3=(1,0) 4=(1,1) 5=(2,0) 6=(2,1)
-ON_Mesh Strip() {
+ON_Mesh Strip(testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     ON_Mesh m;
     const ON_3dPoint v[] = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0},
                             {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {0, 0, 0}};

@@ -3,6 +3,7 @@
 // and knots must give the same points and first derivatives everywhere.
 #include "opennurbs.h"
 #include "PointsNear.h"
+#include "CallSite.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ const CurveCase curve_cases[] = {
     {"degree2_rational_unclamped", 2, true, {0, 0.5, 1.5, 2, 3.5, 4}},
 };
 
-ON_NurbsCurve Build(const CurveCase& cc) {
+ON_NurbsCurve Build(const CurveCase& cc, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     const int order = cc.degree + 1;
     const int cv_count = (int)cc.knots.size() - order + 2;
     ON_NurbsCurve c;

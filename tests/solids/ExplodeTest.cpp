@@ -13,6 +13,7 @@
 #include "dbents.h"
 #include "dbregion.h"
 #include "dbspline.h"
+#include "CallSite.h"
 
 using namespace solidtest;
 
@@ -22,7 +23,9 @@ class Explode : public SolidHostTest {
 protected:
     // The solid the command added, as a copy of no database.
     std::unique_ptr<AcDb3dSolid> Make(const std::wstring& command,
-                                      const std::vector<std::wstring>& answers) {
+                                      const std::vector<std::wstring>& answers,
+                                      testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcHost::instance().queueInput(answers);
         EXPECT_EQ(RTNORM, AcHost::instance().runCommand(command));
         std::vector<AcDbObjectId> ids = ModelSpaceIds();

@@ -4,6 +4,7 @@
 #include "SolidTestUtil.h"
 
 #include "BodyProbe.h"
+#include "CallSite.h"
 
 #include <cmath>
 #include <functional>
@@ -16,19 +17,22 @@ class SolidBoolean : public SolidHostTest {};
 
 const double kPi = 3.14159265358979323846;
 
-bodyprobe::Measure Measured(const AcDb3dSolid& solid) {
+bodyprobe::Measure Measured(const AcDb3dSolid& solid, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     bodyprobe::Measure m;
     EXPECT_TRUE(bodyprobe::Probe(solid.body(), m));
     return m;
 }
 
-std::unique_ptr<AcDb3dSolid> NewSphere(double r) {
+std::unique_ptr<AcDb3dSolid> NewSphere(double r, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     auto solid = std::make_unique<AcDb3dSolid>();
     EXPECT_EQ(Acad::eOk, solid->createSphere(r));
     return solid;
 }
 
-std::unique_ptr<AcDb3dSolid> NewCylinder(double r, double h) {
+std::unique_ptr<AcDb3dSolid> NewCylinder(double r, double h, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     auto solid = std::make_unique<AcDb3dSolid>();
     EXPECT_EQ(Acad::eOk, solid->createFrustum(h, r, r, r));
     return solid;

@@ -7,6 +7,7 @@
 #include "acedsel.h"
 #include "adscodes.h"
 #include "dbbody.h"
+#include "CallSite.h"
 
 using namespace solidtest;
 
@@ -16,7 +17,8 @@ class SolidCommands : public SolidHostTest {
 protected:
     // Runs the command with its answers; gives the one entity it added.
     AcDbObjectId Run(const std::wstring& command, const std::vector<std::wstring>& answers,
-                     int expected = RTNORM) {
+                     int expected = RTNORM, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         const size_t before = ModelSpaceIds().size();
         AcHost::instance().queueInput(answers);
         EXPECT_EQ(expected, AcHost::instance().runCommand(command));
@@ -31,7 +33,9 @@ protected:
         return AcHost::instance().transcript().find(text) != std::wstring::npos;
     }
 
-    void ExpectSolid(AcDbObjectId id, const AcGePoint3d& min, const AcGePoint3d& max) {
+    void ExpectSolid(AcDbObjectId id, const AcGePoint3d& min, const AcGePoint3d& max,
+                     testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         ASSERT_FALSE(id.isNull());
         AcDb3dSolid* solid = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenObject(solid, id, AcDb::kForRead));
@@ -165,7 +169,8 @@ AcCmColor ColorOf(AcDbObjectId id) {
     return color;
 }
 
-AcCmColor LayerColor(const std::wstring& name) {
+AcCmColor LayerColor(const std::wstring& name, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     AcDbLayerTable* table = nullptr;
     AcDbLayerTableRecord* rec = nullptr;
     AcCmColor color;

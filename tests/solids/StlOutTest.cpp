@@ -5,6 +5,7 @@
 #include "StlCheck.h"
 
 #include "acrxhost.h"
+#include "CallSite.h"
 
 #include <cstdio>
 #include <fstream>
@@ -45,7 +46,9 @@ const Primitive kPrimitives[] = {
     {"wedge", [](AcDb3dSolid& s) { return s.createWedge(2, 3, 4); }, 12},
 };
 
-std::unique_ptr<AcDb3dSolid> MakeAtMinimum(const Primitive& p, double x, double y, double z) {
+std::unique_ptr<AcDb3dSolid> MakeAtMinimum(const Primitive& p, double x, double y, double z,
+                                           testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     auto solid = std::make_unique<AcDb3dSolid>();
     EXPECT_EQ(Acad::eOk, p.make(*solid));
     AcDbExtents ext;

@@ -8,11 +8,13 @@
 
 #include "dbmain.h"
 #include "dbsymtb.h"
+#include "CallSite.h"
 
 namespace testsupport {
 
 // The ids of model space's entities in drawing order.
-inline std::vector<AcDbObjectId> ModelSpaceIds(AcDbDatabase* db) {
+inline std::vector<AcDbObjectId> ModelSpaceIds(AcDbDatabase* db, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     std::vector<AcDbObjectId> ids;
     AcDbBlockTable* table = nullptr;
     EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForRead));

@@ -2,6 +2,7 @@
 #include "UtilitiesFixture.h"
 
 #include "AcadUtils.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ protected:
         bool bFrozen, bLocked, bOff;
     };
 
-    static LayerState ReadLayer(const AcDbObjectId& id) {
+    static LayerState ReadLayer(const AcDbObjectId& id, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbLayerTableRecord* pRecord = nullptr;
         EXPECT_EQ(Acad::eOk, acdbOpenObject(pRecord, id, AcDb::kForRead));
         LayerState state{pRecord->color(), pRecord->isFrozen(), pRecord->isLocked(),
@@ -23,7 +25,8 @@ protected:
         return state;
     }
 
-    static int LayerCount() {
+    static int LayerCount(testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         AcDbLayerTable* pTable = nullptr;
         EXPECT_EQ(Acad::eOk, Db()->getLayerTable(pTable, AcDb::kForRead));
         AcDbLayerTableIterator* pIter = nullptr;

@@ -11,6 +11,7 @@
 #include "AcadUtils.h"
 #include "BodyProbe.h"
 #include "HalvexACISMesh.h"
+#include "CallSite.h"
 
 #include <dlfcn.h>
 
@@ -220,7 +221,8 @@ ON_Mesh BoxMesh(float x0) {
 }
 
 // Two boxes, at x 0 and x 5, as two bodies of one SAT file.
-std::string WriteBoxesSat(const std::string& path) {
+std::string WriteBoxesSat(const std::string& path, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     ON_ClassArray<ON_Mesh> meshes;
     meshes.Append(BoxMesh(0.0f));
     meshes.Append(BoxMesh(5.0f));
@@ -230,7 +232,9 @@ std::string WriteBoxesSat(const std::string& path) {
     return path;
 }
 
-void ExpectExtents(const AcDbObjectId& id, const AcGePoint3d& min, const AcGePoint3d& max) {
+void ExpectExtents(const AcDbObjectId& id, const AcGePoint3d& min, const AcGePoint3d& max,
+                   testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     AcDbEntity* pEntity = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead));
     AcDbExtents extents;

@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ protected:
         m_wdir = winplat::FromUtf8(m_dir);
         m_tmp.Unset();
     }
-    void Touch(const std::string& name) {
+    void Touch(const std::string& name, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         FILE* f = std::fopen((m_dir + "/" + name).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs("x", f);

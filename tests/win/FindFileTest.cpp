@@ -14,6 +14,7 @@
 #include "TempFolder.h"
 #include "windows.h"
 #include "winplat/strconv.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ protected:
         std::fclose(f);
     }
 
-    std::vector<std::wstring> Find(const std::wstring& pattern) {
+    std::vector<std::wstring> Find(const std::wstring& pattern, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW data;
         HANDLE h = FindFirstFileW(pattern.c_str(), &data);

@@ -20,6 +20,7 @@
 #include "TempFolder.h"
 #include "windows.h"
 #include "winplat/registry.h"
+#include "CallSite.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ protected:
     }
     void TearDown() override { winplat::SetRegistryStorePath(""); }
 
-    HKEY Create(const wchar_t* path, DWORD* disposition = nullptr) {
+    HKEY Create(const wchar_t* path, DWORD* disposition = nullptr, testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         HKEY key = nullptr;
         EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                   KEY_ALL_ACCESS, nullptr, &key, disposition),
@@ -49,7 +51,9 @@ protected:
                               sizeof value);
     }
 
-    static LONG GetDword(HKEY key, const wchar_t* name, DWORD& value) {
+    static LONG GetDword(HKEY key, const wchar_t* name, DWORD& value,
+                         testsupport::CallSite at = {}) {
+        TRACE_CALL_SITE(at);
         DWORD type = REG_NONE, size = sizeof value;
         const LONG rc =
             RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);

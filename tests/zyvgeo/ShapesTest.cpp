@@ -1,5 +1,6 @@
 // ZYVNurbsSurface patches and ZYVCurve's shape tests.
 #include "ZYVGeo.h"
+#include "CallSite.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,9 @@ struct ShapeCase {
     bool line, circle, arc, polyline;
 };
 
-std::unique_ptr<ON_Curve> Nurbs(int order, std::initializer_list<ON_3dPoint> pts) {
+std::unique_ptr<ON_Curve> Nurbs(int order, std::initializer_list<ON_3dPoint> pts,
+                                testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     auto c = std::make_unique<ON_NurbsCurve>();
     std::vector<ON_3dPoint> v(pts);
     EXPECT_TRUE(c->CreateClampedUniformNurbs(3, order, (int)v.size(), v.data()));
@@ -61,7 +64,9 @@ std::unique_ptr<ON_Curve> Nurbs(int order, std::initializer_list<ON_3dPoint> pts
 }
 
 std::unique_ptr<ON_Curve> EllipseForm(const ON_Plane& plane, double r0, double r1,
-                                      const ON_Interval* trim = nullptr) {
+                                      const ON_Interval* trim = nullptr,
+                                      testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
     auto c = std::make_unique<ON_NurbsCurve>();
     EXPECT_EQ(ON_Ellipse(plane, r0, r1).GetNurbForm(*c), 2);
     if (trim) {
