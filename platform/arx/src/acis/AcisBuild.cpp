@@ -123,6 +123,13 @@ private:
     bool Loop(int rec, TopoDS_Wire& out, int& next);
     bool Edge(int rec, TopoDS_Edge& out, bool& reversed);
     bool Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p);
+    // The tolerance a tolerant vertex or edge states, in the shape's units and
+    // at least tol_; false (error set) when it cannot be read.
+    bool StatedTol(int rec, const FieldView& v, double& tol);
+    // The 3D curve of a tolerant edge that states none, from its tolerant
+    // coedges; `against` when the coedge it came from runs against the edge.
+    // Null with the error left empty when none of them has one.
+    Handle(Geom_Curve) CurveFromCoedges(int rec, const FieldView& v, bool& against);
 
     const Document& doc_;
     const ReadOptions& options_;
@@ -157,6 +164,7 @@ private:
     };
     std::vector<EdgeSlot> edges_;
     std::vector<unsigned> stamp_;
+    double tolCap_ = -1;  // largest stated tolerance taken, in file units (-1: not yet known)
     std::size_t faceCount_ = 0;
     unsigned stampNow_ = 0;
     int shellStamp_ = 0;
@@ -227,12 +235,98 @@ bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
     p.SetCoord(xyz[0], xyz[1], xyz[2]);
     if (hasTrsf_)
         p.Transform(trsf_);
-    bb_.MakeVertex(out, p, tol_);
+    double tol = tol_;
+    if (IsTolerant(doc_, doc_.records[rec]) && !StatedTol(rec, v, tol))
+        return false;
+    bb_.MakeVertex(out, p, tol);
     slot_[rec] = static_cast<int>(vertices_.size());
     touched_.push_back(rec);
     vertices_.push_back(out);
     vertexPoints_.push_back(p);
     return true;
+}
+
+bool Builder::StatedTol(int rec, const FieldView& v, double& tol) {
+    bool stated;
+    double t;
+    if (!StatedTolerance(doc_, v, stated, t))
+        return Fail(std::string(doc_.TypeName(doc_.records[rec])) + " without its tolerance", rec);
+    if (!stated)
+        return true;
+    if (tolCap_ < 0) {
+        // A gap beyond a hundredth of the whole data's extent is no gap a
+        // modeler bridged: such tolerances are cut down to that.
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        bool any = false;
+        for (const Record& r : doc_.records) {
+            FieldView pv;
+            double x[3];
+            if (r.kind != Kind::Point || !ViewRecord(doc_, r, pv) ||
+                !VecField(doc_, pv, point::kPos, x))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = any ? std::min(lo[k], x[k]) : x[k];
+                hi[k] = any ? std::max(hi[k], x[k]) : x[k];
+            }
+            any = true;
+        }
+        const double extent = gp_XYZ(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]).Modulus();
+        tolCap_ = std::isfinite(extent) ? 1e-2 * extent : 0.0;
+    }
+    t = std::min(t, tolCap_);
+    if (hasTrsf_)
+        t *= std::fabs(trsf_.ScaleFactor());
+    tol = std::max(tol, t);
+    return true;
+}
+
+Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& against) {
+    int first = Ref(PtrField(doc_, v, edge::kCoedge), rec, {Kind::Coedge}, "coedge");
+    if (first < 0)
+        return nullptr;
+    // The edge's coedges, partner after partner.
+    int c = first;
+    for (std::size_t steps = 0; c >= 0 && steps <= doc_.records.size(); ++steps) {
+        FieldView cv;
+        if (!View(c, cv))
+            return nullptr;
+        acis::CoedgeCurve cc;
+        if (IsTolerant(doc_, doc_.records[c]) && PtrField(doc_, cv, coedge::kEdge) == rec) {
+            if (!TolerantCoedgeCurve(doc_, cv, cc)) {
+                Fail("tcoedge without its parameter range", c);
+                return nullptr;
+            }
+            bool sense = false;
+            LogicalField(doc_, cv, coedge::kSense, sense);
+            against = sense;
+            if (cc.curve >= 0) {
+                int cr =
+                    Ref(cc.curve, c,
+                        {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve");
+                if (cr < 0)
+                    return nullptr;
+                Handle(Geom_Curve) g = geo_.Curve(cr, hasTrsf_ ? &trsf_ : nullptr, error);
+                if (g.IsNull())
+                    Fail(error.empty() ? "unreadable curve" : error, cr);
+                return g;
+            }
+            if (cc.block > 0) {
+                std::string why;
+                Handle(Geom_Curve) g = SplineCurve(doc_, c, why);
+                if (g.IsNull()) {
+                    Fail("tcoedge with an unreadable curve: " + why, c);
+                    return nullptr;
+                }
+                if (hasTrsf_)
+                    g->Transform(trsf_);
+                return g;
+            }
+        }
+        c = Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge");
+        if (c == -2 || c == first)
+            break;
+    }
+    return nullptr;
 }
 
 bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
@@ -256,13 +350,37 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         return false;
     bool sense = false;
     LogicalField(doc_, v, edge::kSense, sense);
+    const bool tolerant = IsTolerant(doc_, doc_.records[rec]);
+    double etol = tol_;
+    if (tolerant && !StatedTol(rec, v, etol))
+        return false;
     TopoDS_Vertex v0, v1;
     gp_Pnt p0, p1;
     if (!Vertex(sv, v0, p0) || !Vertex(ev, v1, p1))
         return false;
 
+    Handle(Geom_Curve) c;
+    bool fromCoedge = false;
+    if (cv >= 0) {
+        c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
+        if (c.IsNull())
+            return Fail(error.empty() ? "unreadable curve" : error, cv);
+    } else if (tolerant) {
+        // No curve of its own: the one a coedge carries, which runs along that
+        // coedge. Without one it is a degenerate edge, as below.
+        bool against = false;
+        c = CurveFromCoedges(rec, v, against);
+        if (c.IsNull() && !error.empty())
+            return false;
+        if (c.IsNull() && sv != ev && p0.Distance(p1) > 10 * tol_)
+            return Fail("tolerant edge without a curve, nor a coedge curve to make one from", rec);
+        fromCoedge = !c.IsNull();
+        if (fromCoedge)
+            sense = against;
+    }
+
     TopoDS_Edge e;
-    if (cv < 0) {
+    if (c.IsNull()) {
         // No curve: a degenerate edge (a cone's apex, a pole); its parameter
         // curves come from the repair step.
         if (sv != ev && p0.Distance(p1) > 10 * tol_)
@@ -273,12 +391,19 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         bb_.Degenerated(e, Standard_True);
         bb_.Range(e, 0.0, 1.0);
     } else {
-        Handle(Geom_Curve) c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
-        if (c.IsNull())
-            return Fail(error.empty() ? "unreadable curve" : error, cv);
+        // A vertex lies on the curve, or within the tolerance it or its edge states.
+        auto on = [&](const gp_Pnt& p, const TopoDS_Vertex& vx, double& u) {
+            return geo_.Parameter(c, p, u) ||
+                   c->Value(u).Distance(p) <= std::max(etol, BRep_Tool::Tolerance(vx));
+        };
         double a, b;
-        if (!geo_.Parameter(c, p0, a) || !geo_.Parameter(c, p1, b))
+        if (!on(p0, v0, a) || !on(p1, v1, b))
             return Fail("vertex far from its edge's curve", rec);
+        // A coedge's curve may run either way along the edge; an open one
+        // shows which by where the vertices fall.
+        if (fromCoedge && !c->IsPeriodic() && sv != ev &&
+            std::fabs(a - b) > Precision::PConfusion())
+            sense = a > b;
         // Along the curve: lo at the edge's first vertex in curve direction.
         TopoDS_Vertex vlo = sense ? v1 : v0, vhi = sense ? v0 : v1;
         double lo = sense ? b : a, hi = sense ? a : b;
@@ -294,7 +419,7 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
             }
         }
         if (!(hi > lo + Precision::PConfusion())) {
-            if (sv == ev || p0.Distance(p1) <= tol_) {
+            if (sv == ev || p0.Distance(p1) <= std::max(tol_, etol)) {
                 // A closed B-spline edge projects both ends to one place.
                 lo = c->FirstParameter();
                 hi = c->LastParameter();
@@ -304,14 +429,18 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
                 return Fail("edge of zero length", rec);
             }
         }
-        bb_.MakeEdge(e, c, tol_);
-        // Vertices sit where the curve ends within their tolerance.
+        bb_.MakeEdge(e, c, etol);
+        // Vertices sit where the curve ends within their tolerance, never
+        // below their edge's.
         double d0 = c->Value(lo).Distance(sense ? p1 : p0);
         double d1 = c->Value(hi).Distance(sense ? p0 : p1);
         if (d0 > tol_)
             bb_.UpdateVertex(vlo, d0 * 1.01);
         if (d1 > tol_)
             bb_.UpdateVertex(vhi, d1 * 1.01);
+        for (const TopoDS_Vertex& vx : {vlo, vhi})
+            if (BRep_Tool::Tolerance(vx) < etol)
+                bb_.UpdateVertex(vx, etol);
         bb_.Add(e, vlo.Oriented(TopAbs_FORWARD));
         bb_.Add(e, vhi.Oriented(TopAbs_REVERSED));
         bb_.Range(e, lo, hi);
