@@ -228,8 +228,15 @@ std::string TolerantSat(const std::string& sat, const TolerantForm& form) {
     // Tokens of a record are its words after the type name, up to the strings.
     auto wordOf = [&](const acis::Record& r, int token) { return 1 + token - int(r.first); };
 
+    auto pointOf = [&](std::int64_t vertex, double out[3]) {
+        acis::FieldView vv, pv;
+        acis::ViewRecord(doc, doc.records[vertex], vv);
+        acis::ViewRecord(doc, doc.records[acis::PtrField(doc, vv, acis::vertex::kPoint)], pv);
+        acis::VecField(doc, pv, acis::point::kPos, out);
+    };
     int edgeCount = 0;
     std::map<int, std::string> coedgeCurve;  // coedge record -> its curve fields
+    std::vector<std::string> pcurves;        // records added after the others
     for (std::size_t r = 0; r < doc.records.size(); ++r) {
         const acis::Record& rec = doc.records[r];
         if (rec.kind != acis::Kind::Edge || edgeCount++ != form.curvelessEdge)
@@ -266,6 +273,40 @@ std::string TolerantSat(const std::string& sat, const TolerantForm& form) {
                     for (int i = 0; i < 3; ++i)
                         tail += " " + Num(o[i] + t * len * d[i]);
                 tail += " } I I 0";
+            } else if (form.coedgeCurve == TolerantForm::Pcurve) {
+                // A pcurve in the face plane's parameters, along the coedge.
+                tail = form.coedgeTail;
+                acis::FieldView lv, fv, sv;
+                acis::ViewRecord(doc, doc.records[acis::PtrField(doc, co, acis::coedge::kLoop)],
+                                 lv);
+                acis::ViewRecord(doc, doc.records[acis::PtrField(doc, lv, acis::loop::kFace)], fv);
+                acis::ViewRecord(doc, doc.records[acis::PtrField(doc, fv, acis::face::kSurface)],
+                                 sv);
+                double po[3], pn[3], pu[3], a[3], b[3];
+                acis::VecField(doc, sv, acis::plane::kRoot, po);
+                acis::VecField(doc, sv, acis::plane::kNormal, pn);
+                acis::VecField(doc, sv, acis::plane::kUDir, pu);
+                const double pv[3] = {pn[1] * pu[2] - pn[2] * pu[1], pn[2] * pu[0] - pn[0] * pu[2],
+                                      pn[0] * pu[1] - pn[1] * pu[0]};
+                pointOf(acis::PtrField(doc, v, reversed ? acis::edge::kEnd : acis::edge::kStart),
+                        a);
+                pointOf(acis::PtrField(doc, v, reversed ? acis::edge::kStart : acis::edge::kEnd),
+                        b);
+                std::string rec = "pcurve $-1 -1 $-1 0 { exp_par_cur nubs 1 open 2 0 1 1 1";
+                for (const double* q : {a, b}) {
+                    double uu = 0, vv = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        uu += (q[i] - po[i]) * pu[i];
+                        vv += (q[i] - po[i]) * pv[i];
+                    }
+                    rec += " " + Num(uu) + " " + Num(vv);
+                }
+                rec += " } #";
+                const int at = static_cast<int>(doc.records.size() + pcurves.size());
+                pcurves.push_back(rec);
+                std::vector<std::string> w = words(lines[first + c]);
+                w[wordOf(doc.records[c], co.at[acis::coedge::kPcurve])] = "$" + std::to_string(at);
+                lines[first + c] = joined(w);
             } else if (form.coedgeCurve == TolerantForm::NotACurve) {
                 tail = "0 1 $0";
             } else if (form.coedgeCurve == TolerantForm::BrokenInline) {
@@ -304,6 +345,8 @@ std::string TolerantSat(const std::string& sat, const TolerantForm& form) {
         line = name + line.substr(line.find(' '), end - line.find(' ')) +
                (tail.empty() ? "" : " " + tail) + " #";
     }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first + doc.records.size()),
+                 pcurves.begin(), pcurves.end());
     std::string out;
     for (const std::string& l : lines)
         out += l + "\n";

@@ -47,7 +47,7 @@ struct TolerantForm {
     std::string coedgeTail = "0 1 $-1";       // after a coedge's pcurve
     // One edge (by its place among the edges) left without a curve, with
     // what its coedges carry instead.
-    enum Curve { Pointer, Inline, Nothing, NotACurve, BrokenInline };
+    enum Curve { Pointer, Inline, Pcurve, Nothing, NotACurve, BrokenInline };
     int curvelessEdge = -1;
     Curve coedgeCurve = Pointer;
     bool partnerOnly = false;  // only the coedge running against the edge carries it

@@ -125,8 +125,8 @@ TEST(AcisTolerant, BoxOfTolerantTopologyReadsClosedWithItsTolerances) {
 }
 
 // A tolerant edge may state no curve; its coedges carry one: a pointer to a
-// curve record, or (in later versions) a B-spline inline. Either way the edge
-// is made from it, whichever way the coedge runs.
+// curve record, a B-spline inline (later versions), or only a pcurve on their
+// face. Either way the edge is made from it, whichever way the coedge runs.
 TEST(AcisTolerant, EdgeWithoutCurveTakesItsCoedgesCurve) {
     struct Case {
         const char* name;
@@ -138,6 +138,8 @@ TEST(AcisTolerant, EdgeWithoutCurveTakesItsCoedgesCurve) {
         {"pointer, on the partner only", 11, TolerantForm::Pointer, true},
         {"inline, first edge", 0, TolerantForm::Inline, false},
         {"inline, on the partner only", 5, TolerantForm::Inline, true},
+        {"pcurves on the faces' planes", 3, TolerantForm::Pcurve, false},
+        {"pcurve on the partner's plane only", 7, TolerantForm::Pcurve, true},
     };
     for (const Case& c : cases) {
         TolerantForm f;

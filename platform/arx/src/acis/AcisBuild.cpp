@@ -15,7 +15,9 @@
 #include <Geom2d_Curve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TopLoc_Location.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
@@ -130,6 +132,9 @@ private:
     // coedges; `against` when the coedge it came from runs against the edge.
     // Null with the error left empty when none of them has one.
     Handle(Geom_Curve) CurveFromCoedges(int rec, const FieldView& v, bool& against);
+    // A coedge's pcurve carried into 3D by its face's surface, where the
+    // surface's parameters are the file's (planes, B-splines); else null.
+    Handle(Geom_Curve) PcurveIn3d(int coedgeRec, const FieldView& cv);
 
     const Document& doc_;
     const ReadOptions& options_;
@@ -326,7 +331,109 @@ Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& 
         if (c == -2 || c == first)
             break;
     }
+    if (!error.empty())
+        return nullptr;
+    // None carries a 3D curve: a pcurve on a coedge's face makes one.
+    c = first;
+    for (std::size_t steps = 0; c >= 0 && steps <= doc_.records.size(); ++steps) {
+        FieldView cv;
+        if (!View(c, cv))
+            return nullptr;
+        if (PtrField(doc_, cv, coedge::kEdge) == rec) {
+            Handle(Geom_Curve) g = PcurveIn3d(c, cv);
+            if (!g.IsNull() || !error.empty()) {
+                // A pcurve runs along its coedge.
+                bool sense = false;
+                LogicalField(doc_, cv, coedge::kSense, sense);
+                against = sense;
+                return g;
+            }
+        }
+        c = Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge");
+        if (c == -2 || c == first)
+            break;
+    }
     return nullptr;
+}
+
+Handle(Geom_Curve) Builder::PcurveIn3d(int c, const FieldView& cv) {
+    const int pc = Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve");
+    const int lp = Ref(PtrField(doc_, cv, coedge::kLoop), c, {Kind::Loop}, "loop");
+    if (pc < 0 || lp < 0)
+        return nullptr;
+    FieldView lv, fv;
+    if (!View(lp, lv))
+        return nullptr;
+    const int f = Ref(PtrField(doc_, lv, loop::kFace), lp, {Kind::Face}, "face");
+    if (f < 0 || !View(f, fv))
+        return nullptr;
+    const int sr =
+        Ref(PtrField(doc_, fv, face::kSurface), f,
+            {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
+            "surface");
+    if (sr < 0)
+        return nullptr;
+    const Kind sk = doc_.records[sr].kind;
+    if (sk != Kind::Plane && sk != Kind::Spline)
+        return nullptr;
+    std::string why;
+    auto p2 = Handle(Geom2d_BSplineCurve)::DownCast(SplinePcurve(doc_, pc, why));
+    if (p2.IsNull()) {
+        Fail("pcurve that makes no curve: " + (why.empty() ? std::string("no B-spline") : why), pc);
+        return nullptr;
+    }
+    if (sk == Kind::Plane) {
+        // An ACIS plane's parameters: root + u U + v (N x U), v turned over by
+        // reverse_v; a B-spline maps through that as its poles do.
+        FieldView sv;
+        if (!View(sr, sv))
+            return nullptr;
+        double o[3], n[3], u[3];
+        bool rv = false;
+        VecField(doc_, sv, plane::kRoot, o);
+        VecField(doc_, sv, plane::kNormal, n);
+        VecField(doc_, sv, plane::kUDir, u);
+        LogicalField(doc_, sv, plane::kReverseV, rv);
+        gp_Vec N(n[0], n[1], n[2]), U(u[0], u[1], u[2]);
+        if (N.Magnitude() < 1e-12 || U.Magnitude() < 1e-12) {
+            Fail("plane with a zero normal", sr);
+            return nullptr;
+        }
+        gp_Vec V = N.Normalized().Crossed(U) * (rv ? -1.0 : 1.0);
+        TColgp_Array1OfPnt poles(1, p2->NbPoles());
+        for (int i = 1; i <= p2->NbPoles(); ++i) {
+            const gp_Pnt2d q = p2->Pole(i);
+            poles(i) = gp_Pnt(gp_XYZ(o[0], o[1], o[2]) + U.XYZ() * q.X() + V.XYZ() * q.Y());
+        }
+        TColStd_Array1OfReal knots(1, p2->NbKnots()), weights(1, p2->NbPoles());
+        TColStd_Array1OfInteger mults(1, p2->NbKnots());
+        p2->Knots(knots);
+        p2->Multiplicities(mults);
+        p2->Weights(weights);
+        Handle(Geom_Curve) g =
+            new Geom_BSplineCurve(poles, weights, knots, mults, p2->Degree(), p2->IsPeriodic());
+        if (hasTrsf_)
+            g->Transform(trsf_);
+        return g;
+    }
+    bool flip;
+    Handle(Geom_Surface) s = geo_.Surface(sr, hasTrsf_ ? &trsf_ : nullptr, flip, error);
+    if (s.IsNull()) {
+        Fail(error.empty() ? "unreadable surface" : error, sr);
+        return nullptr;
+    }
+    // A B-spline surface keeps the file's parameters: the modeler makes the
+    // 3D curve along the pcurve.
+    TopoDS_Edge e;
+    bb_.MakeEdge(e);
+    bb_.UpdateEdge(e, p2, s, TopLoc_Location(), Precision::Confusion());
+    bb_.Range(e, p2->FirstParameter(), p2->LastParameter());
+    Standard_Real a, b;
+    if (!BRepLib::BuildCurve3d(e, 1e-5) || BRep_Tool::Curve(e, a, b).IsNull()) {
+        Fail("pcurve that makes no curve on its surface", pc);
+        return nullptr;
+    }
+    return BRep_Tool::Curve(e, a, b);
 }
 
 bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
