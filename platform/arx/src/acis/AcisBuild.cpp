@@ -51,6 +51,9 @@ namespace acis {
 namespace {
 
 constexpr double kMinTol = 1e-7;
+// Coedges looked at around one edge: two on a manifold body, a few more where
+// sheets meet; a longer partner chain is no edge's.
+constexpr int kMaxPartners = 64;
 constexpr std::size_t kFullCheckFaces = 2000;
 
 class Builder {
@@ -291,7 +294,7 @@ Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& 
         return nullptr;
     // The edge's coedges, partner after partner.
     int c = first;
-    for (std::size_t steps = 0; c >= 0 && steps <= doc_.records.size(); ++steps) {
+    for (int steps = 0; c >= 0 && steps < kMaxPartners; ++steps) {
         FieldView cv;
         if (!View(c, cv))
             return nullptr;
@@ -335,7 +338,7 @@ Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& 
         return nullptr;
     // None carries a 3D curve: a pcurve on a coedge's face makes one.
     c = first;
-    for (std::size_t steps = 0; c >= 0 && steps <= doc_.records.size(); ++steps) {
+    for (int steps = 0; c >= 0 && steps < kMaxPartners; ++steps) {
         FieldView cv;
         if (!View(c, cv))
             return nullptr;
