@@ -47,6 +47,18 @@ Tolerances TolerancesOf(const TopoDS_Shape& s) {
     return t;
 }
 
+// Whether every face of the shape gets triangles, as the export meshes it.
+bool MeshesEveryFace(const TopoDS_Shape& s) {
+    BRepMesh_IncrementalMesh mesh(s, 0.1, false, 0.5);
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (tri.IsNull() || tri->NbTriangles() == 0)
+            return false;
+    }
+    return true;
+}
+
 SatForm Version(int version, double mmPerUnit = 1.0) {
     SatForm f;
     f.version = version;
@@ -207,8 +219,9 @@ TEST(AcisTolerant, HostileTolerantRecordsAreBoundedOrRefused) {
         Measure m = Measured(bodies[0].shape);
         EXPECT_TRUE(m.valid);
         EXPECT_NEAR(m.volume, 1000.0, 1e-6);
-        // Nothing beyond a hundredth of the body's diagonal.
-        EXPECT_LE(TolerancesOf(bodies[0].shape).vertexMax, 1e-2 * std::sqrt(300.0) * 1.01);
+        // Nothing beyond a tenth of the body's diagonal.
+        EXPECT_LE(TolerancesOf(bodies[0].shape).vertexMax, 0.1 * std::sqrt(300.0) * 1.01);
+        EXPECT_TRUE(MeshesEveryFace(bodies[0].shape));
     }
 }
 
@@ -234,13 +247,6 @@ TEST(AcisTolerant, ToleranceLargerThanAShortEdge) {
         EXPECT_EQ(m.edges, 15);
         EXPECT_NEAR(m.volume, volume, 1e-6);
         EXPECT_GE(TolerancesOf(bodies[0].shape).vertexMin, 0.05 * (1 - 1e-9));
-        BRepMesh_IncrementalMesh mesh(bodies[0].shape, 0.1, false, 0.5);
-        for (TopExp_Explorer ex(bodies[0].shape, TopAbs_FACE); ex.More(); ex.Next()) {
-            TopLoc_Location loc;
-            Handle(Poly_Triangulation) tri =
-                BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
-            ASSERT_FALSE(tri.IsNull());
-            EXPECT_GT(tri->NbTriangles(), 0);
-        }
+        EXPECT_TRUE(MeshesEveryFace(bodies[0].shape));
     }
 }

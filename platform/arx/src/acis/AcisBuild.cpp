@@ -262,7 +262,7 @@ bool Builder::StatedTol(int rec, const FieldView& v, double& tol) {
     if (!stated)
         return true;
     if (tolCap_ < 0) {
-        // A gap beyond a hundredth of the whole data's extent is no gap a
+        // A gap beyond a tenth of the whole data's extent is no gap a
         // modeler bridged: such tolerances are cut down to that.
         double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
         bool any = false;
@@ -279,7 +279,7 @@ bool Builder::StatedTol(int rec, const FieldView& v, double& tol) {
             any = true;
         }
         const double extent = gp_XYZ(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]).Modulus();
-        tolCap_ = std::isfinite(extent) ? 1e-2 * extent : 0.0;
+        tolCap_ = std::isfinite(extent) ? 0.1 * extent : 0.0;
     }
     t = std::min(t, tolCap_);
     if (hasTrsf_)
