@@ -136,6 +136,44 @@ TEST(AcisTolerant, BoxOfTolerantTopologyReadsClosedWithItsTolerances) {
     }
 }
 
+// A healed body's vertex may sit off its edges' curves by more than an exact
+// one may, as long as its tolerance covers the gap.
+TEST(AcisTolerant, GapsWithinTheStatedToleranceAreBridged) {
+    std::string plain = PolyhedronSat(Cube(10), Version(22700));
+    const std::string corner = "point $-1 -1 $-1 0 0 0 #";
+    const std::size_t at = plain.find(corner);
+    ASSERT_NE(at, std::string::npos);
+    plain.replace(at, corner.size(), "point $-1 -1 $-1 0 0 0.005 #");  // lifted off two edges
+    struct Case {
+        const char* name;
+        std::string sat;
+        bool read;
+    };
+    TolerantForm wide;
+    wide.vertexSlots = "-1 0.01 0.01 0";
+    const Case cases[] = {
+        {"exact topology", plain, false},
+        {"tolerance under the gap", TolerantSat(plain), false},  // 0.001
+        {"tolerance over the gap", TolerantSat(plain, wide), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto bodies = Read(c.sat, error);
+        if (!c.read) {
+            EXPECT_TRUE(bodies.empty());
+            EXPECT_NE(error.find("vertex far from its edge's curve"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_EQ(bodies.size(), 1u) << error;
+        EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
+        Measure m = Measured(bodies[0].shape);
+        EXPECT_TRUE(m.valid);
+        EXPECT_NEAR(m.volume, 1000.0, 0.1);
+        EXPECT_TRUE(MeshesEveryFace(bodies[0].shape));
+    }
+}
+
 // A tolerant edge may state no curve; its coedges carry one: a pointer to a
 // curve record, a B-spline inline (later versions), or only a pcurve on their
 // face. Either way the edge is made from it, whichever way the coedge runs.
