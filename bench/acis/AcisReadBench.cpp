@@ -1,6 +1,7 @@
 // Time to read ACIS bodies into Open CASCADE shapes: each SAT file of the
 // corpus, and closed polyhedral bodies (one planar face per triangle, as mesh
-// to solid writes them) at two sizes, per triangle, to show the cost is flat.
+// to solid writes them) at two sizes, per triangle, to show the cost is flat,
+// plain and with tolerant topology.
 #include <benchmark/benchmark.h>
 
 #include "AcisFixtures.h"
@@ -64,10 +65,13 @@ acistest::Polyhedron TorusMesh(int n) {
     return p;
 }
 
-void BM_ReadPolyhedralBody(benchmark::State& state) {
+// The same mesh with tolerant topology: every vertex, edge and coedge states
+// its own tolerance, as healed and translated bodies do.
+void ReadPolyhedralBody(benchmark::State& state, bool tolerant) {
     const int n = static_cast<int>(std::lround(std::sqrt(state.range(0) / 2.0)));
     const acistest::Polyhedron mesh = TorusMesh(n);
-    const std::string text = acistest::PolyhedronSat(mesh);
+    const std::string plain = acistest::PolyhedronSat(mesh);
+    const std::string text = tolerant ? acistest::TolerantSat(plain) : plain;
     const double triangles = static_cast<double>(mesh.faces.size());
     for (auto _ : state) {
         std::vector<acis::BodyShape> bodies;
@@ -84,7 +88,16 @@ void BM_ReadPolyhedralBody(benchmark::State& state) {
                                                  benchmark::Counter::kInvert);
     state.counters["sat_bytes_per_triangle"] = static_cast<double>(text.size()) / triangles;
 }
+
+void BM_ReadPolyhedralBody(benchmark::State& state) { ReadPolyhedralBody(state, false); }
 BENCHMARK(BM_ReadPolyhedralBody)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ReadTolerantPolyhedralBody(benchmark::State& state) { ReadPolyhedralBody(state, true); }
+BENCHMARK(BM_ReadTolerantPolyhedralBody)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

@@ -200,6 +200,159 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
     return out.str();
 }
 
+std::string TolerantSat(const std::string& sat, const TolerantForm& form) {
+    acis::Document doc;
+    std::string error;
+    if (!acis::ReadSat(sat.data(), sat.size(), doc, error))
+        return std::string();
+    std::vector<std::string> lines;
+    std::istringstream in(sat);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::size_t first = 0;  // the body's line: records follow one a line
+    while (first < lines.size() && lines[first].rfind("body ", 0) != 0)
+        ++first;
+    auto words = [](const std::string& line) {
+        std::vector<std::string> w;
+        std::istringstream ws(line);
+        for (std::string x; ws >> x;)
+            w.push_back(x);
+        return w;
+    };
+    auto joined = [](const std::vector<std::string>& w) {
+        std::string s;
+        for (const std::string& x : w)
+            s += (s.empty() ? "" : " ") + x;
+        return s;
+    };
+    // Tokens of a record are its words after the type name, up to the strings.
+    auto wordOf = [&](const acis::Record& r, int token) { return 1 + token - int(r.first); };
+
+    auto pointOf = [&](std::int64_t vertex, double out[3]) {
+        acis::FieldView vv, pv;
+        acis::ViewRecord(doc, doc.records[vertex], vv);
+        acis::ViewRecord(doc, doc.records[acis::PtrField(doc, vv, acis::vertex::kPoint)], pv);
+        acis::VecField(doc, pv, acis::point::kPos, out);
+    };
+    int edgeCount = 0;
+    std::map<int, std::string> coedgeCurve;  // coedge record -> its curve fields
+    std::vector<std::string> pcurves;        // records added after the others
+    for (std::size_t r = 0; r < doc.records.size(); ++r) {
+        const acis::Record& rec = doc.records[r];
+        if (rec.kind != acis::Kind::Edge || edgeCount++ != form.curvelessEdge)
+            continue;
+        acis::FieldView v;
+        acis::ViewRecord(doc, rec, v);
+        const std::int64_t curve = acis::PtrField(doc, v, acis::edge::kCurve);
+        std::vector<std::string> w = words(lines[first + r]);
+        w[wordOf(rec, v.at[acis::edge::kCurve])] = "$-1";
+        lines[first + r] = joined(w);
+        // The straight curve's root and direction, for an inline copy.
+        acis::FieldView cv;
+        acis::ViewRecord(doc, doc.records[curve], cv);
+        double o[3], d[3], len = 0;
+        acis::VecField(doc, cv, acis::straight::kRoot, o);
+        acis::VecField(doc, cv, acis::straight::kDir, d);
+        acis::NumField(doc, v, acis::edge::kEndParam, len);
+        std::int64_t c = acis::PtrField(doc, v, acis::edge::kCoedge);
+        for (int k = 0; k < 2 && c >= 0; ++k) {
+            acis::FieldView co;
+            acis::ViewRecord(doc, doc.records[c], co);
+            bool reversed = false;
+            acis::LogicalField(doc, co, acis::coedge::kSense, reversed);
+            std::string tail;
+            if (form.partnerOnly && !reversed) {
+                tail = form.coedgeTail;
+            } else if (form.coedgeCurve == TolerantForm::Pointer) {
+                tail = "0 1 $" + std::to_string(curve);
+            } else if (form.coedgeCurve == TolerantForm::Inline) {
+                // A straight line as a B-spline of degree one, along the coedge.
+                const double s = reversed ? 1 : 0, e = reversed ? 0 : 1;
+                tail = "0 1 $-1 1 intcurve forward { exactcur nubs 1 open 2 0 1 1 1";
+                for (double t : {s, e})
+                    for (int i = 0; i < 3; ++i)
+                        tail += " " + Num(o[i] + t * len * d[i]);
+                tail += " } I I 0";
+            } else if (form.coedgeCurve == TolerantForm::Pcurve) {
+                // A pcurve in the face plane's parameters, along the coedge.
+                tail = form.coedgeTail;
+                acis::FieldView lv, fv, sv;
+                acis::ViewRecord(doc, doc.records[acis::PtrField(doc, co, acis::coedge::kLoop)],
+                                 lv);
+                acis::ViewRecord(doc, doc.records[acis::PtrField(doc, lv, acis::loop::kFace)], fv);
+                acis::ViewRecord(doc, doc.records[acis::PtrField(doc, fv, acis::face::kSurface)],
+                                 sv);
+                double po[3], pn[3], pu[3], a[3], b[3];
+                acis::VecField(doc, sv, acis::plane::kRoot, po);
+                acis::VecField(doc, sv, acis::plane::kNormal, pn);
+                acis::VecField(doc, sv, acis::plane::kUDir, pu);
+                const double pv[3] = {pn[1] * pu[2] - pn[2] * pu[1], pn[2] * pu[0] - pn[0] * pu[2],
+                                      pn[0] * pu[1] - pn[1] * pu[0]};
+                pointOf(acis::PtrField(doc, v, reversed ? acis::edge::kEnd : acis::edge::kStart),
+                        a);
+                pointOf(acis::PtrField(doc, v, reversed ? acis::edge::kStart : acis::edge::kEnd),
+                        b);
+                std::string rec = "pcurve $-1 -1 $-1 0 { exp_par_cur nubs 1 open 2 0 1 1 1";
+                for (const double* q : {a, b}) {
+                    double uu = 0, vv = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        uu += (q[i] - po[i]) * pu[i];
+                        vv += (q[i] - po[i]) * pv[i];
+                    }
+                    rec += " " + Num(uu) + " " + Num(vv);
+                }
+                rec += " } #";
+                const int at = static_cast<int>(doc.records.size() + pcurves.size());
+                pcurves.push_back(rec);
+                std::vector<std::string> w = words(lines[first + c]);
+                w[wordOf(doc.records[c], co.at[acis::coedge::kPcurve])] = "$" + std::to_string(at);
+                lines[first + c] = joined(w);
+            } else if (form.coedgeCurve == TolerantForm::NotACurve) {
+                tail = "0 1 $0";
+            } else if (form.coedgeCurve == TolerantForm::BrokenInline) {
+                tail = "0 1 $-1 1 intcurve forward { exactcur nubs 1 open 2 0 1 1 1 0 0 } I I 0";
+            } else {
+                tail = "0 1 $-1";
+            }
+            coedgeCurve[static_cast<int>(c)] = tail;
+            c = acis::PtrField(doc, co, acis::coedge::kPartner);
+        }
+    }
+    for (std::size_t r = 0; r < doc.records.size(); ++r) {
+        std::string& line = lines[first + r];
+        const std::size_t end = line.rfind(" #");
+        if (end == std::string::npos)
+            continue;
+        std::string name, tail;
+        switch (doc.records[r].kind) {
+            case acis::Kind::Vertex:
+                name = "tvertex-vertex";
+                tail = form.vertexSlots;
+                break;
+            case acis::Kind::Edge:
+                name = "tedge-edge";
+                tail = form.edgeTail;
+                break;
+            case acis::Kind::Coedge: {
+                auto it = coedgeCurve.find(static_cast<int>(r));
+                name = "tcoedge-coedge";
+                tail = it != coedgeCurve.end() ? it->second : form.coedgeTail;
+                break;
+            }
+            default:
+                continue;
+        }
+        line = name + line.substr(line.find(' '), end - line.find(' ')) +
+               (tail.empty() ? "" : " " + tail) + " #";
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first + doc.records.size()),
+                 pcurves.begin(), pcurves.end());
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
 namespace {
 
 void Put(std::string& out, const void* p, std::size_t n) {
@@ -279,11 +432,18 @@ std::string SatToSab(const std::string& sat) {
             Tag(out, 0x11);
             continue;
         }
+        // SAB's extra numbers: before a coedge's pcurve, in a vertex after its
+        // edge (tolerant ones have more fields after these).
+        std::uint32_t extraAt = n;
+        acis::FieldView view;
+        if ((r.kind == acis::Kind::Coedge || r.kind == acis::Kind::Vertex) &&
+            acis::ViewRecord(doc, r, view))
+            extraAt = view.at[r.kind == acis::Kind::Coedge ? int(acis::coedge::kPcurve)
+                                                           : int(acis::vertex::kPoint)] -
+                      r.first;
         for (std::uint32_t i = 0; i < n; ++i) {
             const acis::Token& k = t[i];
-            // SAB's extra numbers: before a coedge's pcurve, in a vertex after its edge.
-            if ((r.kind == acis::Kind::Coedge && i + 1 == n) ||
-                (r.kind == acis::Kind::Vertex && i + 1 == n)) {
+            if (i == extraAt) {
                 Tag(out, 0x04);
                 I32(out, r.kind == acis::Kind::Vertex ? 1 : 0);
             }

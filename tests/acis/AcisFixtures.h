@@ -39,6 +39,21 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form = SatForm());
 // as one literal string, strings with 1-, 2- or 4-byte lengths as they need.
 std::string SatToSab(const std::string& sat);
 
+// Tolerant topology over a body's SAT text: every vertex, edge and coedge
+// becomes its tolerant kind, with these fields after its base's.
+struct TolerantForm {
+    std::string vertexSlots = "0.001 -1 -1";  // after a vertex's point
+    std::string edgeTail = "0.001 22601 0";   // after an edge's convexity text
+    std::string coedgeTail = "0 1 $-1";       // after a coedge's pcurve
+    // One edge (by its place among the edges) left without a curve, with
+    // what its coedges carry instead.
+    enum Curve { Pointer, Inline, Pcurve, Nothing, NotACurve, BrokenInline };
+    int curvelessEdge = -1;
+    Curve coedgeCurve = Pointer;
+    bool partnerOnly = false;  // only the coedge running against the edge carries it
+};
+std::string TolerantSat(const std::string& sat, const TolerantForm& form = TolerantForm());
+
 struct Measure {
     int faces = 0, edges = 0, vertices = 0;
     double volume = 0, area = 0;

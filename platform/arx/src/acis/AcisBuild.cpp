@@ -16,7 +16,9 @@
 #include <Geom2d_Curve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TopLoc_Location.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
@@ -51,6 +53,9 @@ namespace acis {
 namespace {
 
 constexpr double kMinTol = 1e-7;
+// Coedges looked at around one edge: two on a manifold body, a few more where
+// sheets meet; a longer partner chain is no edge's.
+constexpr int kMaxPartners = 64;
 constexpr std::size_t kFullCheckFaces = 2000;
 
 class Builder {
@@ -125,6 +130,16 @@ private:
     bool Loop(int rec, TopoDS_Wire& out, int& next);
     bool Edge(int rec, TopoDS_Edge& out, bool& reversed);
     bool Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p);
+    // The tolerance a tolerant vertex or edge states, in the shape's units and
+    // at least tol_; false (error set) when it cannot be read.
+    bool StatedTol(int rec, const FieldView& v, double& tol);
+    // The 3D curve of a tolerant edge that states none, from its tolerant
+    // coedges; `against` when the coedge it came from runs against the edge.
+    // Null with the error left empty when none of them has one.
+    Handle(Geom_Curve) CurveFromCoedges(int rec, const FieldView& v, bool& against);
+    // A coedge's pcurve carried into 3D by its face's surface, where the
+    // surface's parameters are the file's (planes, B-splines); else null.
+    Handle(Geom_Curve) PcurveIn3d(int coedgeRec, const FieldView& cv);
 
     const Document& doc_;
     const ReadOptions& options_;
@@ -162,6 +177,7 @@ private:
     };
     std::vector<EdgeSlot> edges_;
     std::vector<unsigned> stamp_;
+    double tolCap_ = -1;  // largest stated tolerance taken, in file units (-1: not yet known)
     std::size_t faceCount_ = 0;
     unsigned stampNow_ = 0;
     int shellStamp_ = 0;
@@ -245,12 +261,200 @@ bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
     const double reach = std::max({std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z())});
     if (!(reach <= arxsolids::kMaxReach))
         return Fail("vertex " + arxsolids::BeyondReach(reach), rec);
-    bb_.MakeVertex(out, p, tol_);
+    double tol = tol_;
+    if (IsTolerant(doc_, doc_.records[rec]) && !StatedTol(rec, v, tol))
+        return false;
+    bb_.MakeVertex(out, p, tol);
     slot_[rec] = static_cast<int>(vertices_.size());
     touched_.push_back(rec);
     vertices_.push_back(out);
     vertexPoints_.push_back(p);
     return true;
+}
+
+bool Builder::StatedTol(int rec, const FieldView& v, double& tol) {
+    bool stated;
+    double t;
+    if (!StatedTolerance(doc_, v, stated, t))
+        return Fail(std::string(doc_.TypeName(doc_.records[rec])) + " without its tolerance", rec);
+    if (!stated)
+        return true;
+    if (tolCap_ < 0) {
+        // A gap beyond a tenth of the whole data's extent is no gap a
+        // modeler bridged: such tolerances are cut down to that.
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        bool any = false;
+        for (const Record& r : doc_.records) {
+            FieldView pv;
+            double x[3];
+            if (r.kind != Kind::Point || !ViewRecord(doc_, r, pv) ||
+                !VecField(doc_, pv, point::kPos, x))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = any ? std::min(lo[k], x[k]) : x[k];
+                hi[k] = any ? std::max(hi[k], x[k]) : x[k];
+            }
+            any = true;
+        }
+        const double extent = gp_XYZ(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]).Modulus();
+        tolCap_ = std::isfinite(extent) ? 0.1 * extent : 0.0;
+    }
+    t = std::min(t, tolCap_);
+    if (hasTrsf_)
+        t *= std::fabs(trsf_.ScaleFactor());
+    tol = std::max(tol, t);
+    return true;
+}
+
+Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& against) {
+    int first = Ref(PtrField(doc_, v, edge::kCoedge), rec, {Kind::Coedge}, "coedge");
+    if (first < 0)
+        return nullptr;
+    // The edge's coedges, partner after partner.
+    int c = first;
+    for (int steps = 0; c >= 0 && steps < kMaxPartners; ++steps) {
+        FieldView cv;
+        if (!View(c, cv))
+            return nullptr;
+        acis::CoedgeCurve cc;
+        if (IsTolerant(doc_, doc_.records[c]) && PtrField(doc_, cv, coedge::kEdge) == rec) {
+            if (!TolerantCoedgeCurve(doc_, cv, cc)) {
+                Fail("tcoedge without its parameter range", c);
+                return nullptr;
+            }
+            bool sense = false;
+            LogicalField(doc_, cv, coedge::kSense, sense);
+            against = sense;
+            if (cc.curve >= 0) {
+                int cr =
+                    Ref(cc.curve, c,
+                        {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve");
+                if (cr < 0)
+                    return nullptr;
+                Handle(Geom_Curve) g = geo_.Curve(cr, hasTrsf_ ? &trsf_ : nullptr, error);
+                if (g.IsNull())
+                    Fail(error.empty() ? "unreadable curve" : error, cr);
+                return g;
+            }
+            if (cc.block > 0) {
+                std::string why;
+                Handle(Geom_Curve) g = SplineCurve(doc_, c, why);
+                if (g.IsNull()) {
+                    Fail("tcoedge with an unreadable curve: " + why, c);
+                    return nullptr;
+                }
+                if (hasTrsf_)
+                    g->Transform(trsf_);
+                return g;
+            }
+        }
+        c = Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge");
+        if (c == -2 || c == first)
+            break;
+    }
+    if (!error.empty())
+        return nullptr;
+    // None carries a 3D curve: a pcurve on a coedge's face makes one.
+    c = first;
+    for (int steps = 0; c >= 0 && steps < kMaxPartners; ++steps) {
+        FieldView cv;
+        if (!View(c, cv))
+            return nullptr;
+        if (PtrField(doc_, cv, coedge::kEdge) == rec) {
+            Handle(Geom_Curve) g = PcurveIn3d(c, cv);
+            if (!g.IsNull() || !error.empty()) {
+                // A pcurve runs along its coedge.
+                bool sense = false;
+                LogicalField(doc_, cv, coedge::kSense, sense);
+                against = sense;
+                return g;
+            }
+        }
+        c = Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge");
+        if (c == -2 || c == first)
+            break;
+    }
+    return nullptr;
+}
+
+Handle(Geom_Curve) Builder::PcurveIn3d(int c, const FieldView& cv) {
+    const int pc = Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve");
+    const int lp = Ref(PtrField(doc_, cv, coedge::kLoop), c, {Kind::Loop}, "loop");
+    if (pc < 0 || lp < 0)
+        return nullptr;
+    FieldView lv, fv;
+    if (!View(lp, lv))
+        return nullptr;
+    const int f = Ref(PtrField(doc_, lv, loop::kFace), lp, {Kind::Face}, "face");
+    if (f < 0 || !View(f, fv))
+        return nullptr;
+    const int sr =
+        Ref(PtrField(doc_, fv, face::kSurface), f,
+            {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
+            "surface");
+    if (sr < 0)
+        return nullptr;
+    const Kind sk = doc_.records[sr].kind;
+    if (sk != Kind::Plane && sk != Kind::Spline)
+        return nullptr;
+    std::string why;
+    auto p2 = Handle(Geom2d_BSplineCurve)::DownCast(SplinePcurve(doc_, pc, why));
+    if (p2.IsNull()) {
+        Fail("pcurve that makes no curve: " + (why.empty() ? std::string("no B-spline") : why), pc);
+        return nullptr;
+    }
+    if (sk == Kind::Plane) {
+        // An ACIS plane's parameters: root + u U + v (N x U), v turned over by
+        // reverse_v; a B-spline maps through that as its poles do.
+        FieldView sv;
+        if (!View(sr, sv))
+            return nullptr;
+        double o[3], n[3], u[3];
+        bool rv = false;
+        VecField(doc_, sv, plane::kRoot, o);
+        VecField(doc_, sv, plane::kNormal, n);
+        VecField(doc_, sv, plane::kUDir, u);
+        LogicalField(doc_, sv, plane::kReverseV, rv);
+        gp_Vec N(n[0], n[1], n[2]), U(u[0], u[1], u[2]);
+        if (N.Magnitude() < 1e-12 || U.Magnitude() < 1e-12) {
+            Fail("plane with a zero normal", sr);
+            return nullptr;
+        }
+        gp_Vec V = N.Normalized().Crossed(U) * (rv ? -1.0 : 1.0);
+        TColgp_Array1OfPnt poles(1, p2->NbPoles());
+        for (int i = 1; i <= p2->NbPoles(); ++i) {
+            const gp_Pnt2d q = p2->Pole(i);
+            poles(i) = gp_Pnt(gp_XYZ(o[0], o[1], o[2]) + U.XYZ() * q.X() + V.XYZ() * q.Y());
+        }
+        TColStd_Array1OfReal knots(1, p2->NbKnots()), weights(1, p2->NbPoles());
+        TColStd_Array1OfInteger mults(1, p2->NbKnots());
+        p2->Knots(knots);
+        p2->Multiplicities(mults);
+        p2->Weights(weights);
+        Handle(Geom_Curve) g =
+            new Geom_BSplineCurve(poles, weights, knots, mults, p2->Degree(), p2->IsPeriodic());
+        if (hasTrsf_)
+            g->Transform(trsf_);
+        return g;
+    }
+    bool flip;
+    Handle(Geom_Surface) s = geo_.Surface(sr, hasTrsf_ ? &trsf_ : nullptr, flip, error);
+    if (s.IsNull()) {
+        Fail(error.empty() ? "unreadable surface" : error, sr);
+        return nullptr;
+    }
+    // A B-spline surface keeps the file's parameters: the modeler makes the
+    // 3D curve along the pcurve.
+    TopoDS_Edge e;
+    bb_.MakeEdge(e);
+    bb_.UpdateEdge(e, p2, s, TopLoc_Location(), Precision::Confusion());
+    bb_.Range(e, p2->FirstParameter(), p2->LastParameter());
+    Standard_Real a, b;
+    if (!BRepLib::BuildCurve3d(e, 1e-5) || BRep_Tool::Curve(e, a, b).IsNull()) {
+        Fail("pcurve that makes no curve on its surface", pc);
+        return nullptr;
+    }
+    return BRep_Tool::Curve(e, a, b);
 }
 
 bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
@@ -274,13 +478,37 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         return false;
     bool sense = false;
     LogicalField(doc_, v, edge::kSense, sense);
+    const bool tolerant = IsTolerant(doc_, doc_.records[rec]);
+    double etol = tol_;
+    if (tolerant && !StatedTol(rec, v, etol))
+        return false;
     TopoDS_Vertex v0, v1;
     gp_Pnt p0, p1;
     if (!Vertex(sv, v0, p0) || !Vertex(ev, v1, p1))
         return false;
 
+    Handle(Geom_Curve) c;
+    bool fromCoedge = false;
+    if (cv >= 0) {
+        c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
+        if (c.IsNull())
+            return Fail(error.empty() ? "unreadable curve" : error, cv);
+    } else if (tolerant) {
+        // No curve of its own: the one a coedge carries, which runs along that
+        // coedge. Without one it is a degenerate edge, as below.
+        bool against = false;
+        c = CurveFromCoedges(rec, v, against);
+        if (c.IsNull() && !error.empty())
+            return false;
+        if (c.IsNull() && sv != ev && p0.Distance(p1) > 10 * tol_)
+            return Fail("tolerant edge without a curve, nor a coedge curve to make one from", rec);
+        fromCoedge = !c.IsNull();
+        if (fromCoedge)
+            sense = against;
+    }
+
     TopoDS_Edge e;
-    if (cv < 0) {
+    if (c.IsNull()) {
         // No curve: a degenerate edge (a cone's apex, a pole); its parameter
         // curves come from the repair step.
         if (sv != ev && p0.Distance(p1) > 10 * tol_)
@@ -291,12 +519,19 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
         bb_.Degenerated(e, Standard_True);
         bb_.Range(e, 0.0, 1.0);
     } else {
-        Handle(Geom_Curve) c = geo_.Curve(cv, hasTrsf_ ? &trsf_ : nullptr, error);
-        if (c.IsNull())
-            return Fail(error.empty() ? "unreadable curve" : error, cv);
+        // A vertex lies on the curve, or within the tolerance it or its edge states.
+        auto on = [&](const gp_Pnt& p, const TopoDS_Vertex& vx, double& u) {
+            return geo_.Parameter(c, p, u) ||
+                   c->Value(u).Distance(p) <= std::max(etol, BRep_Tool::Tolerance(vx));
+        };
         double a, b;
-        if (!geo_.Parameter(c, p0, a) || !geo_.Parameter(c, p1, b))
+        if (!on(p0, v0, a) || !on(p1, v1, b))
             return Fail("vertex far from its edge's curve", rec);
+        // A coedge's curve may run either way along the edge; an open one
+        // shows which by where the vertices fall.
+        if (fromCoedge && !c->IsPeriodic() && sv != ev &&
+            std::fabs(a - b) > Precision::PConfusion())
+            sense = a > b;
         // Along the curve: lo at the edge's first vertex in curve direction.
         TopoDS_Vertex vlo = sense ? v1 : v0, vhi = sense ? v0 : v1;
         double lo = sense ? b : a, hi = sense ? a : b;
@@ -312,7 +547,7 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
             }
         }
         if (!(hi > lo + Precision::PConfusion())) {
-            if (sv == ev || p0.Distance(p1) <= tol_) {
+            if (sv == ev || p0.Distance(p1) <= std::max(tol_, etol)) {
                 // A closed B-spline edge projects both ends to one place.
                 lo = c->FirstParameter();
                 hi = c->LastParameter();
@@ -322,14 +557,18 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
                 return Fail("edge of zero length", rec);
             }
         }
-        bb_.MakeEdge(e, c, tol_);
-        // Vertices sit where the curve ends within their tolerance.
+        bb_.MakeEdge(e, c, etol);
+        // Vertices sit where the curve ends within their tolerance, never
+        // below their edge's.
         double d0 = c->Value(lo).Distance(sense ? p1 : p0);
         double d1 = c->Value(hi).Distance(sense ? p0 : p1);
         if (d0 > tol_)
             bb_.UpdateVertex(vlo, d0 * 1.01);
         if (d1 > tol_)
             bb_.UpdateVertex(vhi, d1 * 1.01);
+        for (const TopoDS_Vertex& vx : {vlo, vhi})
+            if (BRep_Tool::Tolerance(vx) < etol)
+                bb_.UpdateVertex(vx, etol);
         bb_.Add(e, vlo.Oriented(TopAbs_FORWARD));
         bb_.Add(e, vhi.Oriented(TopAbs_REVERSED));
         bb_.Range(e, lo, hi);

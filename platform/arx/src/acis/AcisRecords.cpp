@@ -2,6 +2,7 @@
 #include "AcisRecords.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace acis {
@@ -29,25 +30,27 @@ Kind KindOfType(std::string_view t) {
     std::string_view last = LastLink(t);
     if (last == "attrib" || last == "attribute")
         return Kind::Attrib;
-    if (t == "body")
+    // A derived topology record ("tvertex-vertex", "tcoedge-coedge") saves its
+    // base's fields first and its own after them: it reads as its base.
+    if (last == "body")
         return Kind::Body;
-    if (t == "lump")
+    if (last == "lump")
         return Kind::Lump;
-    if (t == "shell")
+    if (last == "shell")
         return Kind::Shell;
-    if (t == "subshell")
+    if (last == "subshell")
         return Kind::Subshell;
-    if (t == "face")
+    if (last == "face")
         return Kind::Face;
-    if (t == "loop")
+    if (last == "loop")
         return Kind::Loop;
-    if (t == "coedge")
+    if (last == "coedge")
         return Kind::Coedge;
-    if (t == "edge")
+    if (last == "edge")
         return Kind::Edge;
-    if (t == "vertex")
+    if (last == "vertex")
         return Kind::Vertex;
-    if (t == "wire")
+    if (last == "wire")
         return Kind::Wire;
     if (t == "point")
         return Kind::Point;
@@ -85,6 +88,13 @@ Kind KindOfType(std::string_view t) {
         return Kind::CurveOther;
     }
     return Kind::Other;
+}
+
+bool IsTolerant(const Document& doc, const Record& r) {
+    if (r.kind != Kind::Vertex && r.kind != Kind::Edge && r.kind != Kind::Coedge)
+        return false;
+    std::string_view t = doc.TypeName(r), first = FirstLink(t), last = LastLink(t);
+    return first.size() == last.size() + 1 && first[0] == 't' && first.substr(1) == last;
 }
 
 bool IsEndMarker(std::string_view t) { return t == "End-of-ACIS-data" || t == "End-of-ASM-data"; }
@@ -362,6 +372,70 @@ bool LogicalField(const Document& doc, const FieldView& v, int field, bool& out)
     if (v.at[field] < 0)
         return false;
     return TokenLogical(doc, doc.tokens[v.at[field]], out);
+}
+
+namespace {
+
+std::uint32_t RecordEnd(const FieldView& v) { return v.rec->first + v.rec->count; }
+
+}  // namespace
+
+bool StatedTolerance(const Document& doc, const FieldView& v, bool& stated, double& tol) {
+    stated = false;
+    tol = 0;
+    const Token* toks = doc.tokens.data();
+    std::uint32_t i = v.rest;
+    const std::uint32_t end = RecordEnd(v);
+    int slots = 3;  // a vertex's: its own, then two evaluated ones
+    if (v.rec->kind == Kind::Edge) {
+        // The convexity text first: a string, or an old count and word.
+        if (i < end && (toks[i].kind == Tok::String || toks[i].kind == Tok::Word))
+            ++i;
+        else if (i + 1 < end && toks[i].kind == Tok::Int && toks[i + 1].kind == Tok::Word)
+            i += 2;
+        // Some writers put a logical before the number.
+        if (i + 1 < end && (toks[i].kind == Tok::True || toks[i].kind == Tok::False) &&
+            IsNumber(toks[i + 1]))
+            ++i;
+        slots = 1;  // what follows are a writer's stamps
+    } else if (v.rec->kind != Kind::Vertex) {
+        return false;
+    }
+    int read = 0;
+    for (; read < slots && i < end && IsNumber(toks[i]); ++read, ++i) {
+        const double x = TokenNumber(toks[i]);
+        if (!std::isfinite(x))
+            return false;
+        // Negative: left unset, for the modeler to evaluate.
+        if (x >= 0 && (!stated || x > tol)) {
+            stated = true;
+            tol = x;
+        }
+    }
+    return read > 0;
+}
+
+bool TolerantCoedgeCurve(const Document& doc, const FieldView& v, CoedgeCurve& out) {
+    out = CoedgeCurve();
+    const Token* toks = doc.tokens.data();
+    std::uint32_t i = v.rest;
+    const std::uint32_t end = RecordEnd(v);
+    if (i + 2 > end || !IsNumber(toks[i]) || !IsNumber(toks[i + 1]))
+        return false;
+    out.lo = TokenNumber(toks[i]);
+    out.hi = TokenNumber(toks[i + 1]);
+    if (!std::isfinite(out.lo) || !std::isfinite(out.hi))
+        return false;
+    i += 2;
+    // Later versions: a curve pointer, then a selector and an inline curve.
+    if (i < end && toks[i].kind == Tok::Pointer)
+        out.curve = toks[i++].i;
+    for (; i < end; ++i)
+        if (toks[i].kind == Tok::SubStart) {
+            out.block = i;
+            break;
+        }
+    return true;
 }
 
 }  // namespace acis

@@ -115,8 +115,13 @@ struct Document {
 };
 
 // Classifies a full type name by the end of its chain ("...-attrib" is an
-// attribute, "cone-surface" a cone, "exactcur-intcurve-curve" an intcurve).
+// attribute, "cone-surface" a cone, "exactcur-intcurve-curve" an intcurve,
+// "tedge-edge" an edge).
 Kind KindOfType(std::string_view typeName);
+
+// Tolerant topology: "tvertex-vertex", "tedge-edge", "tcoedge-coedge" (read as
+// their base kinds, their own fields after the base's).
+bool IsTolerant(const Document& doc, const Record& r);
 
 // Record type name markers that end the entity data.
 bool IsEndMarker(std::string_view typeName);
@@ -244,6 +249,21 @@ bool NumField(const Document& doc, const FieldView& v, int field, double& out);
 bool VecField(const Document& doc, const FieldView& v, int field, double out[3]);
 // Logical: true for reversed / double / in / reverse_v / T, or a non-zero 0/1 number.
 bool LogicalField(const Document& doc, const FieldView& v, int field, bool& out);
+
+// The tolerance a tolerant vertex or edge states, from the fields after its
+// base's: a vertex's largest set slot, an edge's number after its convexity
+// text. `stated` stays false when every slot is unset (negative). False when
+// the record has no such number.
+bool StatedTolerance(const Document& doc, const FieldView& v, bool& stated, double& tol);
+
+// A tolerant coedge's own parameter range and 3D curve: a pointer to a curve
+// record or, in later versions, a curve inline in a subtype block.
+struct CoedgeCurve {
+    double lo = 0, hi = 0;
+    std::int64_t curve = -1;  // record, -1 for none
+    std::uint32_t block = 0;  // SubStart token of an inline curve, 0 for none
+};
+bool TolerantCoedgeCurve(const Document& doc, const FieldView& v, CoedgeCurve& out);
 
 bool TokenIsNumber(const Token& t);
 double TokenNumber(const Token& t);
