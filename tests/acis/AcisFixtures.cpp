@@ -390,6 +390,13 @@ void TypeName(std::string& out, std::string_view name) {
 
 }  // namespace
 
+// B-spline closure and singularity, which SAT writes as words, are
+// enumerations in SAB.
+void Enum(std::string& out, std::int32_t v) {
+    Tag(out, 0x15);
+    I32(out, v);
+}
+
 std::string SatToSab(const std::string& sat) {
     acis::Document doc;
     std::string error;
@@ -489,6 +496,12 @@ std::string SatToSab(const std::string& sat) {
                     else if (w == "reversed" || w == "double" || w == "reverse_v" || w == "F" ||
                              w == "in" || w == "T")
                         Tag(out, 0x0A);
+                    else if (w == "open" || w == "none")
+                        Enum(out, 0);
+                    else if (w == "closed")
+                        Enum(out, 1);
+                    else if (w == "periodic")
+                        Enum(out, 2);
                     else
                         Str(out, w);
                     break;

@@ -168,6 +168,10 @@ TEST(AcisGeometry, EachKindReadsToItsAnalyticSize) {
         {"B-spline sheet", SplineSheet(1.0), acis::BodyKind::Sheet, 1, 0, 1.0},
         {"rational B-spline sheet", SplineSheet(2.0), acis::BodyKind::Sheet, 1, 0, 1.0},
         {"B-spline data by reference", SplineSheetByReference(), acis::BodyKind::Sheet, 1, 0, 1.0},
+        // SAB states the closure and singularity words as enumerations.
+        {"B-spline sheet, SAB", SatToSab(SplineSheet(1.0)), acis::BodyKind::Sheet, 1, 0, 1.0},
+        {"rational B-spline sheet, SAB", SatToSab(SplineSheet(2.0)), acis::BodyKind::Sheet, 1, 0,
+         1.0},
     };
     for (const GeomCase& c : cases) {
         SCOPED_TRACE(c.name);

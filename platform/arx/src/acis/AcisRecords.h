@@ -34,6 +34,7 @@ enum class Tok : std::uint8_t {
 struct Token {
     Tok kind;
     bool inText = false;    // String/Word: in Document::text, else in the source
+    bool isEnum = false;    // Int: an enumeration SAB states by number where SAT has a word
     std::uint32_t len = 0;  // String/Word: byte length
     union {
         std::int64_t i;     // Pointer, Int

@@ -229,6 +229,7 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
                         return fail("data ends");
                     t.kind = Tok::Int;
                     t.i = v;
+                    t.isEnum = tag == kEnum;
                     break;
                 }
                 case kLong64: {

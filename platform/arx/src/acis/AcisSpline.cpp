@@ -39,7 +39,7 @@ public:
     Cursor(const Document& doc, std::uint32_t at, std::uint32_t end)
         : doc_(doc), i_(at), end_(end) {}
     bool Int(int& v) {
-        if (i_ >= end_ || doc_.tokens[i_].kind != Tok::Int)
+        if (i_ >= end_ || doc_.tokens[i_].kind != Tok::Int || doc_.tokens[i_].isEnum)
             return false;
         std::int64_t x = doc_.tokens[i_++].i;
         if (x < -1000000000 || x > 1000000000)
@@ -53,9 +53,11 @@ public:
         v = TokenNumber(doc_.tokens[i_++]);
         return std::isfinite(v);
     }
+    // The closure and singularity words ("open", "none", ...), which SAB
+    // states as enumerations.
     void SkipWords() {
-        while (i_ < end_ &&
-               (doc_.tokens[i_].kind == Tok::Word || doc_.tokens[i_].kind == Tok::String))
+        while (i_ < end_ && (doc_.tokens[i_].kind == Tok::Word ||
+                             doc_.tokens[i_].kind == Tok::String || doc_.tokens[i_].isEnum))
             ++i_;
     }
     std::uint32_t Left() const { return end_ - i_; }
@@ -138,8 +140,8 @@ bool FindInBlock(const Document& doc, std::uint32_t open, int dims, std::uint32_
             continue;
         if (i + 2 >= end)
             return false;
-        const bool twoInts =
-            doc.tokens[i + 1].kind == Tok::Int && doc.tokens[i + 2].kind == Tok::Int;
+        auto count = [&](const Token& t) { return t.kind == Tok::Int && !t.isEnum; };
+        const bool twoInts = count(doc.tokens[i + 1]) && count(doc.tokens[i + 2]);
         if ((dims == 2) != twoInts)
             continue;
         at = i + 1;
