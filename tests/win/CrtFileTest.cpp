@@ -9,19 +9,21 @@
 #include <string>
 
 #include "EnvGuard.h"
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 #include "CallSite.h"
 
 namespace {
 
-class CrtFile : public ::testing::Test {
+class CrtFile : public wintest::FolderTest {
 protected:
+    CrtFile() : FolderTest("wincrt") {}
+
     void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
-        m_wdir = winplat::FromUtf8(m_dir);
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_tmp.Unset();
     }
     void Touch(const std::string& name, testsupport::CallSite at = {}) {
@@ -33,10 +35,7 @@ protected:
     }
     bool Exists(const std::string& name) { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
 
-    testsupport::TempFolder m_folder{"wincrt"};
     testsupport::EnvGuard m_tmp{"TMP"};
-    std::string m_dir;
-    std::wstring m_wdir;
 };
 
 TEST_F(CrtFile, WindowsStylePathReachesTheFile) {

@@ -11,21 +11,24 @@
 #include <vector>
 
 #include "EnvGuard.h"
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 
 namespace {
 
 // Saves and restores the variables a test touches.
-class Environment : public ::testing::Test {
+class Environment : public wintest::FolderTest {
 protected:
+    Environment() : FolderTest("winenv") {}
+
     void SetUp() override {
         for (const char* n : {"TEMP", "temp", "Temp", "TMP", "tmp", "HOME", "XDG_RUNTIME_DIR",
                               "XDG_CACHE_HOME", "TrivaneProbe", "TRIVANEPROBE"})
             m_saved.push_back(std::make_unique<testsupport::EnvGuard>(n));
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
     }
     void TearDown() override { m_saved.clear(); }
     void ClearTemp() {
@@ -33,8 +36,6 @@ protected:
             unsetenv(n);
     }
     std::vector<std::unique_ptr<testsupport::EnvGuard>> m_saved;
-    testsupport::TempFolder m_folder{"winenv"};
-    std::string m_dir;
 };
 
 TEST_F(Environment, LookupIgnoresCase) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "afxdlgs.h"
 #include "winplat/strconv.h"
 #include "winplat/uisink.h"
@@ -42,12 +42,14 @@ struct FileSink : winplat::UiSink {
     void NotifyShellOpen(const std::wstring&, const std::wstring&) override {}
 };
 
-class FileDialog : public ::testing::Test {
+class FileDialog : public wintest::FolderTest {
 protected:
+    FileDialog() : FolderTest("winfdlg") {}
+
     void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
-        m_wdir = winplat::FromUtf8(m_dir);
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         m_oldCwd = cwd;
@@ -68,9 +70,7 @@ protected:
 
     FileSink m_sink;
     winplat::UiSink* m_old = nullptr;
-    testsupport::TempFolder m_folder{"winfdlg"};
-    std::string m_dir, m_oldCwd;
-    std::wstring m_wdir;
+    std::string m_oldCwd;
 };
 
 struct ExtCase {

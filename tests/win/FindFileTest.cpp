@@ -11,19 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 #include "CallSite.h"
 
 namespace {
 
-class FindFile : public ::testing::Test {
+class FindFile : public wintest::FolderTest {
 protected:
+    FindFile() : FolderTest("winfind") {}
+
     void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
-        m_wdir = winplat::FromUtf8(m_dir);
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* n :
              {"part_2.dxf", "part_1.DXF", "part.dxf.bak", "part_10.dxf", "other.dxf", "partx"})
             std::fclose(std::fopen((m_dir + "/" + n).c_str(), "w"));
@@ -46,10 +48,6 @@ protected:
         EXPECT_TRUE(FindClose(h));
         return names;
     }
-
-    testsupport::TempFolder m_folder{"winfind"};
-    std::string m_dir;
-    std::wstring m_wdir;
 };
 
 TEST_F(FindFile, StarMatchesAPrefixAndExtension) {

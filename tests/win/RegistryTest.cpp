@@ -17,7 +17,7 @@
 #include <string>
 
 #include "FileText.h"
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "windows.h"
 #include "winplat/registry.h"
 #include "CallSite.h"
@@ -27,11 +27,14 @@ namespace {
 using testsupport::ReadText;
 using testsupport::WriteText;
 
-class Registry : public ::testing::Test {
+class Registry : public wintest::FolderTest {
 protected:
+    Registry() : FolderTest("winreg") {}
+
     void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_store = m_dir + "/sub/registry";
         winplat::SetRegistryStorePath(m_store);
     }
@@ -64,8 +67,6 @@ protected:
         return rc;
     }
 
-    testsupport::TempFolder m_folder{"winreg"};
-    std::string m_dir;
     std::string m_store;
 };
 

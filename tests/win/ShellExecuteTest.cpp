@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 #include "winplat/uisink.h"
@@ -26,12 +26,14 @@ struct ShellSink : winplat::UiSink {
     }
 };
 
-class ShellOpen : public ::testing::Test {
+class ShellOpen : public wintest::FolderTest {
 protected:
+    ShellOpen() : FolderTest("winshell") {}
+
     void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
-        m_wdir = winplat::FromUtf8(m_dir);
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_old = winplat::SetUiSink(&m_sink);
     }
     void TearDown() override { winplat::SetUiSink(m_old); }
@@ -40,9 +42,6 @@ protected:
         return reinterpret_cast<INT_PTR>(
             ShellExecuteW(nullptr, verb, file.c_str(), L"", dir, SW_SHOW));
     }
-    testsupport::TempFolder m_folder{"winshell"};
-    std::string m_dir;
-    std::wstring m_wdir;
     ShellSink m_sink;
     winplat::UiSink* m_old = nullptr;
 };

@@ -11,23 +11,15 @@
 #include <set>
 #include <string>
 
-#include "TempFolder.h"
+#include "FolderTest.h"
 #include "windows.h"
 #include "winplat/strconv.h"
 
 namespace {
 
-class TempFileName : public ::testing::Test {
+class TempFileName : public wintest::FolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
-        m_wdir = winplat::FromUtf8(m_dir);
-    }
-
-    testsupport::TempFolder m_folder{"wintemp"};
-    std::string m_dir;
-    std::wstring m_wdir;
+    TempFileName() : FolderTest("wintemp") {}
 };
 
 TEST_F(TempFileName, MakesAnEmptyPrivateFileUnderANewName) {

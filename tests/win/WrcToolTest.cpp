@@ -11,16 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "TempFolder.h"
+#include "FolderTest.h"
 
 namespace {
 
-class Wrc : public ::testing::Test {
+class Wrc : public wintest::FolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder) << "cannot make a test folder";
-        m_dir = m_folder.Path();
-    }
+    Wrc() : FolderTest("wrc") {}
 
     // Runs wrc on script; returns its exit status and fills m_stderr.
     int Run(const std::string& script) {
@@ -42,8 +39,7 @@ protected:
         return s.str();
     }
 
-    testsupport::TempFolder m_folder{"wrc"};
-    std::string m_dir, m_stderr;
+    std::string m_stderr;
 };
 
 struct BadCase {
