@@ -3,7 +3,20 @@
 #ifndef HALVEX_TESTHOOKS_H
 #define HALVEX_TESTHOOKS_H
 
+#include <functional>
+#include <string>
+
 namespace halvex {
+
+// Called with a file's native path, for tests that must see or spoil the
+// files the library reads and writes. An empty function turns a hook off.
+using FileHook = std::function<void(const std::string& path)>;
+
+// Before HalvexSTL::STLToMesh reads the file.
+void SetBeforeStlReadHook(FileHook hook);
+
+// After HalvexACISMesh::MeshToSAT has written the file whole.
+void SetAfterSatWriteHook(FileHook hook);
 
 // After this many bytes written in total by HalvexSTL::MeshToSTL, the writes
 // behave as on a full disk: one short write up to the limit, then ENOSPC.

@@ -319,9 +319,11 @@ bool WriteSat(const ON_Mesh* const* meshes, int count, const CString& path, bool
     return true;
 }
 
-int Finish(bool ok, const std::string& error, CString& text) {
+int Finish(bool ok, const std::string& error, CString& text, const CString& path) {
     if (!ok)
         text = winplat::FromUtf8(error).c_str();
+    else if (halvex::AfterSatWriteHook())
+        halvex::AfterSatWriteHook()(winplat::ToNativePath(path.GetString()));
     return ok ? 1 : 0;
 }
 
@@ -344,7 +346,7 @@ int HalvexACISMesh::MeshToSAT(const ON_Mesh& mesh, CString path, int vertexOptio
         ok = false;
         error = "Not enough memory to write " + winplat::ToUtf8(path.GetString());
     }
-    return Finish(ok, error, m_strError);
+    return Finish(ok, error, m_strError, path);
 }
 
 int HalvexACISMesh::MeshToSAT(const ON_ClassArray<ON_Mesh>& meshes, CString path, int vertexOption,
@@ -361,5 +363,5 @@ int HalvexACISMesh::MeshToSAT(const ON_ClassArray<ON_Mesh>& meshes, CString path
         ok = false;
         error = "Not enough memory to write " + winplat::ToUtf8(path.GetString());
     }
-    return Finish(ok, error, m_strError);
+    return Finish(ok, error, m_strError, path);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HalvexSTL.h"
+#include "MeshOutput.h"
 #include "StlReader.h"
 #include "winplat/strconv.h"
 
@@ -86,7 +87,10 @@ int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh) {
     MeshSink sink(mesh);
     bool ok;
     try {
-        ok = halvex::ReadStlFile(winplat::ToNativePath(path.GetString()), shown, sink, error);
+        const std::string native = winplat::ToNativePath(path.GetString());
+        if (halvex::BeforeStlReadHook())
+            halvex::BeforeStlReadHook()(native);
+        ok = halvex::ReadStlFile(native, shown, sink, error);
     } catch (const std::bad_alloc&) {
         ok = false;
         error = "Not enough memory to read " + shown;

@@ -51,6 +51,20 @@ const char* Verb(winplat::AtomicFile::Step step) {
 
 void SetWriteFaultAfter(long long bytes) { winplat::SetAtomicFileWriteFaultAfter(bytes); }
 
+FileHook& BeforeStlReadHook() {
+    static FileHook hook;
+    return hook;
+}
+
+FileHook& AfterSatWriteHook() {
+    static FileHook hook;
+    return hook;
+}
+
+void SetBeforeStlReadHook(FileHook hook) { BeforeStlReadHook() = std::move(hook); }
+
+void SetAfterSatWriteHook(FileHook hook) { AfterSatWriteHook() = std::move(hook); }
+
 MeshOutputFile::MeshOutputFile() : m_pBuffer(new char[kBufferSize]) {}
 
 MeshOutputFile::~MeshOutputFile() { delete[] m_pBuffer; }

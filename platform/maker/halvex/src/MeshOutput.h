@@ -12,6 +12,10 @@
 
 namespace halvex {
 
+// The tests' hooks (HalvexTestHooks.h), as the library calls them.
+FileHook& BeforeStlReadHook();
+FileHook& AfterSatWriteHook();
+
 // Writes through one fixed buffer into a winplat::AtomicFile: a regular (or
 // missing) target appears whole at Commit() or not at all; a device or pipe
 // is written in place. Every failure leaves a text naming the path and reason.
