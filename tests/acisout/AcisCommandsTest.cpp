@@ -121,8 +121,11 @@ TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
 // A refused file is named with the reason, not a status number.
 TEST_F(AcisCommands, RefusedFilesSayWhy) {
     const std::string one = tempDir() + "/one.sat", folder = tempDir() + "/folder.sat",
-                      zero = tempDir() + "/zero.sat";
+                      zero = tempDir() + "/zero.sat", zeros = tempDir() + "/zeros.sat";
     { std::ofstream(one) << "7"; }
+    // 3 GB of zeros, sparse: refused by its start, not read.
+    { std::ofstream(zeros) << ""; }
+    ASSERT_EQ(0, ::truncate(zeros.c_str(), 3ll << 30));
     fs::create_directory(folder);
     {
         std::ofstream(zero) << "700 0 1 0\n@4 test @4 ACIS @3 now\n1 1e-06 1e-10\n"
@@ -141,6 +144,7 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
         {tempDir() + "/missing.sat", L"no such file"},
         {folder, L"not a file"},
         {zero, L"plane with a zero normal"},
+        {zeros, L"not ACIS data: neither the SAB signature nor a SAT version number"},
     };
     for (const Case& c : cases) {
         queue({winplat::FromUtf8(c.file)});
