@@ -139,7 +139,8 @@ TEST_F(DxfAcis, SolidsComeInOnTheirLayerAndWhereBlocksPlaceThem) {
     ASSERT_EQ(RTNORM, dxfin(text)) << winplat::ToUtf8(transcript());
     EXPECT_TRUE(transcriptHas(L"3DSOLID on line ")) << winplat::ToUtf8(transcript());
     EXPECT_TRUE(transcriptHas(L"skipped: its block reference places it with a scale"));
-    EXPECT_TRUE(transcriptHas(L"DXF import: 3 entities added to model space, 1 skipped."));
+    EXPECT_TRUE(
+        transcriptHas(L"DXF import: 3 entities added to model space, 1 skipped (1 3DSOLID)."));
 
     std::vector<AcDbEntity*> ents = OpenModelSpace();
     ASSERT_EQ(3u, ents.size());
@@ -178,7 +179,8 @@ TEST_F(DxfAcis, ABadSolidIsSkippedWithItsReasonAndTheRestComesIn) {
     EXPECT_TRUE(transcriptHas(
         L"REGION on line 14 skipped: no ACIS data in the entity or in the ACDSDATA section"));
     EXPECT_TRUE(transcriptHas(L"BODY on line 18 skipped: damaged hexadecimal data on line "));
-    EXPECT_TRUE(transcriptHas(L"DXF import: 1 entity added to model space, 3 skipped."));
+    EXPECT_TRUE(transcriptHas(
+        L"DXF import: 1 entity added to model space, 3 skipped (1 3DSOLID, 1 BODY, 1 REGION)."));
     std::vector<AcDbEntity*> ents = OpenModelSpace();
     ASSERT_EQ(1u, ents.size());
     EXPECT_NE(nullptr, AcDbLine::cast(ents[0]));
