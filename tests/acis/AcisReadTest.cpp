@@ -2,6 +2,7 @@
 // units and transforms, what each body becomes, and bad input.
 #include "AcisFixtures.h"
 
+#include "acis/AcisFile.h"
 #include "acis/AcisReader.h"
 #include "acis/AcisRecords.h"
 #include "acis/SatWriter.h"
@@ -11,14 +12,19 @@
 #include "dbsol3d.h"
 #include "CallSite.h"
 
+#include "TempFolder.h"
+
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Bnd_Box.hxx>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -180,6 +186,144 @@ TEST(AcisRead, AcisInReadsAFileAndRefusesBadOnes) {
     EXPECT_EQ(AcDbBody::acisIn(wpath.c_str(), none), Acad::eFileNotFound);
 }
 
+namespace {
+
+// Where the SAB header's millimetres-per-unit double starts.
+std::size_t SabUnitsAt(const std::string& sab) {
+    std::size_t at = std::string("ACIS BinaryFile").size() + 16;
+    for (int k = 0; k < 3; ++k)
+        at += 2 + static_cast<unsigned char>(sab[at + 1]);
+    return at + 1;
+}
+
+std::string WithSabUnits(std::string sab, double mmPerUnit) {
+    std::memcpy(&sab[SabUnitsAt(sab)], &mmPerUnit, sizeof mmPerUnit);
+    return sab;
+}
+
+// Reads `bytes` as a file through the host's entry, with its reason.
+Acad::ErrorStatus ReadAsFile(const std::string& path, const std::string& bytes,
+                             AcDbVoidPtrArray& ents, std::string& why) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    const std::wstring wpath(path.begin(), path.end());
+    return acis::ReadAcisFile(wpath.c_str(), ents, &why);
+}
+
+}  // namespace
+
+// Meshing tools write -1 ("units not stated") on the units line: the bodies
+// come in unscaled, as the drawings' ACIS data (which states 1) do.
+TEST(AcisRead, UnitsNotStatedAreTakenAsOne) {
+    testsupport::TempFolder dir;
+    ASSERT_TRUE(dir);
+    const std::string cube = PolyhedronSat(Cube(3));
+    const std::string sab = SatToSab(cube);
+    ASSERT_FALSE(sab.empty());
+    auto satWithUnits = [](double mm) {
+        SatForm f;
+        f.mmPerUnit = mm;
+        return PolyhedronSat(Cube(3), f);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double volume;
+    } cases[] = {
+        {"SAT -1", satWithUnits(-1), 27},
+        {"SAT 0", satWithUnits(0), 27},
+        {"SAT -25.4", satWithUnits(-25.4), 27},
+        {"SAT 10, stated", satWithUnits(10), 27000},
+        {"SAB -1", WithSabUnits(sab, -1), 27},
+        {"SAB 0", WithSabUnits(sab, 0), 27},
+        {"SAB 10, stated", WithSabUnits(sab, 10), 27000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbVoidPtrArray ents;
+        std::string why;
+        ASSERT_EQ(ReadAsFile(dir.Path() + "/units.sat", c.bytes, ents, why), Acad::eOk) << why;
+        ASSERT_EQ(ents.length(), 1);
+        auto* solid = AcDb3dSolid::cast(static_cast<AcDbEntity*>(ents[0]));
+        ASSERT_NE(solid, nullptr);
+        TopoDS_Shape shape;
+        EXPECT_EQ(acis::ShapeOf(solid, shape), Acad::eOk);
+        EXPECT_NEAR(Measured(shape).volume, c.volume, c.volume * 1e-9);
+        delete solid;
+    }
+
+    // Units that are no number at all are still bad input.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (double mm : {nan, inf, -inf}) {
+        SCOPED_TRACE(mm);
+        AcDbVoidPtrArray ents;
+        std::string why;
+        EXPECT_EQ(ReadAsFile(dir.Path() + "/units.sab", WithSabUnits(sab, mm), ents, why),
+                  Acad::eCannotRestoreFromAcisFile);
+        EXPECT_EQ(why, "bad ACIS SAB header units");
+        EXPECT_EQ(ents.length(), 0);
+    }
+}
+
+// A file is judged by its first bytes and its size before it is read: a huge
+// file that is not ACIS data, or ACIS data beyond the limit, is refused
+// without being read whole. The files are sparse, so they take no disk.
+TEST(AcisRead, FilesAreJudgedByTheirStartAndSizeBeforeBeingRead) {
+    testsupport::TempFolder dir;
+    ASSERT_TRUE(dir);
+    const std::string cube = PolyhedronSat(Cube(3));
+    const std::string notAcis = "not ACIS data: neither the SAB signature nor a SAT version number";
+    const std::string tooLarge = "the file is larger than 1 GB";
+    const std::uintmax_t threeGb = 3ull << 30;
+    struct Case {
+        const char* name;
+        std::string start;
+        std::uintmax_t size;  // zeros after the start
+        Acad::ErrorStatus status;
+        std::string why;
+    } cases[] = {
+        {"3 GB of zeros", "", threeGb, Acad::eCannotRestoreFromAcisFile, notAcis},
+        {"text, then 3 GB of zeros", "hello world\n", threeGb, Acad::eCannotRestoreFromAcisFile,
+         notAcis},
+        {"8 KB of blanks, then a version", std::string(8192, ' ') + "700 0 1 0\n", threeGb,
+         Acad::eCannotRestoreFromAcisFile, notAcis},
+        {"version 0", "0 0 1 0\n", threeGb, Acad::eCannotRestoreFromAcisFile, notAcis},
+        {"SAT one byte beyond the limit", cube, acis::kMaxFileBytes + 1, Acad::eFileAccessErr,
+         tooLarge},
+        {"SAB of 3 GB", SatToSab(cube), threeGb, Acad::eFileAccessErr, tooLarge},
+        {"empty", "", 0, Acad::eCannotRestoreFromAcisFile, "no ACIS data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path() + "/big.sat";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.start;
+        }
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0) << path;
+        const std::wstring wpath(path.begin(), path.end());
+        AcDbVoidPtrArray ents;
+        std::string why;
+        EXPECT_EQ(acis::ReadAcisFile(wpath.c_str(), ents, &why), c.status);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(ents.length(), 0);
+        std::remove(path.c_str());
+    }
+
+    // Small files are judged whole: a version number that ends the file
+    // passes the start and fails later, on what follows.
+    AcDbVoidPtrArray ents;
+    std::string why;
+    EXPECT_EQ(ReadAsFile(dir.Path() + "/short.sat", "700", ents, why),
+              Acad::eCannotRestoreFromAcisFile);
+    EXPECT_NE(why, notAcis);
+    EXPECT_EQ(ReadAsFile(dir.Path() + "/cube.sat", "\n\t " + cube, ents, why), Acad::eOk) << why;
+    ASSERT_EQ(ents.length(), 1);
+    delete static_cast<AcDbEntity*>(ents[0]);
+}
+
 // Each case breaks a good body in one way; none may crash, hang or leave a body.
 TEST(AcisRead, BadInputIsRefusedWithAReason) {
     const std::string good = PolyhedronSat(Tetrahedron());
@@ -209,8 +353,10 @@ TEST(AcisRead, BadInputIsRefusedWithAReason) {
         {"zero plane normal", replaced(" 0 0 -1 ", " 0 0 0 ")},
         {"no body", header + "point $-1 -1 $-1 0 0 0 #\n"},
         {"record numbers out of order", header + "-3 body $-1 -1 $-1 $-1 $-1 $-1 #\n"},
-        {"bad units",
-         "700 0 1 0\n@4 test @4 ACIS @3 now\n-1 1e-6 1e-10\nbody $-1 -1 $-1 $-1 $-1 $-1 #\n"},
+        {"units beyond a double",
+         "700 0 1 0\n@4 test @4 ACIS @3 now\n1e999 1e-6 1e-10\nbody $-1 -1 $-1 $-1 $-1 $-1 #\n"},
+        {"units not a number",
+         "700 0 1 0\n@4 test @4 ACIS @3 now\nnan 1e-6 1e-10\nbody $-1 -1 $-1 $-1 $-1 $-1 #\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,11 +9,15 @@
 #include "dbents.h"
 #include "dbsol3d.h"
 #include "dbsymtb.h"
+#include "acis/AcisFile.h"
+#include "winplat/atomicfile.h"
 #include "winplat/strconv.h"
 
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace acisouttest;
@@ -96,7 +100,7 @@ TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
     EXPECT_EQ(RTERROR, host().runCommand(L"_ACISOUT"));
     EXPECT_TRUE(transcriptHas(L"Unable to write the ACIS file \"" +
                               winplat::FromUtf8(tempDir() + "/no/such/folder.sat") +
-                              L"\": the file cannot be created or replaced.\n"));
+                              L"\": the folder does not exist.\n"));
     EXPECT_EQ("precious", ReadText(keep));
 
     // A file that is not ACIS, and one that is missing: nothing comes in.
@@ -121,8 +125,12 @@ TEST_F(AcisCommands, NothingToWriteCancelsAndBadFiles) {
 // A refused file is named with the reason, not a status number.
 TEST_F(AcisCommands, RefusedFilesSayWhy) {
     const std::string one = tempDir() + "/one.sat", folder = tempDir() + "/folder.sat",
-                      zero = tempDir() + "/zero.sat", far = tempDir() + "/far.sat";
+                      zero = tempDir() + "/zero.sat", far = tempDir() + "/far.sat",
+                      zeros = tempDir() + "/zeros.sat";
     { std::ofstream(one) << "7"; }
+    // 3 GB of zeros, sparse: refused by its start, not read.
+    { std::ofstream(zeros) << ""; }
+    ASSERT_EQ(0, ::truncate(zeros.c_str(), 3ll << 30));
     fs::create_directory(folder);
     {
         std::ofstream(zero) << "700 0 1 0\n@4 test @4 ACIS @3 now\n1 1e-06 1e-10\n"
@@ -154,6 +162,7 @@ TEST_F(AcisCommands, RefusedFilesSayWhy) {
         {folder, L"not a file"},
         {zero, L"plane with a zero normal"},
         {far, L"torus-surface reaches 1.2e+201, beyond the limit of 1e+15"},
+        {zeros, L"not ACIS data: neither the SAB signature nor a SAT version number"},
     };
     for (const Case& c : cases) {
         queue({winplat::FromUtf8(c.file)});
@@ -186,6 +195,114 @@ TEST_F(AcisCommands, UnreadableFileSaysSo) {
             << winplat::ToUtf8(transcript());
     }
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// Each way the file cannot be written is named, the statuses of acisOut stay
+// eFileAccessErr, and what was there stays as it was.
+TEST_F(AcisCommands, WriteFailuresSayWhy) {
+    queue({L"0,0,0", L"1,1,1"});
+    ASSERT_EQ(RTNORM, host().runCommand(L"_BOX"));
+    AcDb3dSolid box;
+    ASSERT_EQ(Acad::eOk, box.createBox(1, 1, 1));
+    AcDbVoidPtrArray one;
+    one.append(&box);
+
+    const std::string dir = tempDir() + "/out";
+    fs::create_directory(dir);
+    const std::string file = dir + "/file.sat", readOnly = dir + "/readonly.sat",
+                      loop = dir + "/loop.sat", folder = dir + "/folder.sat",
+                      full = dir + "/full.sat";
+    { std::ofstream(file) << "old"; }
+    { std::ofstream(readOnly) << "old"; }
+    { std::ofstream(full) << "old"; }
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("loop.sat", loop);
+    fs::create_directory(folder);
+    struct Case {
+        std::string path;
+        const wchar_t* reason;
+        long long faultAfter;  // bytes before the disk fills; -1: never
+    };
+    const Case cases[] = {
+        {dir + "/no/such/a.sat", L"the folder does not exist", -1},
+        {file + "/a.sat", L"a part of the path is not a folder", -1},
+        {loop, L"the path's symbolic links go round in a loop", -1},
+        // No write bit stops even root, as the read-only attribute would.
+        {readOnly, L"permission denied", -1},
+        {folder, L"the path is a folder", -1},
+        {full, L"the disk is full", 100},
+        {"/dev/full", L"the disk is full", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::wstring name = winplat::FromUtf8(c.path);
+        // The command adds ".sat" to a name without one, so a device is
+        // reached through the entry only.
+        if (c.path != "/dev/full") {
+            winplat::SetAtomicFileWriteFaultAfter(c.faultAfter);
+            queue({L"ALL", L"", name});
+            EXPECT_EQ(RTERROR, host().runCommand(L"_ACISOUT"));
+            EXPECT_TRUE(transcriptHas(L"Unable to write the ACIS file \"" + name + L"\": " +
+                                      c.reason + L".\n"))
+                << winplat::ToUtf8(transcript());
+        }
+        winplat::SetAtomicFileWriteFaultAfter(c.faultAfter);
+        std::string why;
+        EXPECT_EQ(Acad::eFileAccessErr, acis::WriteAcisFile(name.c_str(), one, &why));
+        EXPECT_EQ(winplat::ToUtf8(c.reason), why);
+        winplat::SetAtomicFileWriteFaultAfter(c.faultAfter);
+        EXPECT_EQ(Acad::eFileAccessErr, AcDbBody::acisOut(name.c_str(), one));
+        winplat::SetAtomicFileWriteFaultAfter(-1);
+    }
+    EXPECT_EQ("old", ReadText(file));
+    EXPECT_EQ("old", ReadText(readOnly));
+    EXPECT_EQ("old", ReadText(full));
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_TRUE(fs::is_empty(folder));
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(5u, entries) << "no temporary left behind";
+}
+
+// A folder the user may not write to: run as an unprivileged child, since
+// root writes anywhere.
+TEST_F(AcisCommands, ReadOnlyFolderIsPermissionDenied) {
+    const std::string open = tempDir() + "/open", locked = open + "/locked";
+    fs::create_directory(open);
+    fs::create_directory(locked);
+    // The child must reach the folder; only the folder itself is closed.
+    ASSERT_EQ(0, ::chmod(tempDir().c_str(), 0755));
+    ASSERT_EQ(0, ::chmod(open.c_str(), 0755));
+    ASSERT_EQ(0, ::chmod(locked.c_str(), 0555));
+    int fds[2];
+    ASSERT_EQ(0, ::pipe(fds));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            _exit(101);
+        std::string why;
+        const bool wrote = acis::WriteWholeFile(locked + "/a.sat", "700 0 1 0\n", &why);
+        const ssize_t n = ::write(fds[1], why.data(), why.size());
+        _exit(wrote ? 102 : n == static_cast<ssize_t>(why.size()) ? 0 : 103);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ("permission denied", said);
+    EXPECT_TRUE(fs::is_empty(locked));
+    ::chmod(locked.c_str(), 0755);
 }
 
 // A name that ends in a folder separator names no file: nothing is written

@@ -276,7 +276,8 @@ TEST_F(DxfAcis, ABadSolidIsSkippedWithItsReasonAndTheRestComesIn) {
     EXPECT_TRUE(transcriptHas(
         L"REGION on line 14 skipped: no ACIS data in the entity or in the ACDSDATA section"));
     EXPECT_TRUE(transcriptHas(L"BODY on line 18 skipped: damaged hexadecimal data on line "));
-    EXPECT_TRUE(transcriptHas(L"DXF import: 1 entity added to model space, 3 skipped."));
+    EXPECT_TRUE(transcriptHas(
+        L"DXF import: 1 entity added to model space, 3 skipped (1 3DSOLID, 1 BODY, 1 REGION)."));
     std::vector<AcDbEntity*> ents = OpenModelSpace();
     ASSERT_EQ(1u, ents.size());
     EXPECT_NE(nullptr, AcDbLine::cast(ents[0]));

@@ -28,6 +28,11 @@ TEST_P(DxfCorpus, ReadsWithTheFilesOwnEntityCounts) {
     EXPECT_EQ(kinds, c.modelSpace);
     EXPECT_EQ(static_cast<int>(r.flat.paperSpace.size()), c.paperSpace);
     EXPECT_EQ(r.flat.skipped, c.skipped);
+    // The kinds named in the import's line account for every one skipped.
+    long long byKind = 0;
+    for (const auto& [kind, n] : r.flat.skippedKinds)
+        byKind += n;
+    EXPECT_EQ(byKind, c.skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DxfCorpus, ::testing::ValuesIn(kCorpus),

@@ -255,6 +255,36 @@ TEST(DxfCurves, MalformedCurvesRefuseTheDrawingAtTheirLine) {
     }
 }
 
+// The degree is quoted as the file gives it, however far out of range.
+TEST(DxfCurves, SplineDegreeIsQuotedAsRead) {
+    const std::string points = "10\n0\n20\n0\n10\n1\n20\n0\n10\n2\n20\n0\n10\n3\n20\n0\n";
+    const struct {
+        const char* degree;
+        const char* message;
+    } cases[] = {
+        {"2147483648", "spline degree 2147483648 is not from 1 to 25"},
+        {"4294967297", "spline degree 4294967297 is not from 1 to 25"},
+        {"-2147483649", "spline degree -2147483649 is not from 1 to 25"},
+        {"101", "spline degree 101 is not from 1 to 25"},
+        {"26", "spline degree 26 is not from 1 to 25"},
+        {"0", "spline degree 0 is not from 1 to 25"},
+        {"4", "spline degree 4 does not fit its 4 control points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degree);
+        const std::string text =
+            Entities(std::string("0\nSPLINE\n71\n") + c.degree + "\n" + points);
+        dxftest::Result r = dxftest::Read(text);
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.error.groupCode, 71);
+        EXPECT_EQ(r.error.line, LineOf(text, "SPLINE") + 2);
+        EXPECT_EQ(r.error.message, c.message);
+    }
+    dxftest::Result r = dxftest::Read(Entities("0\nSPLINE\n" + points));
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.message, "spline with control points but no degree");
+}
+
 TEST(DxfCurves, BlockPlacementKeepsCirclesRoundOnlyWhenItCan) {
     const std::string block =
         "0\nBLOCK\n2\nB\n10\n0\n20\n0\n"

@@ -154,7 +154,8 @@ struct Opened {
 TEST_F(DxfImport, DrawingLoadsAndSelectsInDrawingOrder) {
     ASSERT_EQ(dxfin(write("mix.dxf", kDrawing)), RTNORM) << winplat::ToUtf8(transcript());
     EXPECT_TRUE(
-        transcriptHas(L"DXF import: 4 entities added to model space, 1 to paper space, 1 skipped."))
+        transcriptHas(L"DXF import: 4 entities added to model space, 1 to paper space, "
+                      L"1 skipped (1 DIMENSION)."))
         << winplat::ToUtf8(transcript());
     EXPECT_EQ(selectAll(), (std::vector<std::wstring>{L"AcDbFace@Red", L"AcDbPolyFaceMesh@Blue",
                                                       L"AcDbPolygonMesh@Grid", L"AcDbFace@Red"}));
@@ -353,6 +354,106 @@ TEST_F(DxfImport, DatabaseDxfInReturnsStatusAndWritesTheLog) {
         << text;
     EXPECT_EQ(db()->dxfIn(L"/nonexistent/none.dxf"), Acad::eFileNotFound);
     EXPECT_EQ(space(ACDB_MODEL_SPACE).size(), 4u);
+}
+
+// Skipped entities are counted by kind where they appear: each placement of
+// a block counts its own, ATTRIBs after an INSERT, a reference to an xref, a
+// refused solid (also named on its own line); a block never placed counts
+// nothing.
+TEST_F(DxfImport, SkippedEntitiesAreNamedByKind) {
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nWIPEOUT\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nX\n70\n4\n1\nother.dxf\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nUnused\n70\n0\n10\n0\n20\n0\n30\n0\n0\nMESH\n0\nENDBLK\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nDIMENSION\n0\nDIMENSION\n0\nLEADER\n"
+        "0\nINSERT\n2\nB\n10\n0\n20\n0\n30\n0\n"
+        // two columns by two rows: four placements
+        "0\nINSERT\n2\nB\n10\n0\n20\n0\n30\n0\n70\n2\n71\n2\n44\n5\n45\n5\n"
+        "0\nINSERT\n2\nB\n66\n1\n10\n0\n20\n0\n30\n0\n"
+        "0\nATTRIB\n2\nTAG\n1\nvalue\n0\nATTRIB\n2\nTAG2\n1\nvalue\n0\nSEQEND\n"
+        "0\nINSERT\n2\nX\n10\n0\n20\n0\n30\n0\n"
+        "0\n3DSOLID\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(dxfin(write("kinds.dxf", text)), RTNORM) << winplat::ToUtf8(transcript());
+    EXPECT_TRUE(transcriptHas(L"3DSOLID on line ")) << winplat::ToUtf8(transcript());
+    EXPECT_TRUE(
+        transcriptHas(L"DXF import: 6 entities added to model space, 13 skipped (6 WIPEOUT, "
+                      L"2 ATTRIB, 2 DIMENSION, 1 3DSOLID, 2 of 2 other kinds).\n"))
+        << winplat::ToUtf8(transcript());
+}
+
+// The line names at most a few kinds, largest first and ties by name, and
+// sums the rest; it stays short whatever the file holds.
+TEST(DxfImportSummary, NamesTheLargestKindsInOneBoundedLine) {
+    const std::wstring head = L"DXF import: 1 entity added to model space, ";
+    struct Case {
+        const char* name;
+        std::map<std::string, long long> kinds;
+        std::wstring tail;
+    } cases[] = {
+        {"none", {}, L"0 skipped."},
+        {"one", {{"DIMENSION", 3}}, L"3 skipped (3 DIMENSION)."},
+        {"ties by name",
+         {{"VIEWPORT", 2}, {"ATTRIB", 2}, {"LEADER", 5}},
+         L"9 skipped (5 LEADER, 2 ATTRIB, 2 VIEWPORT)."},
+        {"five, all named",
+         {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}},
+         L"15 skipped (5 E, 4 D, 3 C, 2 B, 1 A)."},
+        {"six, two summed",
+         {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"F", 6}},
+         L"21 skipped (6 F, 5 E, 4 D, 3 C, 3 of 2 other kinds)."},
+        {"control characters", {{"BAD\x1b[2J", 1}}, L"1 skipped (1 BAD?[2J)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dxf::ImportReport report;
+        report.modelSpace = 1;
+        report.skippedKinds = c.kinds;
+        for (const auto& [kind, n] : c.kinds)
+            report.skipped += static_cast<int>(n);
+        EXPECT_EQ(dxf::Summary(report), head + c.tail);
+    }
+    // A thousand kinds of the longest name the reader keeps.
+    dxf::ImportReport many;
+    for (int i = 0; i < 1000; ++i) {
+        many.skippedKinds[std::to_string(1000 + i) + std::string(60, 'K')] = 1 + i % 7;
+        many.skipped += 1 + i % 7;
+    }
+    const std::wstring line = dxf::Summary(many);
+    EXPECT_LT(line.size(), 500u);
+    EXPECT_NE(line.find(L"3997 skipped (7 1006K"), std::wstring::npos) << winplat::ToUtf8(line);
+    EXPECT_NE(line.find(L"K, 3969 of 996 other kinds)."), std::wstring::npos)
+        << winplat::ToUtf8(line);
+}
+
+// The kinds that a real drawing skips, as ezdxf's walk of the same files
+// finds them.
+TEST_F(DxfImport, CorpusDrawingsNameWhatTheySkip) {
+    const struct {
+        const char* file;
+        const wchar_t* line;
+    } cases[] = {
+        {"gdsestimating__api-cw750-details.dxf",
+         L"DXF import: 1231 entities added to model space, 53 to paper space, 469 skipped "
+         L"(293 DIMENSION, 58 MULTILEADER, 52 ATTDEF, 52 ATTRIB, 14 of 2 other kinds).\n"},
+        {"libredwg__gh109_1.dxf",
+         L"DXF import: 10 entities added to model space, 41 skipped (25 ACAD_PROXY_ENTITY, "
+         L"14 DIMENSION, 2 VIEWPORT).\n"},
+        {"libredwg__r2.6_entities.dxf",
+         L"DXF import: 10 entities added to model space, 6 skipped (2 ATTDEF, 1 ATTRIB, "
+         L"1 DIMENSION, 1 SHAPE, 1 TRACE).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = corpus::Path("dxf") / c.file;
+        SKIP_WITHOUT_CORPUS(path);
+        ASSERT_EQ(dxfin(winplat::FromUtf8(path.string())), RTNORM) << winplat::ToUtf8(transcript());
+        EXPECT_TRUE(transcriptHas(c.line)) << winplat::ToUtf8(transcript());
+    }
 }
 
 class DxfImportCorpus : public DxfImport,

@@ -3,13 +3,65 @@
 
 #include "winplat/atomicfile.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace acis {
 
-bool WriteWholeFile(const std::string& nativePath, const std::string& text) {
-    if (nativePath.empty())
+namespace {
+
+std::string Reason(int err) {
+    switch (err) {
+        case ENOENT:
+            return "the folder does not exist";
+        case ENOTDIR:
+            return "a part of the path is not a folder";
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EROFS:
+            return "the file system is read-only";
+        case EISDIR:
+            return "the path is a folder";
+        case ENAMETOOLONG:
+            return "the path is too long";
+        case ELOOP:
+            return "the path's symbolic links go round in a loop";
+        case ENXIO:
+            return "no process is reading the pipe";
+        default:
+            return std::strerror(err);
+    }
+}
+
+std::string Reason(const winplat::AtomicFile& file) {
+    switch (file.FailedStep()) {
+        case winplat::AtomicFile::Step::Temp:
+            return "no temporary file can be made beside it";
+        case winplat::AtomicFile::Step::Replace:
+            return "the file cannot be replaced: " + Reason(file.Errno());
+        default:
+            return Reason(file.Errno());
+    }
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& nativePath, const std::string& text, std::string* reason) {
+    if (nativePath.empty()) {
+        if (reason)
+            *reason = "no file name";
         return false;
+    }
     winplat::AtomicFile file;
-    return file.Open(nativePath) && file.Write(text) && file.Commit();
+    if (file.Open(nativePath) && file.Write(text) && file.Commit())
+        return true;
+    if (reason)
+        *reason = Reason(file);
+    return false;
 }
 
 }  // namespace acis

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acadstrc.h"
+#include "dbmain.h"
 
 class AcDbEntity;
 
@@ -16,7 +17,15 @@ namespace acis {
 Acad::ErrorStatus ShapeOf(const AcDbEntity* entity, TopoDS_Shape& shape);
 
 // Writes `text` beside `nativePath`, then renames it into place: the file
-// appears whole or not at all, and an existing one survives a failure.
-bool WriteWholeFile(const std::string& nativePath, const std::string& text);
+// appears whole or not at all, and an existing one survives a failure. On
+// failure `reason` (when non-null) says why in a user's words ("the disk is
+// full", "the folder does not exist").
+bool WriteWholeFile(const std::string& nativePath, const std::string& text,
+                    std::string* reason = nullptr);
+
+// AcDbBody::acisOut with the reason for a refusal in `error` (when non-null);
+// the statuses are acisOut's.
+Acad::ErrorStatus WriteAcisFile(const ACHAR* fileName, const AcDbVoidPtrArray& entities,
+                                std::string* error = nullptr);
 
 }  // namespace acis

@@ -14,6 +14,8 @@
 
 #include <cerrno>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <new>
 
@@ -69,6 +71,13 @@ Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidP
 
 }  // namespace acis
 
+namespace {
+
+// Enough for the SAB signature or a SAT version number after some space.
+constexpr std::size_t kHeadBytes = 4096;
+
+}  // namespace
+
 Acad::ErrorStatus acis::ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& entities,
                                      std::string* error) {
     auto refuse = [error](Acad::ErrorStatus es, const char* why) {
@@ -89,16 +98,26 @@ Acad::ErrorStatus acis::ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& en
     if (!in)
         return refuse(Acad::eFileAccessErr,
                       errno == EACCES ? "permission denied" : "the file cannot be opened");
-    std::string data;
+    // The start first: a file that is not ACIS data is refused without being read whole.
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    std::string data(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeadBytes)), '\0');
+    if (!in.read(data.data(), static_cast<std::streamsize>(data.size())))
+        return refuse(Acad::eFileAccessErr, "the file cannot be read");
+    std::string why;
+    if (!StartsAcisData(data.data(), data.size(), data.size() == size, why))
+        return refuse(Acad::eCannotRestoreFromAcisFile, why.c_str());
+    if (size > kMaxFileBytes)
+        return refuse(Acad::eFileAccessErr, "the file is larger than 1 GB");
+    const std::size_t head = data.size();
     try {
-        data.resize(static_cast<std::size_t>(st.st_size));
+        data.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         return refuse(Acad::eOutOfMemory, "the file is too large to read");
     } catch (const std::length_error&) {
         return refuse(Acad::eOutOfMemory, "the file is too large to read");
     }
-    if (!in.read(data.data(), static_cast<std::streamsize>(data.size())) ||
-        static_cast<std::size_t>(in.gcount()) != data.size())
+    const auto rest = static_cast<std::streamsize>(data.size() - head);
+    if (!in.read(data.data() + head, rest) || in.gcount() != rest)
         return refuse(Acad::eFileAccessErr, "the file cannot be read");
     return ReadAcisEntities(data.data(), data.size(), entities, error);
 }

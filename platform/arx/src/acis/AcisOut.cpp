@@ -1,5 +1,5 @@
 // AcDbBody::acisOut: the ACIS bodies of 3D solids, bodies and regions as one
-// SAT file. The statuses:
+// SAT file. The statuses (acis::WriteAcisFile adds the reason in words):
 //   eInvalidInput       no file name, or an empty list;
 //   eNullEntityPointer  a null entry in the list;
 //   eNotApplicable      an entity that is not ACIS-based, or holds no body;
@@ -16,6 +16,9 @@
 #include "solids/SolidBody.h"
 
 #include "winplat/strconv.h"
+
+#include <utility>
+#include <vector>
 
 namespace acis {
 
@@ -40,22 +43,40 @@ Acad::ErrorStatus ShapeOf(const AcDbEntity* entity, TopoDS_Shape& shape) {
 
 }  // namespace acis
 
-Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
-    if (fileName == nullptr || *fileName == 0 || entities.isEmpty())
-        return Acad::eInvalidInput;
+Acad::ErrorStatus acis::WriteAcisFile(const ACHAR* fileName, const AcDbVoidPtrArray& entities,
+                                      std::string* error) {
+    auto refuse = [error](Acad::ErrorStatus es, std::string why) {
+        if (error)
+            *error = std::move(why);
+        return es;
+    };
+    if (fileName == nullptr || *fileName == 0)
+        return refuse(Acad::eInvalidInput, "no file name");
+    if (entities.isEmpty())
+        return refuse(Acad::eInvalidInput, "no objects to write");
     std::vector<TopoDS_Shape> shapes;
     for (int i = 0; i < entities.length(); ++i) {
         TopoDS_Shape shape;
-        Acad::ErrorStatus es = acis::ShapeOf(static_cast<const AcDbEntity*>(entities[i]), shape);
+        Acad::ErrorStatus es = ShapeOf(static_cast<const AcDbEntity*>(entities[i]), shape);
+        if (es == Acad::eNullEntityPointer)
+            return refuse(es, "a null object in the list");
         if (es != Acad::eOk)
-            return es;
+            return refuse(es, "an object holds no ACIS body");
         shapes.push_back(shape);
     }
     std::string text, why;
-    if (!acis::WriteSat(shapes, text, why))
-        return Acad::eGeneralModelingFailure;
+    if (!WriteSat(shapes, text, why))
+        return refuse(Acad::eGeneralModelingFailure,
+                      why.empty() ? "a body cannot be written as SAT"
+                                  : "a body cannot be written as SAT: " + why);
     const std::string path = winplat::ToNativePath(fileName);
-    if (path.empty() || !acis::WriteWholeFile(path, text))
-        return Acad::eFileAccessErr;
+    if (path.empty())
+        return refuse(Acad::eFileAccessErr, "the name is not a file path");
+    if (!WriteWholeFile(path, text, &why))
+        return refuse(Acad::eFileAccessErr, why);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
+    return acis::WriteAcisFile(fileName, entities);
 }

@@ -11,6 +11,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,15 @@ AcDbEntity* NewBodyEntity(const BodyShape& body, Acad::ErrorStatus& es);
 Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidPtrArray& entities,
                                    std::string* error = nullptr);
 
+// Larger ACIS files are refused (eFileAccessErr) before they are read: the
+// same limit as the drawing import, and reading one takes about five times its
+// size in memory before any body is built.
+constexpr std::uintmax_t kMaxFileBytes = 1024u * 1024u * 1024u;
+
 // AcDbBody::acisIn with the reason for a refusal in `error` (when non-null):
-// why the file could not be read, or what is wrong with its data.
+// why the file could not be read, or what is wrong with its data. A file whose
+// start is neither SAB nor SAT is refused (eCannotRestoreFromAcisFile) after
+// its first few kilobytes, whatever its size.
 Acad::ErrorStatus ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& entities,
                                std::string* error = nullptr);
 

@@ -131,6 +131,11 @@ bool IsHistoryStart(std::string_view typeName);
 // Tokenisers. Both return false with a message in `error` on bad input; the
 // document then holds nothing useful. Memory stays proportional to `size`.
 bool IsSab(const char* data, std::size_t size);
+// Whether the first `size` bytes of a file start ACIS data: the SAB signature,
+// or a SAT version line (a whole number from 1 to 1000000 after optional
+// space, ended by a space within these bytes or by the end of a file this
+// short). False with the reason in `error`: a file that fails is not read on.
+bool StartsAcisData(const char* head, std::size_t size, bool wholeFile, std::string& error);
 bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error);
 bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error);
 

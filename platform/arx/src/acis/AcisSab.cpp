@@ -156,11 +156,12 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
             return false;
         }
     }
-    if (!(units[0] > 0) || !std::isfinite(units[0])) {
+    if (!std::isfinite(units[0])) {
         error = "bad ACIS SAB header units";
         return false;
     }
-    h.mmPerUnit = units[0];
+    // Zero or less: units not stated, taken as 1 as in SAT.
+    h.mmPerUnit = units[0] > 0 ? units[0] : 1.0;
     h.resabs = units[1];
 
     doc.tokens.reserve(size / 6);

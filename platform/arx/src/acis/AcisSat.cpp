@@ -164,6 +164,28 @@ std::uint32_t At(const Document& doc, std::string_view s) {
 
 }  // namespace
 
+bool StartsAcisData(const char* head, std::size_t size, bool wholeFile, std::string& error) {
+    if (size == 0) {
+        error = "no ACIS data";
+        return false;
+    }
+    if (IsSab(head, size))
+        return true;
+    SatLexer lx(head, size);
+    lx.SkipSpace();
+    const char* b = lx.Pos();
+    const char* e = b;
+    while (e < lx.end_ && !SatLexer::IsSpace(*e))
+        ++e;
+    std::int64_t v = 0;
+    const bool ended = e < lx.end_ || wholeFile;
+    if (!ended || !ParseInt(b, e, v) || v < 1 || v > 1000000) {
+        error = "not ACIS data: neither the SAB signature nor a SAT version number";
+        return false;
+    }
+    return true;
+}
+
 bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error) {
     doc = Document();
     doc.source = data;
@@ -214,11 +236,12 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
             units[k] = TokenNumber(n);
         }
         lx.SkipLine();
-        if (!(units[0] > 0) || !std::isfinite(units[0])) {
+        if (!std::isfinite(units[0])) {
             error = "bad ACIS header: units";
             return false;
         }
-        h.mmPerUnit = units[0];
+        // Meshing tools write -1 for "units not stated": taken as 1, as drawings state.
+        h.mmPerUnit = units[0] > 0 ? units[0] : 1.0;
         h.resabs = units[1];
         // The entity-id line of later versions: "T @77 ..." or "F ...".
         lx.SkipSpace();

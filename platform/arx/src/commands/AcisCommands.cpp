@@ -7,9 +7,11 @@
 #include "SolidCommands.h"
 
 #include "CommandInput.h"
+#include "acis/AcisFile.h"
 #include "acis/AcisReader.h"
 
 #include "acedsel.h"
+#include "acestext.h"
 #include "acrxhost.h"
 #include "adscodes.h"
 #include "dbbody.h"
@@ -47,18 +49,11 @@ bool HasExtension(const std::wstring& path) {
     return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
 }
 
-// Why acisOut refused, in words a user can act on.
-std::wstring WriteFailure(Acad::ErrorStatus es) {
-    switch (es) {
-        case Acad::eFileAccessErr:
-            return L"the file cannot be created or replaced";
-        case Acad::eGeneralModelingFailure:
-            return L"a body cannot be written as SAT";
-        case Acad::eNotApplicable:
-            return L"an object holds no ACIS body";
-        default:
-            return L"status " + std::to_wstring(static_cast<int>(es));
-    }
+// A status without a reason in words is named by its enumerator.
+std::wstring StatusWords(Acad::ErrorStatus es) {
+    const ACHAR* name = acadErrorStatusText(es);
+    return *name ? std::wstring(L"status ") + name
+                 : L"status " + std::to_wstring(static_cast<int>(es));
 }
 
 }  // namespace
@@ -71,10 +66,8 @@ int AcisInCommand() {
     std::string why;
     Acad::ErrorStatus es = acis::ReadAcisFile(name.c_str(), entities, &why);
     if (es != Acad::eOk) {
-        if (why.empty())
-            why = "status " + std::to_string(static_cast<int>(es));
-        Print(L"Unable to read the ACIS file \"" + name + L"\": " + winplat::FromUtf8(why) +
-              L".\n");
+        Print(L"Unable to read the ACIS file \"" + name + L"\": " +
+              (why.empty() ? StatusWords(es) : winplat::FromUtf8(why)) + L".\n");
         return RTERROR;
     }
     int added = 0;
@@ -135,11 +128,13 @@ int AcisOutCommand() {
             list.append(e);
         }
     }
-    Acad::ErrorStatus es = AcDbBody::acisOut(name.c_str(), list);
+    std::string why;
+    Acad::ErrorStatus es = acis::WriteAcisFile(name.c_str(), list, &why);
     for (AcDbEntity* e : open)
         e->close();
     if (es != Acad::eOk) {
-        Print(L"Unable to write the ACIS file \"" + name + L"\": " + WriteFailure(es) + L".\n");
+        Print(L"Unable to write the ACIS file \"" + name + L"\": " +
+              (why.empty() ? StatusWords(es) : winplat::FromUtf8(why)) + L".\n");
         return RTERROR;
     }
     return RTNORM;

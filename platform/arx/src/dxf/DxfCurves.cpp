@@ -75,12 +75,14 @@ bool ReadSpline(const std::vector<Group>& groups, Entity& e, Error& err) {
     std::int64_t nKnots = -1, nCps = -1, nFit = -1;
     int line72 = e.line, line73 = e.line, line74 = e.line, degreeLine = e.line;
     bool hasDegree = false;
+    std::int64_t degree = 0;  // as read, for the message
     for (const Group& g : groups) {
         switch (g.code) {
             case 70:
                 e.splineFlags = static_cast<int>(g.integer);
                 break;
             case 71:
+                degree = g.integer;
                 e.degree = static_cast<int>(std::clamp<std::int64_t>(g.integer, -1, 100));
                 hasDegree = true;
                 degreeLine = g.line;
@@ -135,10 +137,15 @@ bool ReadSpline(const std::vector<Group>& groups, Entity& e, Error& err) {
         e.knots.clear();
         return true;
     }
-    if (!hasDegree || e.degree < 1 || e.degree > kMaxDegree ||
-        e.points.size() < static_cast<std::size_t>(e.degree) + 1)
+    if (!hasDegree)
+        return Fail(err, e.line, 71, "spline with control points but no degree");
+    if (degree < 1 || degree > kMaxDegree)
         return Fail(err, degreeLine, 71,
-                    "spline degree " + std::to_string(e.degree) + " does not fit its " +
+                    "spline degree " + std::to_string(degree) + " is not from 1 to " +
+                        std::to_string(kMaxDegree));
+    if (e.points.size() < static_cast<std::size_t>(degree) + 1)
+        return Fail(err, degreeLine, 71,
+                    "spline degree " + std::to_string(degree) + " does not fit its " +
                         std::to_string(e.points.size()) + " control points");
     if (e.knots.size() != e.points.size() + static_cast<std::size_t>(e.degree) + 1)
         return Fail(err, line72, 72,

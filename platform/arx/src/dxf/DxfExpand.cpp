@@ -271,12 +271,14 @@ public:
     bool run() {
         m_out = Flattened();
         m_out.skipped = m_d.entitiesSkipped;
+        m_out.skippedKinds = m_d.entitiesSkippedKinds;
         // Entities of the layout blocks belong to their spaces as they stand.
         for (const Block& b : m_d.blocks) {
             bool model = SameName(b.name, L"*Model_Space");
             if (!model && !SameName(b.name, L"*Paper_Space"))
                 continue;
             m_out.skipped += b.skipped;
+            ++m_placed[&b];
             for (const Entity& e : b.entities) {
                 if (!add(e, !model, Xform(), nullptr, e.line))
                     return false;
@@ -285,6 +287,11 @@ public:
         for (const Entity& e : m_d.entities)
             if (!add(e, e.paperSpace, Xform(), nullptr, e.line))
                 return false;
+        // Once per block, not per placement: a block placed a million times
+        // costs no more here than one placed once.
+        for (const auto& [block, times] : m_placed)
+            for (const auto& [kind, n] : block->skippedKinds)
+                m_out.skippedKinds[kind] += n * times;
         return true;
     }
 
@@ -346,6 +353,7 @@ private:
                 "block references nested more than " + std::to_string(kMaxNesting) + " deep");
         if (block->external) {
             ++m_out.skipped;
+            ++m_out.skippedKinds["xref INSERT"];
             return true;
         }
         Inherited inh{ins.layer, ins.linetype, ins.color};
@@ -361,6 +369,8 @@ private:
                 if (!spend(sizeof(Xform), topLine))
                     return false;
                 m_out.skipped += block->skipped;
+                if (block->skipped)
+                    ++m_placed[block];
                 const Xform x =
                     place *
                     Xform::translation(Vec3{c * ins.columnSpacing, r * ins.rowSpacing, 0.0}) *
@@ -378,6 +388,7 @@ private:
     Flattened& m_out;
     Error& m_err;
     std::vector<const Block*> m_stack;
+    std::unordered_map<const Block*, long long> m_placed;  // placements with skipped entities
     const std::size_t m_budget = ExpansionBudget(m_d.textBytes);
     std::size_t m_spent = 0;
 };

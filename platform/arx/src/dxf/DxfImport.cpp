@@ -691,12 +691,14 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     std::wstring why;
     std::vector<std::wstring> acisRefused;
     AcisReads acisReads;
+    std::map<std::string, long long> refusedKinds;
     for (const auto* space : {&flat.modelSpace, &flat.paperSpace}) {
         for (const Entity& e : *space) {
             if (e.kind == Kind::Acis) {
                 std::vector<AcDbEntity*> bodies;
                 if (!BuildAcis(e, acisReads, bodies, why)) {
                     acisRefused.push_back(why);
+                    ++refusedKinds[e.acisType];
                     continue;
                 }
                 for (AcDbEntity* body : bodies) {
@@ -783,6 +785,9 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     pending.clear();
     symbols.lockNewLayers();
     report.skipped = flat.skipped + static_cast<int>(acisRefused.size());
+    report.skippedKinds = flat.skippedKinds;
+    for (const auto& [kind, n] : refusedKinds)
+        report.skippedKinds[kind] += n;
     report.acisRefused = std::move(acisRefused);
     report.layersCreated = symbols.layersCreated();
     return Acad::eOk;
@@ -827,8 +832,29 @@ std::wstring Summary(const ImportReport& report) {
                      L" added to model space";
     if (report.paperSpace)
         s += L", " + std::to_wstring(report.paperSpace) + L" to paper space";
-    s += L", " + std::to_wstring(report.skipped) + L" skipped.";
-    return s;
+    s += L", " + std::to_wstring(report.skipped) + L" skipped";
+    // Largest first, ties by name; past a few kinds the rest are summed so
+    // that a file of many odd kinds still gives one short line.
+    std::vector<std::pair<std::string, long long>> kinds(report.skippedKinds.begin(),
+                                                         report.skippedKinds.end());
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    const std::size_t named = kinds.size() <= kSummaryKinds + 1 ? kinds.size() : kSummaryKinds;
+    for (std::size_t i = 0; i < named; ++i) {
+        std::string name = kinds[i].first;
+        for (char& c : name)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        s += (i == 0 ? L" (" : L", ") + std::to_wstring(kinds[i].second) + L" " + Widen(name);
+    }
+    if (named < kinds.size()) {
+        long long rest = 0;
+        for (std::size_t i = named; i < kinds.size(); ++i)
+            rest += kinds[i].second;
+        s += L", " + std::to_wstring(rest) + L" of " + std::to_wstring(kinds.size() - named) +
+             L" other kinds";
+    }
+    return s + (kinds.empty() ? L"." : L").");
 }
 
 }  // namespace dxf

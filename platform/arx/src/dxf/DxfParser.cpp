@@ -67,7 +67,8 @@ public:
             else if (section == "BLOCKS")
                 ok = readBlocks();
             else if (section == "ENTITIES")
-                ok = readEntities(m_d.entities, false, m_d.entitiesSkipped);
+                ok = readEntities(m_d.entities, false, m_d.entitiesSkipped,
+                                  m_d.entitiesSkippedKinds);
             else if (section == "ACDSDATA")
                 ok = readAcdsData();
             else if (section == "OBJECTS")
@@ -336,7 +337,7 @@ private:
             }
             if (!named)
                 return fail(block.line, 2, "block without a name");
-            if (!readEntities(block.entities, true, block.skipped))
+            if (!readEntities(block.entities, true, block.skipped, block.skippedKinds))
                 return false;
             if (m_d.findBlock(block.name) == nullptr)
                 m_d.blocks.push_back(std::move(block));
@@ -344,7 +345,7 @@ private:
     }
 
     // Entities up to ENDSEC (or, inside a block definition, ENDBLK).
-    bool readEntities(std::vector<Entity>& out, bool inBlock, int& skipped) {
+    bool readEntities(std::vector<Entity>& out, bool inBlock, int& skipped, SkippedKinds& kinds) {
         Group head;
         std::vector<Group> groups;
         for (;;) {
@@ -380,12 +381,12 @@ private:
             else if (IsImportedKind(type))
                 ok = EntityFromGroups(type, head.line, groups, e, m_err);
             else {
-                skip(type, skipped);
+                skip(type, skipped, kinds);
                 continue;
             }
             if (!ok)
                 return false;
-            if (type == "INSERT" && !skipAttributes(skipped))
+            if (type == "INSERT" && !skipAttributes(skipped, kinds))
                 return false;
             e.layer = m_names.intern(e.layer);
             e.linetype = m_names.intern(e.linetype);
@@ -491,7 +492,7 @@ private:
     }
 
     // Attributes follow an INSERT until SEQEND; they are text and not imported.
-    bool skipAttributes(int& skipped) {
+    bool skipAttributes(int& skipped, SkippedKinds& kinds) {
         Group g;
         std::vector<Group> ag;
         if (!next(g))
@@ -503,7 +504,7 @@ private:
                 m_reader.pushBack(g);
                 return true;
             }
-            skip("ATTRIB", skipped);
+            skip("ATTRIB", skipped, kinds);
             if (!collect(ag))
                 return false;
             if (!next(g))
@@ -511,8 +512,10 @@ private:
         }
     }
 
-    void skip(std::string_view type, int& skipped) {
-        ++m_d.skipped[std::string(type.substr(0, 64))];
+    void skip(std::string_view type, int& skipped, SkippedKinds& kinds) {
+        const std::string kind(type.substr(0, 64));
+        ++m_d.skipped[kind];
+        ++kinds[kind];
         ++skipped;
     }
 

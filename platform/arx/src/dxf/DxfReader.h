@@ -233,6 +233,9 @@ struct Entity {
     double columnSpacing = 0.0, rowSpacing = 0.0;
 };
 
+// Entities not imported, by DXF name ("DIMENSION", "ATTRIB").
+using SkippedKinds = std::map<std::string, long long>;
+
 struct Block {
     std::wstring name;
     int line = 0;
@@ -240,6 +243,7 @@ struct Block {
     bool external = false;  // xref: no geometry of its own
     std::vector<Entity> entities;
     int skipped = 0;  // entities of kinds not imported
+    SkippedKinds skippedKinds;
 };
 
 struct Drawing {
@@ -253,6 +257,7 @@ struct Drawing {
     std::vector<Entity> entities;         // ENTITIES section, file order
     std::vector<MlineStyle> mlineStyles;  // OBJECTS section
     int entitiesSkipped = 0;              // of those, kinds not imported
+    SkippedKinds entitiesSkippedKinds;    // the same, by kind
     std::map<std::string, int> skipped;   // kinds not imported anywhere, by DXF name
 
     std::size_t textBytes = 0;  // the size of the text parsed: sets the expansion's budget
@@ -284,6 +289,7 @@ struct Flattened {
     // Entities of kinds not imported, counted where they would have appeared
     // (each placement of a block counts its own), and references to xrefs.
     int skipped = 0;
+    SkippedKinds skippedKinds;  // the same, by kind; references to xrefs as "xref INSERT"
 };
 
 // Fails (with the INSERT's line) on a reference to an unknown block, a block
