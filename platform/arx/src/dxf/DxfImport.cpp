@@ -16,6 +16,7 @@
 #include "DxfGroups.h"
 #include "DxfReader.h"
 #include "acdbhostdb.h"
+#include "acestext.h"
 #include "acis/AcisReader.h"
 #include "solids/ModelerBody.h"
 #include "gemat3d.h"
@@ -67,10 +68,16 @@ AcCmColor LayerColor(const Layer& l) {
     return CmColor(c);
 }
 
+// A status in words for the transcript: its name, or its number when it has
+// none.
+std::string StatusWords(Acad::ErrorStatus es) {
+    const std::string name = winplat::ToUtf8(acadErrorStatusText(es));
+    return name.empty() ? "status " + std::to_string(static_cast<int>(es)) : name;
+}
+
 std::wstring Refused(const Entity& e, const char* what, Acad::ErrorStatus es) {
-    return Widen(Describe({e.line, -1,
-                           std::string("the host refused the ") + what + " (status " +
-                               std::to_string(static_cast<int>(es)) + ")"}));
+    return Widen(Describe(
+        {e.line, -1, std::string("the host refused the ") + what + " (" + StatusWords(es) + ")"}));
 }
 
 constexpr double kTwoPi = 6.28318530717958647692;
@@ -566,10 +573,9 @@ public:
         if (es != Acad::eOk) {
             delete rec;
             const bool fromTable = def != &fallback;
-            why =
-                Widen(Describe({fromTable ? def->line : line, fromTable ? 2 : 8,
-                                "layer name " + QuotedName(name) + " refused by the host (status " +
-                                    std::to_string(static_cast<int>(es)) + ")"}));
+            why = Widen(Describe({fromTable ? def->line : line, fromTable ? 2 : 8,
+                                  "layer name " + QuotedName(name) + " refused by the host (" +
+                                      StatusWords(es) + ")"}));
             return es;
         }
         rec->close();
@@ -730,9 +736,8 @@ Acad::ErrorStatus AddToDatabase(AcDbDatabase* db, const Drawing& d, const Flatte
     };
     Acad::ErrorStatus es = symbols.open();
     if (es != Acad::eOk)
-        return undo(L"The drawing's symbol tables cannot be opened (status " +
-                        std::to_wstring(static_cast<int>(es)) + L").",
-                    0);
+        return undo(
+            L"The drawing's symbol tables cannot be opened (" + Widen(StatusWords(es)) + L").", 0);
     AcDbObjectId id;
     for (const Layer& l : d.layers)
         if (symbols.layer(l.name, l.line, id, why) != Acad::eOk)
