@@ -9,10 +9,6 @@ namespace acis {
 
 namespace {
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // The last and the next-to-last link of a type's chain.
 std::string_view LastLink(std::string_view s) {
     std::size_t p = s.rfind('-');
@@ -26,68 +22,41 @@ std::string_view FirstLink(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+struct KindName {
+    Kind kind;
+    std::string_view name;
+};
+
+// Records first, then the kinds known by name: see AcisRecordTypes.def.
+constexpr KindName kKindNames[] = {
+#define ACIS_RECORD(kind, ns, name, head, fields) {Kind::kind, name},
+#include "AcisRecordTypes.def"
+#define ACIS_ALIAS(kind, name) {Kind::kind, name},
+#define ACIS_NAMED_KIND(kind, name) {Kind::kind, name},
+#include "AcisRecordTypes.def"
+};
+
+bool IsOfName(std::string_view t, std::string_view name) {
+    return t.size() >= name.size() && t.substr(t.size() - name.size()) == name &&
+           (t.size() == name.size() || t[t.size() - name.size() - 1] == '-');
+}
+
+}  // namespace
+
 Kind KindOfType(std::string_view t) {
-    std::string_view last = LastLink(t);
-    if (last == "attrib" || last == "attribute")
-        return Kind::Attrib;
-    // A derived topology record ("tvertex-vertex", "tcoedge-coedge") saves its
-    // base's fields first and its own after them: it reads as its base.
-    if (last == "body")
-        return Kind::Body;
-    if (last == "lump")
-        return Kind::Lump;
-    if (last == "shell")
-        return Kind::Shell;
-    if (last == "subshell")
-        return Kind::Subshell;
-    if (last == "face")
-        return Kind::Face;
-    if (last == "loop")
-        return Kind::Loop;
-    if (last == "coedge")
-        return Kind::Coedge;
-    if (last == "edge")
-        return Kind::Edge;
-    if (last == "vertex")
-        return Kind::Vertex;
-    if (last == "wire")
-        return Kind::Wire;
-    if (t == "point")
-        return Kind::Point;
-    if (t == "transform")
-        return Kind::Transform;
-    if (t == "asmheader")
-        return Kind::AsmHeader;
-    if (t == "pcurve")
-        return Kind::Pcurve;
-    if (last == "surface") {
-        std::string_view first = FirstLink(t);
-        if (first == "plane")
-            return Kind::Plane;
-        if (first == "cone")
-            return Kind::Cone;
-        if (first == "sphere")
-            return Kind::Sphere;
-        if (first == "torus")
-            return Kind::Torus;
-        if (first == "spline")
-            return Kind::Spline;
-        // Subclassed splines ("sweep-spline-surface", ...) still carry spline data.
-        if (EndsWith(t, "spline-surface"))
-            return Kind::Spline;
-        return Kind::SurfaceOther;
-    }
-    if (last == "curve") {
-        std::string_view first = FirstLink(t);
-        if (first == "straight")
-            return Kind::Straight;
-        if (first == "ellipse")
-            return Kind::Ellipse;
-        if (EndsWith(t, "intcurve-curve"))
-            return Kind::Intcurve;
-        return Kind::CurveOther;
-    }
+    for (const KindName& k : kKindNames)
+        if (IsOfName(t, k.name))
+            return k.kind;
     return Kind::Other;
+}
+
+std::string_view RecordName(Kind kind) {
+    for (const KindName& k : kKindNames)
+        if (k.kind == kind)
+            return k.name;
+    return {};
 }
 
 bool IsTolerant(const Document& doc, const Record& r) {
@@ -102,110 +71,26 @@ bool IsEndMarker(std::string_view t) { return t == "End-of-ACIS-data" || t == "E
 bool IsHistoryStart(std::string_view t) { return t.substr(0, 22) == "Begin-of-ACIS-History-"; }
 
 // ---------------------------------------------------------------------------
-// Field tables. The head is shared: attribute pointer, history id (700 on), an
-// extra number that some writers' later versions add, the pattern pointer.
+// Field tables, from AcisRecordTypes.def.
 namespace {
 
-#define ACIS_HEAD                                          \
-    {"attrib", F::Ptr}, {"id", F::Num, kVersionHistoryId}, \
-        {"extra", F::OptInt, kVersionHistoryId}, {         \
-        "pattern", F::Ptr, kVersionPattern                 \
-    }
+#define ACIS_HEAD_Full                                                        \
+    {F::Ptr, 0}, {F::Num, kVersionHistoryId}, {F::OptInt, kVersionHistoryId}, \
+        {F::Ptr, kVersionPattern},
+#define ACIS_HEAD_Plain {F::Ptr, 0}, {F::Num, kVersionHistoryId},
+#define ACIS_FIELD_ENTRY(name, kind, version) {F::kind, version},
+#define ACIS_RECORD(kind, ns, name, head, fields) \
+    const Field k##kind##Fields[] = {ACIS_HEAD_##head fields(ACIS_FIELD_ENTRY)};
+#include "AcisRecordTypes.def"
 
-const Field kBody[] = {ACIS_HEAD,
-                       {"extra2", F::OptInt, kVersionPattern},
-                       {"lump", F::Ptr},
-                       {"wire", F::Ptr},
-                       {"transform", F::Ptr}};
-const Field kLump[] = {ACIS_HEAD, {"next", F::Ptr}, {"shell", F::Ptr}, {"body", F::Ptr}};
-const Field kShell[] = {ACIS_HEAD, {"next", F::Ptr}, {"subshell", F::Ptr}, {"face", F::Ptr}};
-const Field kSubshell[] = {
-    ACIS_HEAD, {"parent", F::Ptr}, {"next", F::Ptr}, {"child", F::Ptr}, {"face", F::Ptr}};
-const Field kFace[] = {ACIS_HEAD,
-                       {"next", F::Ptr},
-                       {"loop", F::Ptr},
-                       {"shell", F::Ptr},
-                       {"subshell", F::Ptr},
-                       {"surface", F::Ptr},
-                       {"sense", F::Logical},
-                       {"sides", F::Logical}};
-const Field kLoop[] = {ACIS_HEAD, {"next", F::Ptr}, {"coedge", F::Ptr}, {"face", F::Ptr}};
-// SAB writes a number between the owning loop and the pcurve that SAT leaves out.
-const Field kCoedge[] = {ACIS_HEAD,           {"next", F::Ptr},     {"prev", F::Ptr},
-                         {"partner", F::Ptr}, {"edge", F::Ptr},     {"sense", F::Logical},
-                         {"loop", F::Ptr},    {"extra", F::OptInt}, {"pcurve", F::Ptr}};
-const Field kEdge[] = {ACIS_HEAD,
-                       {"start", F::Ptr},
-                       {"start_param", F::Num, kVersionEdgeParams},
-                       {"end", F::Ptr},
-                       {"end_param", F::Num, kVersionEdgeParams},
-                       {"coedge", F::Ptr},
-                       {"curve", F::Ptr},
-                       {"sense", F::Logical}};
-// SAB writes a use count between the edge and the point.
-const Field kVertex[] = {ACIS_HEAD, {"edge", F::Ptr}, {"count", F::OptInt}, {"point", F::Ptr}};
-const Field kPoint[] = {ACIS_HEAD, {"position", F::Vec}};
-const Field kPlane[] = {
-    ACIS_HEAD, {"root", F::Vec}, {"normal", F::Vec}, {"u_dir", F::Vec}, {"reverse_v", F::Logical}};
-const Field kStraight[] = {ACIS_HEAD, {"root", F::Vec}, {"direction", F::Vec}};
-const Field kEllipse[] = {
-    ACIS_HEAD, {"center", F::Vec}, {"normal", F::Vec}, {"major", F::Vec}, {"ratio", F::Num}};
-// The base ellipse's parameter range appears in later versions only.
-const Field kCone[] = {ACIS_HEAD,
-                       {"center", F::Vec},
-                       {"normal", F::Vec},
-                       {"major", F::Vec},
-                       {"ratio", F::Num},
-                       {"base_lo", F::OptInterval},
-                       {"base_hi", F::OptInterval},
-                       {"sin_angle", F::Num},
-                       {"cos_angle", F::Num},
-                       {"scale", F::Num, 400}};
-const Field kSphere[] = {ACIS_HEAD,
-                         {"center", F::Vec},
-                         {"radius", F::Num},
-                         {"uv_origin", F::Vec, 200},
-                         {"pole", F::Vec, 200}};
-const Field kTorus[] = {ACIS_HEAD,         {"center", F::Vec}, {"normal", F::Vec},
-                        {"major", F::Num}, {"minor", F::Num},  {"uv_origin", F::Vec, 200}};
-// Transforms and attributes have no pattern pointer.
-const Field kTransform[] = {{"attrib", F::Ptr}, {"id", F::Num, kVersionHistoryId}};
-const Field kAttrib[] = {{"attrib", F::Ptr},
-                         {"id", F::Num, kVersionHistoryId},
-                         {"next", F::Ptr},
-                         {"prev", F::Ptr},
-                         {"owner", F::Ptr}};
-// Spline surfaces, intcurves and pcurves: the head, then data the builder reads.
-const Field kHeadOnly[] = {ACIS_HEAD};
-
-#undef ACIS_HEAD
-
-#define ACIS_TABLE(k, n, f) \
-    { Kind::k, n, f, sizeof(f) / sizeof(f[0]) }
+#define ACIS_RECORD(kind, ns, name, head, fields) \
+    {Kind::kind, k##kind##Fields, sizeof(k##kind##Fields) / sizeof(Field)},
 const TypeTable kTables[] = {
-    ACIS_TABLE(Body, "body", kBody),
-    ACIS_TABLE(Lump, "lump", kLump),
-    ACIS_TABLE(Shell, "shell", kShell),
-    ACIS_TABLE(Subshell, "subshell", kSubshell),
-    ACIS_TABLE(Face, "face", kFace),
-    ACIS_TABLE(Loop, "loop", kLoop),
-    ACIS_TABLE(Coedge, "coedge", kCoedge),
-    ACIS_TABLE(Edge, "edge", kEdge),
-    ACIS_TABLE(Vertex, "vertex", kVertex),
-    ACIS_TABLE(Point, "point", kPoint),
-    ACIS_TABLE(Plane, "plane-surface", kPlane),
-    ACIS_TABLE(Straight, "straight-curve", kStraight),
-    ACIS_TABLE(Ellipse, "ellipse-curve", kEllipse),
-    ACIS_TABLE(Cone, "cone-surface", kCone),
-    ACIS_TABLE(Sphere, "sphere-surface", kSphere),
-    ACIS_TABLE(Torus, "torus-surface", kTorus),
-    ACIS_TABLE(Transform, "transform", kTransform),
-    ACIS_TABLE(Attrib, "attrib", kAttrib),
-    ACIS_TABLE(Spline, "spline-surface", kHeadOnly),
-    ACIS_TABLE(Intcurve, "intcurve-curve", kHeadOnly),
-    ACIS_TABLE(Pcurve, "pcurve", kHeadOnly),
+#include "AcisRecordTypes.def"
 };
-#undef ACIS_TABLE
+#undef ACIS_HEAD_Full
+#undef ACIS_HEAD_Plain
+#undef ACIS_FIELD_ENTRY
 
 bool IsNumber(const Token& t) { return t.kind == Tok::Int || t.kind == Tok::Real; }
 
@@ -226,7 +111,23 @@ bool TokenIsNumber(const Token& t) { return IsNumber(t); }
 
 double TokenNumber(const Token& t) { return t.kind == Tok::Real ? t.d : static_cast<double>(t.i); }
 
-bool TokenLogical(const Document& doc, const Token& t, bool& out) {
+int LogicalWord(std::string_view w) {
+    // SAT's words for SAB's logical tags. "F" marks a finite bound (and "I"
+    // an infinite one) in intervals: true is "bounded".
+    static constexpr struct {
+        std::string_view word;
+        bool value;
+    } kWords[] = {{"forward", false},   {"reversed", true},  {"single", false},
+                  {"double", true},     {"out", false},      {"in", true},
+                  {"forward_v", false}, {"reverse_v", true}, {"reversed_v", true},
+                  {"I", false},         {"F", true},         {"T", true}};
+    for (const auto& k : kWords)
+        if (k.word == w)
+            return k.value;
+    return -1;
+}
+
+bool TokenLogical(const Token& t, bool& out) {
     switch (t.kind) {
         case Tok::True:
             out = true;
@@ -237,20 +138,6 @@ bool TokenLogical(const Document& doc, const Token& t, bool& out) {
         case Tok::Int:
             out = t.i != 0;
             return true;
-        case Tok::Word: {
-            std::string_view w = doc.Str(t);
-            if (w == "forward" || w == "single" || w == "out" || w == "forward_v" || w == "F" ||
-                w == "I" || w == "no") {
-                out = false;
-                return true;
-            }
-            if (w == "reversed" || w == "double" || w == "in" || w == "reverse_v" ||
-                w == "reversed_v" || w == "T" || w == "yes") {
-                out = true;
-                return true;
-            }
-            return false;
-        }
         default:
             return false;
     }
@@ -263,14 +150,13 @@ bool ViewRecord(const Document& doc, const Record& rec, FieldView& view) {
     view.rec = &rec;
     view.table = table;
     const int version = doc.header.version;
-    const std::uint8_t enc = doc.header.binary ? 2 : 1;
     std::uint32_t i = rec.first;
     const std::uint32_t end = rec.first + rec.count;
     const Token* toks = doc.tokens.data();
     for (std::size_t f = 0; f < table->count; ++f) {
         const Field& fd = table->fields[f];
         view.at[f] = -1;
-        if (version < fd.minVersion || version >= fd.maxVersion || !(fd.encodings & enc))
+        if (version < fd.minVersion)
             continue;
         switch (fd.kind) {
             case F::Ptr:
@@ -292,47 +178,21 @@ bool ViewRecord(const Document& doc, const Record& rec, FieldView& view) {
                 break;
             case F::Logical: {
                 bool b;
-                if (i >= end || !TokenLogical(doc, toks[i], b))
+                if (i >= end || !TokenLogical(toks[i], b))
                     return false;
                 view.at[f] = static_cast<int>(i++);
                 break;
             }
-            case F::Str:
-                if (i < end && toks[i].kind == Tok::String) {
-                    view.at[f] = static_cast<int>(i++);
-                } else if (i + 1 < end && toks[i].kind == Tok::Int &&
-                           toks[i + 1].kind == Tok::Word) {
-                    view.at[f] = static_cast<int>(i + 1);  // an old count-prefixed string
-                    i += 2;
-                } else {
-                    return false;
-                }
-                break;
             case F::OptInt:
                 if (i < end && toks[i].kind == Tok::Int)
                     view.at[f] = static_cast<int>(i++);
                 break;
             case F::OptInterval: {
-                if (i >= end)
+                // SAT's words are logicals by now, as SAB writes them.
+                if (i >= end || (toks[i].kind != Tok::True && toks[i].kind != Tok::False))
                     break;
-                const Token& t = toks[i];
-                bool finite;
-                if (t.kind == Tok::Word) {
-                    std::string_view w = doc.Str(t);
-                    if (w == "I") {
-                        ++i;
-                        break;
-                    }
-                    if (w != "F")
-                        break;
-                    finite = true;
-                } else if (t.kind == Tok::True || t.kind == Tok::False) {
-                    finite = t.kind == Tok::True;
-                    if (!finite) {
-                        ++i;
-                        break;
-                    }
-                } else {
+                if (toks[i].kind == Tok::False) {
+                    ++i;
                     break;
                 }
                 if (i + 1 >= end || !IsNumber(toks[i + 1]))
@@ -371,7 +231,7 @@ bool VecField(const Document& doc, const FieldView& v, int field, double out[3])
 bool LogicalField(const Document& doc, const FieldView& v, int field, bool& out) {
     if (v.at[field] < 0)
         return false;
-    return TokenLogical(doc, doc.tokens[v.at[field]], out);
+    return TokenLogical(doc.tokens[v.at[field]], out);
 }
 
 namespace {

@@ -44,38 +44,18 @@ struct Token {
     Token() : kind(Tok::Int), i(0) {}
 };
 
-// Record kinds the builder cares about; everything else (attributes, unknown
-// types, history) is Other and is skipped.
+// Record kinds: one a type of AcisRecordTypes.def, and Other for everything
+// else (unknown types, history), which is skipped.
 enum class Kind : std::uint8_t {
     Other,
-    Attrib,
-    AsmHeader,
-    Body,
-    Lump,
-    Shell,
-    Subshell,
-    Face,
-    Loop,
-    Coedge,
-    Edge,
-    Vertex,
-    Wire,
-    Point,
-    Transform,
-    // surfaces
-    Plane,
-    Cone,
-    Sphere,
-    Torus,
-    Spline,
-    SurfaceOther,
-    // curves
-    Straight,
-    Ellipse,
-    Intcurve,
-    CurveOther,
-    Pcurve,
+#define ACIS_RECORD(kind, ns, name, head, fields) kind,
+#define ACIS_NAMED_KIND(kind, name) kind,
+#include "AcisRecordTypes.def"
 };
+
+// The type name a kind's records carry as SAT writes them ("plane-surface");
+// empty for Other.
+std::string_view RecordName(Kind kind);
 
 struct Record {
     std::uint32_t typeOff = 0, typeLen = 0;  // type name
@@ -139,102 +119,54 @@ bool StartsAcisData(const char* head, std::size_t size, bool wholeFile, std::str
 bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error);
 bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error);
 
-// ---------------------------------------------------------------------------
-// Per-type field tables.
-//
-// Each topology or geometry record is: the common head, then the fields of its
-// type. The head is the attribute pointer, from 700 on the history id, on some
-// writers' newer versions a second number, and (from 700 on, on everything but
-// attributes and transforms) the pattern pointer. `Field` lists what follows,
-// in order, with the version range where it exists and whether it appears in
-// one encoding only. The writer may use the same tables to emit records.
-enum class F : std::uint8_t {
-    Ptr,          // pointer
-    Num,          // one number
-    Vec,          // three numbers
-    Logical,      // word or SAB logical or (before 200) a 0/1 number
-    Str,          // string
-    OptInt,       // a number present in some versions/writers only: taken when there
-    OptInterval,  // I (unbounded) or F and a number; taken when there
-};
-
-struct Field {
-    const char* name;
-    F kind;
-    int minVersion = 0;          // present from this version on
-    int maxVersion = 1 << 30;    // and before this one
-    std::uint8_t encodings = 3;  // 1: SAT only, 2: SAB only, 3: both
-};
-
-struct TypeTable {
-    Kind kind;
-    const char* name;  // type name as SAT writes it
-    const Field* fields;
-    std::size_t count;
-};
-
-// Field indices into each type's table (the head counts: 0 attrib, 1 id,
-// 2 second number, 3 pattern).
-enum HeadField { kAttrib = 0, kId, kX, kPattern, kHeadCount };
-namespace body {
-enum { kExtra = kHeadCount, kLump, kWire, kTransform };
-}
-namespace lump {
-enum { kNext = kHeadCount, kShell, kBody };
-}
-namespace shell {
-enum { kNext = kHeadCount, kSubshell, kFace };
-}
-namespace subshell {
-enum { kParent = kHeadCount, kNext, kChild, kFace };
-}
-namespace face {
-enum { kNext = kHeadCount, kLoop, kShell, kSubshell, kSurface, kSense, kSides };
-}
-namespace loop {
-enum { kNext = kHeadCount, kCoedge, kFace };
-}
-namespace coedge {
-enum { kNext = kHeadCount, kPrev, kPartner, kEdge, kSense, kLoop, kExtra, kPcurve };
-}
-namespace edge {
-enum { kStart = kHeadCount, kStartParam, kEnd, kEndParam, kCoedge, kCurve, kSense };
-}
-namespace vertex {
-enum { kEdge = kHeadCount, kExtra, kPoint };
-}
-namespace point {
-enum { kPos = kHeadCount };
-}
-namespace plane {
-enum { kRoot = kHeadCount, kNormal, kUDir, kReverseV };
-}
-namespace straight {
-enum { kRoot = kHeadCount, kDir };
-}
-namespace ellipse {
-enum { kCenter = kHeadCount, kNormal, kMajor, kRatio };
-}
-namespace cone {
-enum { kCenter = kHeadCount, kNormal, kMajor, kRatio, kBaseLo, kBaseHi, kSin, kCos, kScale };
-}
-namespace sphere {
-enum { kCenter = kHeadCount, kRadius, kUvOrigin, kPole };
-}
-namespace torus {
-enum { kCenter = kHeadCount, kNormal, kMajor, kMinor, kUvOrigin };
-}
-namespace transform {
-enum { kMatrix = 2 };
-}  // namespace transform
-
-// The table of a kind, or null for kinds without one.
-const TypeTable* TableFor(Kind kind);
-
 // The versions where the head changes.
 constexpr int kVersionHistoryId = 700;   // history id number after the attribute
 constexpr int kVersionPattern = 700;     // pattern pointer on topology/geometry
 constexpr int kVersionEdgeParams = 500;  // edge parameters and convexity
+
+// ---------------------------------------------------------------------------
+// Per-type field tables, from AcisRecordTypes.def.
+//
+// Each record is its head, then the fields of its type. The head is the
+// attribute pointer, from 700 on the history id, on some writers' newer
+// versions a second number, and (from 700 on, on everything but attributes
+// and transforms) the pattern pointer. Each field exists from a version on.
+enum class F : std::uint8_t {
+    Ptr,          // pointer
+    Num,          // one number
+    Vec,          // three numbers
+    Logical,      // a logical word or SAB tag, or (before 200) a 0/1 number
+    OptInt,       // a number some writers and encodings leave out: taken when there
+    OptInterval,  // I (unbounded), or F and the bound; the bound when there
+};
+
+struct Field {
+    F kind;
+    int minVersion;
+};
+
+struct TypeTable {
+    Kind kind;
+    const Field* fields;
+    std::size_t count;
+};
+
+// Field indices into each type's table: the head's, then per type (body::kLump).
+enum HeadField { kAttrib = 0, kId, kX, kPattern };
+constexpr int kFullHeadCount = 4;   // attribute, history id, extra number, pattern
+constexpr int kPlainHeadCount = 2;  // attribute, history id
+constexpr int kHeadCount = kFullHeadCount;
+
+#define ACIS_FIELD_INDEX(name, kind, version) k##name,
+#define ACIS_RECORD(kind, ns, name, head, fields)                              \
+    namespace ns {                                                             \
+    enum { kBeforeFields = k##head##HeadCount - 1, fields(ACIS_FIELD_INDEX) }; \
+    }
+#include "AcisRecordTypes.def"
+#undef ACIS_FIELD_INDEX
+
+// The table of a kind, or null for kinds without one.
+const TypeTable* TableFor(Kind kind);
 
 // A parsed view of one record along its table: each field's first token
 // index (or -1 where the field is absent in this version/encoding/file).
@@ -253,7 +185,7 @@ bool ViewRecord(const Document& doc, const Record& rec, FieldView& view);
 std::int64_t PtrField(const Document& doc, const FieldView& v, int field);  // -1 when absent
 bool NumField(const Document& doc, const FieldView& v, int field, double& out);
 bool VecField(const Document& doc, const FieldView& v, int field, double out[3]);
-// Logical: true for reversed / double / in / reverse_v / T, or a non-zero 0/1 number.
+// Logical: the true tag (see LogicalWord), or a non-zero 0/1 number.
 bool LogicalField(const Document& doc, const FieldView& v, int field, bool& out);
 
 // The tolerance a tolerant vertex or edge states, from the fields after its
@@ -273,7 +205,13 @@ bool TolerantCoedgeCurve(const Document& doc, const FieldView& v, CoedgeCurve& o
 
 bool TokenIsNumber(const Token& t);
 double TokenNumber(const Token& t);
+// The one table of SAT's logical words: 1 for a word SAB writes as its true
+// tag (reversed, double, in, reverse_v, reversed_v, T, and F, which marks a
+// finite bound), 0 for one it writes as false (forward, single, out,
+// forward_v, I), -1 for any other word. The SAT reader turns them into those
+// tags as it reads.
+int LogicalWord(std::string_view word);
 // Logical meaning of a token (see LogicalField); false when it is no logical.
-bool TokenLogical(const Document& doc, const Token& t, bool& out);
+bool TokenLogical(const Token& t, bool& out);
 
 }  // namespace acis

@@ -133,30 +133,6 @@ bool ParseNumber(std::string_view w, Token& t) {
     return true;
 }
 
-// The logical words, as SAB writes them: 1 true, 0 false, -1 no logical.
-int LogicalWord(std::string_view w) {
-    switch (w.size()) {
-        case 1:
-            return w[0] == 'I' ? 0 : (w[0] == 'F' || w[0] == 'T') ? 1 : -1;
-        case 2:
-            return w == "in" ? 1 : -1;
-        case 3:
-            return w == "out" ? 0 : -1;
-        case 6:
-            return w == "single" ? 0 : w == "double" ? 1 : -1;
-        case 7:
-            return w == "forward" ? 0 : -1;
-        case 8:
-            return w == "reversed" ? 1 : -1;
-        case 9:
-            return w == "forward_v" ? 0 : w == "reverse_v" ? 1 : -1;
-        case 10:
-            return w == "reversed_v" ? 1 : -1;
-        default:
-            return -1;
-    }
-}
-
 // Where a slice of the source starts.
 std::uint32_t At(const Document& doc, std::string_view s) {
     return static_cast<std::uint32_t>(s.data() - doc.source);

@@ -234,7 +234,7 @@ Handle(Geom_Curve) SplineCurve(const Document& doc, int rec, std::string& error)
     if (ViewRecord(doc, doc.records[rec], v) &&
         v.rest < doc.records[rec].first + doc.records[rec].count) {
         bool rev = false;
-        if (TokenLogical(doc, doc.tokens[v.rest], rev) && rev)
+        if (TokenLogical(doc.tokens[v.rest], rev) && rev)
             c->Reverse();
     }
     return c;
@@ -328,7 +328,7 @@ Handle(Geom_Surface) SplineSurface(const Document& doc, int rec, bool& flip, std
     if (ViewRecord(doc, doc.records[rec], v) &&
         v.rest < doc.records[rec].first + doc.records[rec].count) {
         bool rev = false;
-        if (TokenLogical(doc, doc.tokens[v.rest], rev))
+        if (TokenLogical(doc.tokens[v.rest], rev))
             flip = rev;
     }
     return s;

@@ -4,6 +4,8 @@
 // Records carry no index numbers; a pointer $n is the n-th record.
 #include "SatWriter.h"
 
+#include "AcisRecords.h"
+
 #include "solids/ModelerBody.h"
 
 #include <BRepTools.hxx>
@@ -46,6 +48,9 @@
 namespace acis {
 
 namespace {
+
+// Type names come from the record model that the reader reads by.
+std::string Name(Kind kind) { return std::string(RecordName(kind)); }
 
 std::string Num(double v) {
     if (v == 0)
@@ -197,7 +202,7 @@ bool Surface(const TopoDS_Face& face, SurfaceOut& out, std::string& why) {
     if (auto p = Handle(Geom_Plane)::DownCast(s)) {
         const gp_Ax3 ax = p->Position();
         gp_Dir n = FrameNormal(ax, left);
-        out.name = "plane-surface";
+        out.name = Name(Kind::Plane);
         out.fields = Vec(ax.Location().XYZ()) + " " + Vec(n.XYZ()) + " " +
                      Vec(ax.XDirection().XYZ()) + " forward_v I I I I";
         return true;
@@ -206,7 +211,7 @@ bool Surface(const TopoDS_Face& face, SurfaceOut& out, std::string& why) {
         const gp_Ax3 ax = c->Position();
         gp_Dir n = FrameNormal(ax, left);
         const double r = c->Radius();
-        out.name = "cone-surface";
+        out.name = Name(Kind::Cone);
         out.fields = Vec(ax.Location().XYZ()) + " " + Vec(n.XYZ()) + " " +
                      Vec(ax.XDirection().XYZ() * r) + " 1 I I 0 1 " + Num(r) + " forward I I I I";
         out.flipped = left;
@@ -227,7 +232,7 @@ bool Surface(const TopoDS_Face& face, SurfaceOut& out, std::string& why) {
         }
         if (left)
             a = -a;  // the same cone seen along the opposite axis
-        out.name = "cone-surface";
+        out.name = Name(Kind::Cone);
         out.fields = Vec(center) + " " + Vec(n.XYZ()) + " " + Vec(ax.XDirection().XYZ() * r) +
                      " 1 I I " + Num(std::sin(a)) + " " + Num(std::cos(a)) + " " + Num(r) +
                      " forward I I I I";
@@ -237,7 +242,7 @@ bool Surface(const TopoDS_Face& face, SurfaceOut& out, std::string& why) {
     if (auto sp = Handle(Geom_SphericalSurface)::DownCast(s)) {
         const gp_Ax3 ax = sp->Position();
         gp_Dir n = FrameNormal(ax, left);
-        out.name = "sphere-surface";
+        out.name = Name(Kind::Sphere);
         out.fields = Vec(ax.Location().XYZ()) + " " + Num(sp->Radius()) + " " +
                      Vec(ax.XDirection().XYZ()) + " " + Vec(n.XYZ()) + " forward_v I I I I";
         out.flipped = left;
@@ -246,7 +251,7 @@ bool Surface(const TopoDS_Face& face, SurfaceOut& out, std::string& why) {
     if (auto t = Handle(Geom_ToroidalSurface)::DownCast(s)) {
         const gp_Ax3 ax = t->Position();
         gp_Dir n = FrameNormal(ax, left);
-        out.name = "torus-surface";
+        out.name = Name(Kind::Torus);
         out.fields = Vec(ax.Location().XYZ()) + " " + Vec(n.XYZ()) + " " + Num(t->MajorRadius()) +
                      " " + Num(t->MinorRadius()) + " " + Vec(ax.XDirection().XYZ()) +
                      " forward_v I I I I";
@@ -270,7 +275,7 @@ bool Surface(const TopoDS_Face& face, SurfaceOut& out, std::string& why) {
             return false;
         }
     }
-    out.name = "spline-surface";
+    out.name = Name(Kind::Spline);
     out.fields = "forward { exactsur full " + BsSurface(bs) + "0 } I I I I";
     return true;
 }
@@ -295,20 +300,20 @@ bool Curve(const TopoDS_Edge& edge, CurveOut& out, std::string& why) {
     out.last = l;
     if (auto line = Handle(Geom_Line)::DownCast(c)) {
         const gp_Ax1 ax = line->Position();
-        out.name = "straight-curve";
+        out.name = Name(Kind::Straight);
         out.fields = Vec(ax.Location().XYZ()) + " " + Vec(ax.Direction().XYZ()) + " I I";
         return true;
     }
     if (auto circle = Handle(Geom_Circle)::DownCast(c)) {
         const gp_Ax2 ax = circle->Position();
-        out.name = "ellipse-curve";
+        out.name = Name(Kind::Ellipse);
         out.fields = Vec(ax.Location().XYZ()) + " " + Vec(ax.Direction().XYZ()) + " " +
                      Vec(ax.XDirection().XYZ() * circle->Radius()) + " 1 I I";
         return true;
     }
     if (auto e = Handle(Geom_Ellipse)::DownCast(c)) {
         const gp_Ax2 ax = e->Position();
-        out.name = "ellipse-curve";
+        out.name = Name(Kind::Ellipse);
         out.fields = Vec(ax.Location().XYZ()) + " " + Vec(ax.Direction().XYZ()) + " " +
                      Vec(ax.XDirection().XYZ() * e->MajorRadius()) + " " +
                      Num(e->MinorRadius() / e->MajorRadius()) + " I I";
@@ -329,7 +334,7 @@ bool Curve(const TopoDS_Edge& edge, CurveOut& out, std::string& why) {
         out.first = bs->FirstParameter();
         out.last = bs->LastParameter();
     }
-    out.name = "intcurve-curve";
+    out.name = Name(Kind::Intcurve);
     out.fields = "forward { exactcur full " + BsCurve(bs) +
                  "0 null_surface null_surface nullbs nullbs I I 0 0 0 } I I";
     return true;
@@ -389,15 +394,15 @@ public:
                 int firstFace = -1;
                 if (!writeFaces(lumps[i][k], shellIds[k], firstFace, why))
                     return false;
-                m_r.set(shellIds[k], "shell",
+                m_r.set(shellIds[k], Name(Kind::Shell),
                         Ptr(k + 1 < shellIds.size() ? shellIds[k + 1] : -1) + " $-1 " +
                             Ptr(firstFace) + " $-1 " + Ptr(lumpIds[i]));
             }
-            m_r.set(lumpIds[i], "lump",
+            m_r.set(lumpIds[i], Name(Kind::Lump),
                     Ptr(i + 1 < lumpIds.size() ? lumpIds[i + 1] : -1) + " " + Ptr(shellIds[0]) +
                         " " + Ptr(body));
         }
-        m_r.set(body, "body", Ptr(lumpIds.empty() ? -1 : lumpIds[0]) + " $-1 $-1");
+        m_r.set(body, Name(Kind::Body), Ptr(lumpIds.empty() ? -1 : lumpIds[0]) + " $-1 $-1");
         finishEdges();
         return true;
     }
@@ -433,7 +438,7 @@ private:
             if (!writeLoops(faces[i], ids[i], firstLoop, why))
                 return false;
             const bool reversed = (faces[i].Orientation() == TopAbs_REVERSED) != surface.flipped;
-            m_r.set(ids[i], "face",
+            m_r.set(ids[i], Name(Kind::Face),
                     Ptr(i + 1 < ids.size() ? ids[i + 1] : -1) + " " + Ptr(firstLoop) + " " +
                         Ptr(shellId) + " $-1 " + Ptr(surfaceId) +
                         (reversed ? " reversed" : " forward") +
@@ -501,7 +506,7 @@ private:
                                             loopIds[i]});
                 m_edgeInfo[c.edge - 1].coedges.push_back(c.id);
             }
-            m_r.set(loopIds[i], "loop",
+            m_r.set(loopIds[i], Name(Kind::Loop),
                     Ptr(i + 1 < loopIds.size() ? loopIds[i + 1] : -1) + " " + Ptr(coedges[0].id) +
                         " " + Ptr(faceId));
         }
@@ -541,8 +546,8 @@ private:
         m_vertices.Add(v);
         const int id = m_r.reserve();
         m_vertexIds.push_back(id);
-        const int point = m_r.add("point", Vec(BRep_Tool::Pnt(v).XYZ()));
-        m_r.set(id, "vertex", Ptr(edgeId) + " " + Ptr(point));
+        const int point = m_r.add(Name(Kind::Point), Vec(BRep_Tool::Pnt(v).XYZ()));
+        m_r.set(id, Name(Kind::Vertex), Ptr(edgeId) + " " + Ptr(point));
         return id;
     }
 
@@ -555,13 +560,13 @@ private:
                 for (std::size_t k = 0; k < ring.size(); ++k)
                     if (ring[k] == c.id)
                         partner = ring[(k + 1) % ring.size()];
-            m_r.set(c.id, "coedge",
+            m_r.set(c.id, Name(Kind::Coedge),
                     Ptr(c.next) + " " + Ptr(c.prev) + " " + Ptr(partner) + " " +
                         Ptr(m_edgeIds[c.edge - 1]) + (c.forward ? " forward " : " reversed ") +
                         Ptr(c.loop) + " $-1");
         }
         for (std::size_t i = 0; i < m_edgeIds.size(); ++i)
-            m_r.set(m_edgeIds[i], "edge",
+            m_r.set(m_edgeIds[i], Name(Kind::Edge),
                     m_edgeFields[i] +
                         Ptr(m_edgeInfo[i].coedges.empty() ? -1 : m_edgeInfo[i].coedges[0]) + " " +
                         m_edgeCurves[i] + " forward " + Str("unknown"));
