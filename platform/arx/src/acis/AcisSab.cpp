@@ -1,5 +1,6 @@
 // SAB binary into the record model.
 #include "AcisRecords.h"
+#include "AcisSink.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,64 +40,247 @@ enum : std::uint8_t {
     kDouble2 = 0x17,
 };
 
-class SabReader {
+// Reads SAB's little-endian values from a byte range. A read past the end
+// gives zero and makes the cursor fail for good: a run of reads is checked
+// once, after it.
+class SabCursor {
 public:
-    SabReader(const unsigned char* d, std::size_t n) : p_(d), end_(d + n) {}
-    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
-    bool Bytes(void* out, std::size_t n) {
-        if (Left() < n)
-            return false;
-        std::memcpy(out, p_, n);
-        p_ += n;
-        return true;
+    SabCursor(const unsigned char* d, std::size_t n) : m_p(d), m_end(d + n) {}
+
+    bool Ok() const { return m_ok; }
+    std::size_t Left() const { return static_cast<std::size_t>(m_end - m_p); }
+    const unsigned char* Peek() const { return m_p; }
+
+    std::uint8_t U8() { return static_cast<std::uint8_t>(Unsigned(1)); }
+    std::int16_t I16() { return static_cast<std::int16_t>(Unsigned(2)); }
+    std::int32_t I32() { return static_cast<std::int32_t>(Unsigned(4)); }
+    std::int64_t I64() { return static_cast<std::int64_t>(Unsigned(8)); }
+    float F32() {
+        const std::uint32_t bits = static_cast<std::uint32_t>(Unsigned(4));
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
     }
-    bool U8(std::uint8_t& v) { return Bytes(&v, 1); }
-    // Little-endian on disk; this host is little-endian too.
-    bool I16(std::int16_t& v) { return Bytes(&v, 2); }
-    bool I32(std::int32_t& v) { return Bytes(&v, 4); }
-    bool I64(std::int64_t& v) { return Bytes(&v, 8); }
-    bool F32(float& v) { return Bytes(&v, 4); }
-    bool F64(double& v) { return Bytes(&v, 8); }
-    bool Text(std::size_t n, std::string_view& s) {
-        if (Left() < n)
-            return false;
-        s = std::string_view(reinterpret_cast<const char*>(p_), n);
-        p_ += n;
-        return true;
+    double F64() {
+        const std::uint64_t bits = Unsigned(8);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
     }
-    // A string whose length has `lenBytes` bytes.
-    bool Sized(int lenBytes, std::string_view& s) {
-        std::uint32_t n = 0;
-        if (lenBytes == 1) {
-            std::uint8_t v;
-            if (!U8(v))
-                return false;
-            n = v;
-        } else if (lenBytes == 2) {
-            std::uint16_t v;
-            if (!Bytes(&v, 2))
-                return false;
-            n = v;
-        } else {
-            std::uint32_t v;
-            if (!Bytes(&v, 4))
-                return false;
-            n = v;
+    std::string_view Text(std::size_t n) {
+        if (!Take(n))
+            return {};
+        return std::string_view(reinterpret_cast<const char*>(m_p - n), n);
+    }
+    // A string after its length of `lenBytes` bytes.
+    std::string_view Sized(int lenBytes) {
+        return Text(static_cast<std::size_t>(Unsigned(lenBytes)));
+    }
+
+private:
+    bool Take(std::size_t n) {
+        if (!m_ok || Left() < n) {
+            m_ok = false;
+            return false;
         }
-        return Text(n, s);
+        m_p += n;
+        return true;
     }
-    const unsigned char* p_;
-    const unsigned char* end_;
+    std::uint64_t Unsigned(int bytes) {
+        if (!Take(static_cast<std::size_t>(bytes)))
+            return 0;
+        std::uint64_t v = 0;
+        for (int k = bytes - 1; k >= 0; --k)
+            v = (v << 8) | m_p[k - bytes];
+        return v;
+    }
+
+    const unsigned char* m_p;
+    const unsigned char* m_end;
+    bool m_ok = true;
 };
 
-std::uint32_t AddText(Document& doc, std::string_view s) {
-    std::uint32_t off = static_cast<std::uint32_t>(doc.text.size());
-    doc.text.append(s.data(), s.size());
-    return off;
+int LengthBytes(std::uint8_t stringTag) {
+    return stringTag == kStr1 ? 1 : stringTag == kStr2 ? 2 : 4;
 }
 
-std::uint32_t At(const Document& doc, std::string_view s) {
-    return static_cast<std::uint32_t>(s.data() - doc.source);
+// The header after the signature: version, counts and flags, three strings,
+// millimetres per unit and two tolerances.
+bool ReadHeader(SabCursor& in, Header& h, std::string& error) {
+    h.binary = true;
+    h.version = in.I32();
+    h.recordCount = in.I32();
+    h.bodyCount = in.I32();
+    h.flags = in.I32();
+    if (!in.Ok()) {
+        error = "truncated ACIS SAB header";
+        return false;
+    }
+    if (h.version < 1 || h.version > 1000000) {
+        error = "bad ACIS SAB version";
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const std::uint8_t tag = in.U8();
+        if (tag >= kStr1 && tag <= kStr4)
+            in.Sized(LengthBytes(tag));
+        if (tag < kStr1 || tag > kStr4 || !in.Ok()) {
+            error = "bad ACIS SAB header strings";
+            return false;
+        }
+    }
+    double units[3];
+    for (double& u : units) {
+        const bool tagged = in.U8() == kDouble;
+        u = in.F64();
+        if (!tagged || !in.Ok()) {
+            error = "bad ACIS SAB header units";
+            return false;
+        }
+    }
+    if (!std::isfinite(units[0])) {
+        error = "bad ACIS SAB header units";
+        return false;
+    }
+    // Zero or less: units not stated, taken as 1 as in SAT.
+    h.mmPerUnit = units[0] > 0 ? units[0] : 1.0;
+    h.resabs = units[1];
+    return true;
+}
+
+// A record's type name: parts (kTypePart) and then its last part (kType),
+// joined with '-'. Null on garbled or cut data.
+const char* ReadTypeName(SabCursor& in, std::string& name) {
+    name.clear();
+    for (;;) {
+        const std::uint8_t tag = in.U8();
+        if (!in.Ok())
+            return "data ends inside the type name";
+        if (tag != kType && tag != kTypePart)
+            return "garbled type name";
+        const std::string_view part = in.Sized(1);
+        if (!in.Ok())
+            return "data ends inside the type name";
+        if (!name.empty())
+            name += '-';
+        name.append(part.data(), part.size());
+        if (name.size() > 4096)
+            return "garbled type name";
+        if (tag == kType)
+            return nullptr;
+    }
+}
+
+Token IntToken(std::int64_t v) {
+    Token t;
+    t.kind = Tok::Int;
+    t.i = v;
+    return t;
+}
+
+Token RealToken(double v) {
+    Token t;
+    t.kind = Tok::Real;
+    t.d = v;
+    return t;
+}
+
+// One tagged value of a record into the sink; `closed` set at the record's
+// end. The reason on bad data, else null.
+const char* ReadValue(SabCursor& in, std::uint8_t tag, RecordSink& sink, bool& closed) {
+    Token t;
+    switch (tag) {
+        case kByte:
+        case kChar:
+            t = IntToken(static_cast<std::int8_t>(in.U8()));
+            break;
+        case kShort:
+            t = IntToken(in.I16());
+            break;
+        case kLong:
+        case kEnum:
+            t = IntToken(in.I32());
+            t.isEnum = tag == kEnum;
+            break;
+        case kLong64:
+            t = IntToken(in.I64());
+            break;
+        case kFloat:
+        case kDouble:
+        case kDouble2: {
+            const double v = tag == kFloat ? in.F32() : in.F64();
+            if (in.Ok() && !std::isfinite(v))
+                return "bad number";
+            t = RealToken(v);
+            break;
+        }
+        case kStr1:
+        case kStr2:
+        case kStr4:
+        case kLiteral: {
+            const std::string_view s = in.Sized(tag == kLiteral ? 4 : LengthBytes(tag));
+            if (!in.Ok())
+                return "string runs past the end";
+            t.kind = Tok::String;
+            t.off = sink.At(s);
+            t.len = static_cast<std::uint32_t>(s.size());
+            break;
+        }
+        case kTrue:
+        case kFalse:
+            t.kind = tag == kTrue ? Tok::True : Tok::False;
+            break;
+        case kPointer: {
+            const std::int32_t v = in.I32();
+            if (in.Ok() && v < -1)
+                return "bad pointer";
+            t.kind = Tok::Pointer;
+            t.i = v;
+            break;
+        }
+        case kPosition:
+        case kVector: {
+            // Three numbers, as SAT states them.
+            double v[3] = {in.F64(), in.F64(), in.F64()};
+            if (!in.Ok())
+                break;
+            for (double x : v) {
+                if (!std::isfinite(x))
+                    return "bad vector";
+                sink.Add(RealToken(x));
+            }
+            return nullptr;
+        }
+        case kType:
+        case kTypePart: {
+            // A word inside a record (subtype names, enum-like words).
+            const std::string_view s = in.Sized(1);
+            t.kind = Tok::Word;
+            t.off = in.Ok() ? sink.At(s) : 0;
+            t.len = static_cast<std::uint32_t>(s.size());
+            break;
+        }
+        case kSubStart: {
+            // A definition, unless it only refers to an earlier one.
+            const unsigned char* q = in.Peek();
+            const bool isRef = in.Left() >= 5 &&
+                               (q[0] == kType || q[0] == kTypePart || q[0] == kStr1) && q[1] == 3 &&
+                               std::memcmp(q + 2, "ref", 3) == 0;
+            sink.OpenSubtype(!isRef);
+            return nullptr;
+        }
+        case kSubEnd:
+            return sink.CloseSubtype() ? nullptr : "unbalanced subtype end";
+        case kRecordEnd:
+            closed = true;
+            return nullptr;
+        default:
+            return "unknown tag";
+    }
+    if (!in.Ok())
+        return "data ends";
+    sink.Add(t);
+    return nullptr;
 }
 
 }  // namespace
@@ -117,230 +301,32 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
         error = "ACIS data too large";
         return false;
     }
-    SabReader rd(reinterpret_cast<const unsigned char*>(data) + kSignatureSize,
+    SabCursor in(reinterpret_cast<const unsigned char*>(data) + kSignatureSize,
                  size - kSignatureSize);
-    Header& h = doc.header;
-    h.binary = true;
-    std::int32_t head[4];
-    for (std::int32_t& v : head)
-        if (!rd.I32(v)) {
-            error = "truncated ACIS SAB header";
-            return false;
-        }
-    h.version = head[0];
-    h.recordCount = head[1];
-    h.bodyCount = head[2];
-    h.flags = head[3];
-    if (h.version < 1 || h.version > 1000000) {
-        error = "bad ACIS SAB version";
+    if (!ReadHeader(in, doc.header, error))
         return false;
-    }
-    // Product, ACIS version, date, then millimetres per unit and two tolerances.
-    for (int k = 0; k < 3; ++k) {
-        std::uint8_t tag;
-        std::string_view s;
-        if (!rd.U8(tag) || tag < kStr1 || tag > kStr4 ||
-            !rd.Sized(tag == kStr1   ? 1
-                      : tag == kStr2 ? 2
-                                     : 4,
-                      s)) {
-            error = "bad ACIS SAB header strings";
-            return false;
-        }
-    }
-    double units[3];
-    for (double& u : units) {
-        std::uint8_t tag;
-        if (!rd.U8(tag) || tag != kDouble || !rd.F64(u)) {
-            error = "bad ACIS SAB header units";
-            return false;
-        }
-    }
-    if (!std::isfinite(units[0])) {
-        error = "bad ACIS SAB header units";
-        return false;
-    }
-    // Zero or less: units not stated, taken as 1 as in SAT.
-    h.mmPerUnit = units[0] > 0 ? units[0] : 1.0;
-    h.resabs = units[1];
-
     doc.tokens.reserve(size / 6);
-    std::string typeName;
-    std::vector<std::uint32_t> open;
+    RecordSink sink(doc);
     auto fail = [&](const char* what) {
-        error = std::string(what) + " in ACIS SAB record " + std::to_string(doc.records.size());
+        error = std::string(what) + " in ACIS SAB record " + std::to_string(sink.RecordCount());
         return false;
     };
-    while (rd.Left() > 0) {
-        // Type name: parts (0x0E) then the last part (0x0D).
-        typeName.clear();
-        for (;;) {
-            std::uint8_t tag;
-            std::string_view part;
-            if (!rd.U8(tag))
-                return fail("data ends inside the type name");
-            if (tag != kType && tag != kTypePart)
-                return fail("garbled type name");
-            if (!rd.Sized(1, part))
-                return fail("data ends inside the type name");
-            if (!typeName.empty())
-                typeName += '-';
-            typeName.append(part.data(), part.size());
-            if (typeName.size() > 4096)
-                return fail("garbled type name");
-            if (tag == kType)
-                break;
-        }
+    std::string typeName;
+    while (in.Left() > 0) {
+        if (const char* why = ReadTypeName(in, typeName))
+            return fail(why);
         if (IsEndMarker(typeName) || IsHistoryStart(typeName))
             break;
-        Record rec;
-        rec.typeOff = AddText(doc, typeName);
-        rec.typeInText = true;
-        rec.typeLen = static_cast<std::uint32_t>(typeName.size());
-        rec.kind = KindOfType(typeName);
-        rec.first = static_cast<std::uint32_t>(doc.tokens.size());
+        sink.Begin(typeName, false);
         for (bool closed = false; !closed;) {
-            std::uint8_t tag;
-            if (!rd.U8(tag))
+            const std::uint8_t tag = in.U8();
+            if (!in.Ok())
                 return fail("data ends");
-            Token t;
-            std::string_view s;
-            switch (tag) {
-                case kByte:
-                case kChar: {
-                    std::uint8_t v;
-                    if (!rd.U8(v))
-                        return fail("data ends");
-                    t.kind = Tok::Int;
-                    t.i = static_cast<std::int8_t>(v);
-                    break;
-                }
-                case kShort: {
-                    std::int16_t v;
-                    if (!rd.I16(v))
-                        return fail("data ends");
-                    t.kind = Tok::Int;
-                    t.i = v;
-                    break;
-                }
-                case kLong:
-                case kEnum: {
-                    std::int32_t v;
-                    if (!rd.I32(v))
-                        return fail("data ends");
-                    t.kind = Tok::Int;
-                    t.i = v;
-                    t.isEnum = tag == kEnum;
-                    break;
-                }
-                case kLong64: {
-                    std::int64_t v;
-                    if (!rd.I64(v))
-                        return fail("data ends");
-                    t.kind = Tok::Int;
-                    t.i = v;
-                    break;
-                }
-                case kFloat: {
-                    float v;
-                    if (!rd.F32(v))
-                        return fail("data ends");
-                    if (!std::isfinite(v))
-                        return fail("bad number");
-                    t.kind = Tok::Real;
-                    t.d = v;
-                    break;
-                }
-                case kDouble:
-                case kDouble2: {
-                    double v;
-                    if (!rd.F64(v))
-                        return fail("data ends");
-                    if (!std::isfinite(v))
-                        return fail("bad number");
-                    t.kind = Tok::Real;
-                    t.d = v;
-                    break;
-                }
-                case kStr1:
-                case kStr2:
-                case kStr4:
-                case kLiteral:
-                    if (!rd.Sized(tag == kStr1 ? 1 : tag == kStr2 ? 2 : 4, s))
-                        return fail("string runs past the end");
-                    t.kind = Tok::String;
-                    t.off = At(doc, s);
-                    t.len = static_cast<std::uint32_t>(s.size());
-                    break;
-                case kTrue:
-                    t.kind = Tok::True;
-                    break;
-                case kFalse:
-                    t.kind = Tok::False;
-                    break;
-                case kPointer: {
-                    std::int32_t v;
-                    if (!rd.I32(v))
-                        return fail("data ends");
-                    if (v < -1)
-                        return fail("bad pointer");
-                    t.kind = Tok::Pointer;
-                    t.i = v;
-                    break;
-                }
-                case kPosition:
-                case kVector: {
-                    double v[3];
-                    for (double& x : v)
-                        if (!rd.F64(x) || !std::isfinite(x))
-                            return fail("bad vector");
-                    for (double x : v) {
-                        Token n;
-                        n.kind = Tok::Real;
-                        n.d = x;
-                        doc.tokens.push_back(n);
-                    }
-                    continue;
-                }
-                case kType:
-                case kTypePart:
-                    // A word inside a record (subtype names, enum-like words).
-                    if (!rd.Sized(1, s))
-                        return fail("data ends");
-                    t.kind = Tok::Word;
-                    t.off = At(doc, s);
-                    t.len = static_cast<std::uint32_t>(s.size());
-                    break;
-                case kSubStart: {
-                    t.kind = Tok::SubStart;
-                    open.push_back(static_cast<std::uint32_t>(doc.tokens.size()));
-                    // A definition, unless it only refers to an earlier one.
-                    const unsigned char* q = rd.p_;
-                    bool isRef = rd.Left() >= 5 &&
-                                 (q[0] == kType || q[0] == kTypePart || q[0] == kStr1) &&
-                                 q[1] == 3 && std::memcmp(q + 2, "ref", 3) == 0;
-                    if (!isRef)
-                        doc.subtypes.push_back(static_cast<std::uint32_t>(doc.tokens.size()));
-                    break;
-                }
-                case kSubEnd:
-                    if (open.empty() || open.back() < rec.first)
-                        return fail("unbalanced subtype end");
-                    open.pop_back();
-                    t.kind = Tok::SubEnd;
-                    break;
-                case kRecordEnd:
-                    closed = true;
-                    continue;
-                default:
-                    return fail("unknown tag");
-            }
-            doc.tokens.push_back(t);
+            if (const char* why = ReadValue(in, tag, sink, closed))
+                return fail(why);
         }
-        if (!open.empty() && open.back() >= rec.first)
+        if (!sink.End())
             return fail("unclosed subtype");
-        rec.count = static_cast<std::uint32_t>(doc.tokens.size()) - rec.first;
-        doc.records.push_back(rec);
     }
     if (doc.records.empty()) {
         error = "ACIS data holds no records";

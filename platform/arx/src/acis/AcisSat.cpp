@@ -1,5 +1,6 @@
 // SAT text into the record model.
 #include "AcisRecords.h"
+#include "AcisSink.h"
 
 #include <charconv>
 #include <cmath>
@@ -133,9 +134,142 @@ bool ParseNumber(std::string_view w, Token& t) {
     return true;
 }
 
-// Where a slice of the source starts.
-std::uint32_t At(const Document& doc, std::string_view s) {
-    return static_cast<std::uint32_t>(s.data() - doc.source);
+// The header: the version line, and from the product line on (where the
+// version writes them) product, units and the entity-id line.
+bool ReadHeader(SatLexer& lx, Header& h, std::string& error) {
+    // First line: version, record count, body count, flags.
+    Token t;
+    std::string_view w = lx.Word();
+    if (!ParseNumber(w, t) || t.kind != Tok::Int || t.i < 1 || t.i > 1000000) {
+        error = "not ACIS SAT data: no version number";
+        return false;
+    }
+    h.version = static_cast<int>(t.i);
+    int* rest[] = {&h.recordCount, &h.bodyCount, &h.flags};
+    for (int* field : rest) {
+        if (lx.AtLineEnd())
+            break;
+        std::string_view v = lx.Word();
+        Token n;
+        if (!ParseNumber(v, n) || n.kind != Tok::Int) {
+            error = "not ACIS SAT data: bad header line";
+            return false;
+        }
+        *field = static_cast<int>(n.i);
+    }
+    lx.SkipLine();
+    // The product line starts with a string length; records start with a
+    // letter or "-n".
+    lx.SkipSpace();
+    if (lx.AtEnd() || !(*lx.p_ == '@' || (*lx.p_ >= '0' && *lx.p_ <= '9')))
+        return true;
+    for (int k = 0; k < 3 && !lx.AtLineEnd(); ++k)
+        if (!lx.HeaderString()) {
+            error = "bad ACIS header: product line";
+            return false;
+        }
+    lx.SkipLine();
+    double units[3] = {1.0, 1e-6, 1e-10};
+    for (int k = 0; k < 3 && !lx.AtLineEnd(); ++k) {
+        Token n;
+        if (!ParseNumber(lx.Word(), n)) {
+            error = "bad ACIS header: units line";
+            return false;
+        }
+        units[k] = TokenNumber(n);
+    }
+    lx.SkipLine();
+    if (!std::isfinite(units[0])) {
+        error = "bad ACIS header: units";
+        return false;
+    }
+    // Meshing tools write -1 for "units not stated": taken as 1, as drawings state.
+    h.mmPerUnit = units[0] > 0 ? units[0] : 1.0;
+    h.resabs = units[1];
+    // The entity-id line of later versions: "T @77 ..." or "F ...".
+    lx.SkipSpace();
+    if (lx.end_ - lx.p_ >= 2 && (*lx.p_ == 'T' || *lx.p_ == 'F') && lx.p_[1] == ' ')
+        lx.SkipLine();
+    return true;
+}
+
+// A record's type, after its optional number "-n" (which must count the
+// records so far). Empty, with `error` set, on bad data.
+std::string_view ReadType(SatLexer& lx, std::size_t records, std::string& error) {
+    std::string_view type = lx.Word();
+    if (type.size() > 1 && type[0] == '-' && type[1] >= '0' && type[1] <= '9') {
+        std::int64_t n;
+        auto r = std::from_chars(type.data() + 1, type.data() + type.size(), n);
+        if (r.ec != std::errc() || r.ptr != type.data() + type.size() ||
+            n != static_cast<std::int64_t>(records)) {
+            error = "ACIS record number out of sequence near record " + std::to_string(records);
+            return {};
+        }
+        type = lx.Word();
+    }
+    if (type.empty())
+        error = "ACIS data ends inside a record";
+    return type;
+}
+
+// One value of a record into the sink, `closed` set at its '#'. The reason
+// on bad data, else null.
+const char* ReadValue(SatLexer& lx, RecordSink& sink, bool& closed) {
+    const char c = *lx.p_;
+    Token tok;
+    switch (c) {
+        case '#':
+            ++lx.p_;
+            closed = true;
+            return nullptr;
+        case '@': {
+            ++lx.p_;
+            std::int64_t n;
+            if (!lx.Integer(n) || n < 0 || lx.AtEnd() || !SatLexer::IsSpace(*lx.p_))
+                return "bad string";
+            ++lx.p_;
+            if (n > lx.end_ - lx.p_)
+                return "string runs past the end of the data";
+            tok.kind = Tok::String;
+            tok.off = sink.At(std::string_view(lx.p_, static_cast<std::size_t>(n)));
+            tok.len = static_cast<std::uint32_t>(n);
+            lx.p_ += n;
+            break;
+        }
+        case '$': {
+            ++lx.p_;
+            std::int64_t n;
+            if (!lx.Integer(n) || n < -1 ||
+                (!lx.AtEnd() && !SatLexer::IsSpace(*lx.p_) && *lx.p_ != '#'))
+                return "bad pointer";
+            tok.kind = Tok::Pointer;
+            tok.i = n;
+            break;
+        }
+        case '{': {
+            ++lx.p_;
+            // A definition, unless it only refers to an earlier one.
+            SatLexer peek = lx;
+            sink.OpenSubtype(peek.Word() != "ref");
+            return nullptr;
+        }
+        case '}':
+            ++lx.p_;
+            return sink.CloseSubtype() ? nullptr : "unbalanced }";
+        default: {
+            std::string_view word = lx.Word();
+            if (ParseNumber(word, tok)) {
+            } else if (int b = LogicalWord(word); b >= 0) {
+                tok.kind = b ? Tok::True : Tok::False;
+            } else {
+                tok.kind = Tok::Word;
+                tok.off = sink.At(word);
+                tok.len = static_cast<std::uint32_t>(word.size());
+            }
+        }
+    }
+    sink.Add(tok);
+    return nullptr;
 }
 
 }  // namespace
@@ -170,173 +304,41 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
         return false;
     }
     SatLexer lx(data, size);
-    // First line: version, record count, body count, flags.
-    Token t;
-    std::string_view w = lx.Word();
-    if (!ParseNumber(w, t) || t.kind != Tok::Int || t.i < 1 || t.i > 1000000) {
-        error = "not ACIS SAT data: no version number";
+    if (!ReadHeader(lx, doc.header, error))
         return false;
-    }
-    Header& h = doc.header;
-    h.version = static_cast<int>(t.i);
-    int* rest[] = {&h.recordCount, &h.bodyCount, &h.flags};
-    for (int* field : rest) {
-        if (lx.AtLineEnd())
-            break;
-        std::string_view v = lx.Word();
-        Token n;
-        if (!ParseNumber(v, n) || n.kind != Tok::Int) {
-            error = "not ACIS SAT data: bad header line";
-            return false;
-        }
-        *field = static_cast<int>(n.i);
-    }
-    lx.SkipLine();
-    // Product line and units line, where the version writes them: the product
-    // line starts with a string length; records start with a letter or "-n".
-    lx.SkipSpace();
-    if (!lx.AtEnd() && (*lx.p_ == '@' || (*lx.p_ >= '0' && *lx.p_ <= '9'))) {
-        for (int k = 0; k < 3 && !lx.AtLineEnd(); ++k)
-            if (!lx.HeaderString()) {
-                error = "bad ACIS header: product line";
-                return false;
-            }
-        lx.SkipLine();
-        double units[3] = {1.0, 1e-6, 1e-10};
-        for (int k = 0; k < 3 && !lx.AtLineEnd(); ++k) {
-            Token n;
-            if (!ParseNumber(lx.Word(), n)) {
-                error = "bad ACIS header: units line";
-                return false;
-            }
-            units[k] = TokenNumber(n);
-        }
-        lx.SkipLine();
-        if (!std::isfinite(units[0])) {
-            error = "bad ACIS header: units";
-            return false;
-        }
-        // Meshing tools write -1 for "units not stated": taken as 1, as drawings state.
-        h.mmPerUnit = units[0] > 0 ? units[0] : 1.0;
-        h.resabs = units[1];
-        // The entity-id line of later versions: "T @77 ..." or "F ...".
-        lx.SkipSpace();
-        if (lx.end_ - lx.p_ >= 2 && (*lx.p_ == 'T' || *lx.p_ == 'F') && lx.p_[1] == ' ')
-            lx.SkipLine();
-    }
-
     doc.tokens.reserve(size / 6);
     doc.records.reserve(size / 32);
-    std::vector<std::uint32_t> open;  // SubStart tokens not yet closed
+    RecordSink sink(doc);
     for (;;) {
         lx.SkipSpace();
         if (lx.AtEnd())
             break;
-        // Optional record number "-n".
-        std::string_view type = lx.Word();
-        if (type.size() > 1 && type[0] == '-' && type[1] >= '0' && type[1] <= '9') {
-            std::int64_t n;
-            auto r = std::from_chars(type.data() + 1, type.data() + type.size(), n);
-            if (r.ec != std::errc() || r.ptr != type.data() + type.size() ||
-                n != static_cast<std::int64_t>(doc.records.size())) {
-                error = "ACIS record number out of sequence near record " +
-                        std::to_string(doc.records.size());
-                return false;
-            }
-            type = lx.Word();
-        }
-        if (type.empty()) {
-            error = "ACIS data ends inside a record";
+        const std::string_view type = ReadType(lx, sink.RecordCount(), error);
+        if (type.empty())
             return false;
-        }
         if (IsEndMarker(type) || IsHistoryStart(type))
             break;
-        char c0 = type[0];
+        const char c0 = type[0];
         if (!((c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z') || c0 == '_')) {
-            error = "garbled ACIS record " + std::to_string(doc.records.size());
+            error = "garbled ACIS record " + std::to_string(sink.RecordCount());
             return false;
         }
-        Record rec;
-        rec.typeOff = At(doc, type);
-        rec.typeLen = static_cast<std::uint32_t>(type.size());
-        rec.kind = KindOfType(type);
-        rec.first = static_cast<std::uint32_t>(doc.tokens.size());
-        bool closed = false;
-        while (!closed) {
+        sink.Begin(type, true);
+        for (bool closed = false; !closed;) {
             lx.SkipSpace();
             if (lx.AtEnd()) {
-                error = "ACIS data ends inside record " + std::to_string(doc.records.size());
+                error = "ACIS data ends inside record " + std::to_string(sink.RecordCount());
                 return false;
             }
-            char c = *lx.p_;
-            Token tok;
-            if (c == '#') {
-                ++lx.p_;
-                closed = true;
-                break;
+            if (const char* why = ReadValue(lx, sink, closed)) {
+                error = std::string(why) + " in ACIS record " + std::to_string(sink.RecordCount());
+                return false;
             }
-            if (c == '@') {
-                ++lx.p_;
-                std::int64_t n;
-                if (!lx.Integer(n) || n < 0 || lx.AtEnd() || !SatLexer::IsSpace(*lx.p_)) {
-                    error = "bad string in ACIS record " + std::to_string(doc.records.size());
-                    return false;
-                }
-                ++lx.p_;
-                if (n > lx.end_ - lx.p_) {
-                    error = "string runs past the end of the ACIS data";
-                    return false;
-                }
-                tok.kind = Tok::String;
-                tok.off = At(doc, std::string_view(lx.p_, static_cast<std::size_t>(n)));
-                tok.len = static_cast<std::uint32_t>(n);
-                lx.p_ += n;
-            } else if (c == '$') {
-                ++lx.p_;
-                std::int64_t n;
-                if (!lx.Integer(n) || n < -1 ||
-                    (!lx.AtEnd() && !SatLexer::IsSpace(*lx.p_) && *lx.p_ != '#')) {
-                    error = "bad pointer in ACIS record " + std::to_string(doc.records.size());
-                    return false;
-                }
-                tok.kind = Tok::Pointer;
-                tok.i = n;
-            } else if (c == '{' || c == '}') {
-                ++lx.p_;
-                if (c == '{') {
-                    tok.kind = Tok::SubStart;
-                    open.push_back(static_cast<std::uint32_t>(doc.tokens.size()));
-                    // A definition, unless it only refers to an earlier one.
-                    SatLexer peek = lx;
-                    if (peek.Word() != "ref")
-                        doc.subtypes.push_back(static_cast<std::uint32_t>(doc.tokens.size()));
-                } else {
-                    if (open.empty() || open.back() < rec.first) {
-                        error = "unbalanced } in ACIS record " + std::to_string(doc.records.size());
-                        return false;
-                    }
-                    open.pop_back();
-                    tok.kind = Tok::SubEnd;
-                }
-            } else {
-                std::string_view word = lx.Word();
-                if (ParseNumber(word, tok)) {
-                } else if (int b = LogicalWord(word); b >= 0) {
-                    tok.kind = b ? Tok::True : Tok::False;
-                } else {
-                    tok.kind = Tok::Word;
-                    tok.off = At(doc, word);
-                    tok.len = static_cast<std::uint32_t>(word.size());
-                }
-            }
-            doc.tokens.push_back(tok);
         }
-        if (!open.empty() && open.back() >= rec.first) {
-            error = "unclosed { in ACIS record " + std::to_string(doc.records.size());
+        if (!sink.End()) {
+            error = "unclosed { in ACIS record " + std::to_string(sink.RecordCount());
             return false;
         }
-        rec.count = static_cast<std::uint32_t>(doc.tokens.size()) - rec.first;
-        doc.records.push_back(rec);
     }
     if (doc.records.empty()) {
         error = "ACIS data holds no records";
