@@ -107,6 +107,115 @@ bool Axes(const gp_Pnt& o, const gp_Vec& n, const gp_Vec* x, gp_Ax3& out) {
     return true;
 }
 
+// Each analytic surface from its view; null, with `error`, for one the
+// record states with zero axes or radii.
+Handle(Geom_Surface) MakePlane(const Document& doc, const FieldView& v, std::string& error) {
+    double o[3], n[3], u[3];
+    VecField(doc, v, plane::kRoot, o);
+    VecField(doc, v, plane::kNormal, n);
+    VecField(doc, v, plane::kUDir, u);
+    gp_Ax3 ax;
+    gp_Vec uv = V(u);
+    if (!Finite(o, 3) || !Finite(n, 3) || !Finite(u, 3) || !Axes(P(o), V(n), &uv, ax)) {
+        error = "plane with a zero normal";
+        return nullptr;
+    }
+    return new Geom_Plane(ax);
+}
+
+Handle(Geom_Surface)
+    MakeCone(const Document& doc, const FieldView& v, bool& flip, std::string& error) {
+    double c[3], n[3], m[3], ratio, sn, cs;
+    VecField(doc, v, cone::kCenter, c);
+    VecField(doc, v, cone::kNormal, n);
+    VecField(doc, v, cone::kMajor, m);
+    NumField(doc, v, cone::kRatio, ratio);
+    NumField(doc, v, cone::kSin, sn);
+    NumField(doc, v, cone::kCos, cs);
+    gp_Vec nv = V(n), mv = V(m);
+    if (!Finite(c, 3) || !Finite(n, 3) || !Finite(m, 3) || !std::isfinite(ratio) ||
+        !std::isfinite(sn) || !std::isfinite(cs) || nv.Magnitude() < kZero ||
+        mv.Magnitude() < kZero || nv.IsParallel(mv, 1e-9) || !(ratio > kZero) || ratio > 1e6 ||
+        std::hypot(sn, cs) < 0.5) {
+        error = "cone with zero axes";
+        return nullptr;
+    }
+    gp_Ax3 ax(P(c), gp_Dir(nv), gp_Dir(mv));
+    const double R = mv.Magnitude();
+    // A negative cosine turns the normal towards the axis.
+    flip = cs < 0;
+    const double tanA = sn / cs;
+    if (std::fabs(ratio - 1.0) > 1e-9) {
+        if (std::fabs(sn) > 1e-12) {
+            error = "elliptical cone not supported";
+            return nullptr;
+        }
+        // An elliptical cylinder: the ellipse swept along the axis.
+        Handle(Geom_Curve) base;
+        if (ratio < 1.0)
+            base = new Geom_Ellipse(ax.Ax2(), R, R * ratio);
+        else
+            base = new Geom_Ellipse(gp_Ax2(P(c), gp_Dir(nv), ax.YDirection()), R * ratio, R);
+        return new Geom_SurfaceOfLinearExtrusion(base, gp_Dir(nv));
+    }
+    if (std::fabs(sn) < 1e-12)
+        return new Geom_CylindricalSurface(ax, R);
+    const double ang = std::atan(tanA);
+    if (std::fabs(ang) > M_PI / 2 - 1e-9) {
+        error = "cone with a flat half angle";
+        return nullptr;
+    }
+    return new Geom_ConicalSurface(ax, ang, R);
+}
+
+Handle(Geom_Surface)
+    MakeSphere(const Document& doc, const FieldView& v, bool& flip, std::string& error) {
+    double c[3], rad, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    VecField(doc, v, sphere::kCenter, c);
+    NumField(doc, v, sphere::kRadius, rad);
+    VecField(doc, v, sphere::kUvOrigin, x);
+    VecField(doc, v, sphere::kPole, z);
+    if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero || false) {
+        error = "sphere with a zero radius";
+        return nullptr;
+    }
+    gp_Ax3 ax;
+    gp_Vec xv = V(x);
+    if (!Axes(P(c), V(z), &xv, ax)) {
+        error = "sphere with a zero pole";
+        return nullptr;
+    }
+    flip = rad < 0;
+    return new Geom_SphericalSurface(ax, std::fabs(rad));
+}
+
+Handle(Geom_Surface)
+    MakeTorus(const Document& doc, const FieldView& v, bool& flip, std::string& error) {
+    double c[3], n[3], R, rr, x[3] = {0, 0, 0};
+    VecField(doc, v, torus::kCenter, c);
+    VecField(doc, v, torus::kNormal, n);
+    NumField(doc, v, torus::kMajor, R);
+    NumField(doc, v, torus::kMinor, rr);
+    bool hasX = VecField(doc, v, torus::kUvOrigin, x);
+    if (!Finite(c, 3) || !Finite(n, 3) || !std::isfinite(R) || !std::isfinite(rr) ||
+        std::fabs(rr) < kZero) {
+        error = "torus with a zero radius";
+        return nullptr;
+    }
+    gp_Ax3 ax;
+    gp_Vec xv = V(x);
+    if (!Axes(P(c), V(n), hasX ? &xv : nullptr, ax)) {
+        error = "torus with a zero axis";
+        return nullptr;
+    }
+    flip = rr < 0;
+    if (R < 0) {
+        error = "torus with a negative major radius";
+        return nullptr;
+    }
+    return new Geom_ToroidalSurface(ax, R, std::fabs(rr));
+}
+
 }  // namespace
 
 // Analytic records are short: every number in them must be within reach, or
@@ -275,107 +384,14 @@ Handle(Geom_Surface) Geometry::MakeSurface(int rec, bool& flip, std::string& err
     if (!WithinReach(rec, error))
         return nullptr;
     switch (r.kind) {
-        case Kind::Plane: {
-            double o[3], n[3], u[3];
-            VecField(doc_, v, plane::kRoot, o);
-            VecField(doc_, v, plane::kNormal, n);
-            VecField(doc_, v, plane::kUDir, u);
-            gp_Ax3 ax;
-            gp_Vec uv = V(u);
-            if (!Finite(o, 3) || !Finite(n, 3) || !Finite(u, 3) || !Axes(P(o), V(n), &uv, ax)) {
-                error = "plane with a zero normal";
-                return nullptr;
-            }
-            return new Geom_Plane(ax);
-        }
-        case Kind::Cone: {
-            double c[3], n[3], m[3], ratio, sn, cs;
-            VecField(doc_, v, cone::kCenter, c);
-            VecField(doc_, v, cone::kNormal, n);
-            VecField(doc_, v, cone::kMajor, m);
-            NumField(doc_, v, cone::kRatio, ratio);
-            NumField(doc_, v, cone::kSin, sn);
-            NumField(doc_, v, cone::kCos, cs);
-            gp_Vec nv = V(n), mv = V(m);
-            if (!Finite(c, 3) || !Finite(n, 3) || !Finite(m, 3) || !std::isfinite(ratio) ||
-                !std::isfinite(sn) || !std::isfinite(cs) || nv.Magnitude() < kZero ||
-                mv.Magnitude() < kZero || nv.IsParallel(mv, 1e-9) || !(ratio > kZero) ||
-                ratio > 1e6 || std::hypot(sn, cs) < 0.5) {
-                error = "cone with zero axes";
-                return nullptr;
-            }
-            gp_Ax3 ax(P(c), gp_Dir(nv), gp_Dir(mv));
-            const double R = mv.Magnitude();
-            // A negative cosine turns the normal towards the axis.
-            flip = cs < 0;
-            const double tanA = sn / cs;
-            if (std::fabs(ratio - 1.0) > 1e-9) {
-                if (std::fabs(sn) > 1e-12) {
-                    error = "elliptical cone not supported";
-                    return nullptr;
-                }
-                // An elliptical cylinder: the ellipse swept along the axis.
-                Handle(Geom_Curve) base;
-                if (ratio < 1.0)
-                    base = new Geom_Ellipse(ax.Ax2(), R, R * ratio);
-                else
-                    base =
-                        new Geom_Ellipse(gp_Ax2(P(c), gp_Dir(nv), ax.YDirection()), R * ratio, R);
-                return new Geom_SurfaceOfLinearExtrusion(base, gp_Dir(nv));
-            }
-            if (std::fabs(sn) < 1e-12)
-                return new Geom_CylindricalSurface(ax, R);
-            const double ang = std::atan(tanA);
-            if (std::fabs(ang) > M_PI / 2 - 1e-9) {
-                error = "cone with a flat half angle";
-                return nullptr;
-            }
-            return new Geom_ConicalSurface(ax, ang, R);
-        }
-        case Kind::Sphere: {
-            double c[3], rad, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
-            VecField(doc_, v, sphere::kCenter, c);
-            NumField(doc_, v, sphere::kRadius, rad);
-            VecField(doc_, v, sphere::kUvOrigin, x);
-            VecField(doc_, v, sphere::kPole, z);
-            if (!Finite(c, 3) || !std::isfinite(rad) || std::fabs(rad) < kZero || false) {
-                error = "sphere with a zero radius";
-                return nullptr;
-            }
-            gp_Ax3 ax;
-            gp_Vec xv = V(x);
-            if (!Axes(P(c), V(z), &xv, ax)) {
-                error = "sphere with a zero pole";
-                return nullptr;
-            }
-            flip = rad < 0;
-            return new Geom_SphericalSurface(ax, std::fabs(rad));
-        }
-        case Kind::Torus: {
-            double c[3], n[3], R, rr, x[3] = {0, 0, 0};
-            VecField(doc_, v, torus::kCenter, c);
-            VecField(doc_, v, torus::kNormal, n);
-            NumField(doc_, v, torus::kMajor, R);
-            NumField(doc_, v, torus::kMinor, rr);
-            bool hasX = VecField(doc_, v, torus::kUvOrigin, x);
-            if (!Finite(c, 3) || !Finite(n, 3) || !std::isfinite(R) || !std::isfinite(rr) ||
-                std::fabs(rr) < kZero) {
-                error = "torus with a zero radius";
-                return nullptr;
-            }
-            gp_Ax3 ax;
-            gp_Vec xv = V(x);
-            if (!Axes(P(c), V(n), hasX ? &xv : nullptr, ax)) {
-                error = "torus with a zero axis";
-                return nullptr;
-            }
-            flip = rr < 0;
-            if (R < 0) {
-                error = "torus with a negative major radius";
-                return nullptr;
-            }
-            return new Geom_ToroidalSurface(ax, R, std::fabs(rr));
-        }
+        case Kind::Plane:
+            return MakePlane(doc_, v, error);
+        case Kind::Cone:
+            return MakeCone(doc_, v, flip, error);
+        case Kind::Sphere:
+            return MakeSphere(doc_, v, flip, error);
+        case Kind::Torus:
+            return MakeTorus(doc_, v, flip, error);
         default:
             break;
     }
