@@ -2,8 +2,8 @@
 // files read into model space and written from entities.
 #include "UtilitiesFixture.h"
 #include "ModelSpace.h"
-#include "LibraryAcisIn.h"
 
+#include <acdbhostdb.h>
 #include <dbbody.h>
 #include <dbsol3d.h>
 #include <winplat/strconv.h>
@@ -12,8 +12,6 @@
 #include "BodyProbe.h"
 #include "HalvexACISMesh.h"
 #include "CallSite.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,9 +27,14 @@ ReadFake g_readFake = ReadFake::None;
 
 }  // namespace
 
-// The test program's definition comes first; the unit's reads pass here.
-Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
-    const testsupport::AcisReader pRead = testsupport::LibraryAcisIn();
+namespace {
+
+// How each entity stood when the writer had it: open for read and no more.
+std::vector<bool> g_writtenOpenForRead;
+
+// The unit's reads and writes pass through the host's hooks on their way.
+Acad::ErrorStatus FakeAcisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities,
+                             const AcDbHostAcisIn& read) {
     switch (g_readFake) {
         case ReadFake::NoEntities:
             return Acad::eOk;
@@ -41,32 +44,20 @@ Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& enti
         case ReadFake::None:
             break;
     }
-    return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;
+    return read(fileName, entities);
 }
 
-namespace {
-
-// How each entity stood when the writer had it: open for read and no more.
-std::vector<bool> g_writtenOpenForRead;
-
-}  // namespace
-
-Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
-    typedef Acad::ErrorStatus (*Writer)(const ACHAR*, const AcDbVoidPtrArray&);
-    static Writer pWrite = [] {
-        Writer p = nullptr;
-        void* pSymbol = dlsym(
-            RTLD_NEXT, "_ZN8AcDbBody7acisOutEPKwRK7AcArrayIPv25AcArrayMemCopyReallocatorIS3_EE");
-        std::memcpy(&p, &pSymbol, sizeof p);
-        return p;
-    }();
+Acad::ErrorStatus WatchedAcisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities,
+                                 const AcDbHostAcisOut& write) {
     g_writtenOpenForRead.clear();
     for (int i = 0; i < entities.length(); i++) {
         const AcDbEntity* pEntity = static_cast<const AcDbEntity*>(entities[i]);
         g_writtenOpenForRead.push_back(pEntity->isReadEnabled() && !pEntity->isWriteEnabled());
     }
-    return pWrite ? pWrite(fileName, entities) : Acad::eNotImplementedYet;
+    return write(fileName, entities);
 }
+
+}  // namespace
 
 namespace {
 
@@ -85,9 +76,13 @@ protected:
         fs::create_directory(m_dir);
         AcadUtils::SetError(L"before");
         g_readFake = ReadFake::None;
+        acdbHostSetAcisInHook(FakeAcisIn);
+        acdbHostSetAcisOutHook(WatchedAcisOut);
     }
 
     void TearDown() override {
+        acdbHostSetAcisInHook(nullptr);
+        acdbHostSetAcisOutHook(nullptr);
         g_readFake = ReadFake::None;
         UtilitiesTest::TearDown();
     }

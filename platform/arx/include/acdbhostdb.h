@@ -4,6 +4,7 @@
 // Our host's own view of the database and the editor's selection sets:
 // reset, the balance of opens and closes, highlight state. Not an SDK header.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,16 @@ std::size_t acdbHostStubSlots();
 
 bool acdbHostIsHighlighted(const AcDbObjectId& id);
 void acdbHostClearHighlights();
+
+// Hooks for tests around AcDbBody::acisIn and acisOut: when one is set, the
+// call goes to it with the host's own reader (or writer), which it may call
+// on or not; an empty function takes the hook away.
+using AcDbHostAcisIn = std::function<Acad::ErrorStatus(const ACHAR*, AcDbVoidPtrArray&)>;
+using AcDbHostAcisOut = std::function<Acad::ErrorStatus(const ACHAR*, const AcDbVoidPtrArray&)>;
+void acdbHostSetAcisInHook(
+    std::function<Acad::ErrorStatus(const ACHAR*, AcDbVoidPtrArray&, const AcDbHostAcisIn&)> hook);
+void acdbHostSetAcisOutHook(
+    std::function<Acad::ErrorStatus(const ACHAR*, const AcDbVoidPtrArray&, const AcDbHostAcisOut&)>
+        hook);
 
 #endif

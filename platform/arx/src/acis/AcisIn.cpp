@@ -1,4 +1,5 @@
 // AcDbBody::acisIn and the in-memory ACIS reader behind it.
+#include "acdbhostdb.h"
 #include "dbbody.h"
 #include "dbregion.h"
 #include "dbsol3d.h"
@@ -122,6 +123,28 @@ Acad::ErrorStatus acis::ReadAcisFile(const ACHAR* fileName, AcDbVoidPtrArray& en
     return ReadAcisEntities(data.data(), data.size(), entities, error);
 }
 
-Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
+namespace {
+
+std::function<Acad::ErrorStatus(const ACHAR*, AcDbVoidPtrArray&, const AcDbHostAcisIn&)>&
+AcisInHook() {
+    static std::function<Acad::ErrorStatus(const ACHAR*, AcDbVoidPtrArray&, const AcDbHostAcisIn&)>
+        hook;
+    return hook;
+}
+
+Acad::ErrorStatus HostAcisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
     return acis::ReadAcisFile(fileName, entities);
+}
+
+}  // namespace
+
+void acdbHostSetAcisInHook(
+    std::function<Acad::ErrorStatus(const ACHAR*, AcDbVoidPtrArray&, const AcDbHostAcisIn&)> hook) {
+    AcisInHook() = std::move(hook);
+}
+
+Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
+    if (AcisInHook())
+        return AcisInHook()(fileName, entities, HostAcisIn);
+    return HostAcisIn(fileName, entities);
 }

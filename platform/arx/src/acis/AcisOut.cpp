@@ -6,6 +6,7 @@
 //   eGeneralModelingFailure  a body the writer cannot state in SAT;
 //   eFileAccessErr      the file cannot be written.
 // The file appears whole or not at all; nothing is written on any refusal.
+#include "acdbhostdb.h"
 #include "dbbody.h"
 #include "dbregion.h"
 #include "dbsol3d.h"
@@ -77,6 +78,30 @@ Acad::ErrorStatus acis::WriteAcisFile(const ACHAR* fileName, const AcDbVoidPtrAr
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
+namespace {
+
+std::function<Acad::ErrorStatus(const ACHAR*, const AcDbVoidPtrArray&, const AcDbHostAcisOut&)>&
+AcisOutHook() {
+    static std::function<Acad::ErrorStatus(const ACHAR*, const AcDbVoidPtrArray&,
+                                           const AcDbHostAcisOut&)>
+        hook;
+    return hook;
+}
+
+Acad::ErrorStatus HostAcisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
     return acis::WriteAcisFile(fileName, entities);
+}
+
+}  // namespace
+
+void acdbHostSetAcisOutHook(
+    std::function<Acad::ErrorStatus(const ACHAR*, const AcDbVoidPtrArray&, const AcDbHostAcisOut&)>
+        hook) {
+    AcisOutHook() = std::move(hook);
+}
+
+Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& entities) {
+    if (AcisOutHook())
+        return AcisOutHook()(fileName, entities, HostAcisOut);
+    return HostAcisOut(fileName, entities);
 }
