@@ -52,6 +52,7 @@ namespace acis {
 namespace {
 
 constexpr double kMinTol = 1e-7;
+constexpr std::size_t kFullCheckFaces = 2000;
 
 class Builder {
 public:
@@ -144,8 +145,8 @@ private:
     // twice (a seam of the file's own).
     bool AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only);
     TopTools_MapOfShape seamFaces_, seamEdges_;
-    // The halves of edges split where a seam made here meets them.
-    TopTools_MapOfShape splitEdges_;
+    // Edges split where a seam made here meets them, and their halves.
+    TopTools_MapOfShape splitFrom_, splitEdges_;
     // Something was built that the builder could not vouch for.
     bool unsure_ = false;
     // Surfaces already under a face of this body: a second face gets a copy,
@@ -603,10 +604,11 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
             TopoDS_Face seamed = AddSeam(fwd, tol_, splits);
             bool resplit = false;
             for (const auto& [edge, halves] : splits)
-                resplit = resplit || splitEdges_.Contains(edge);
+                resplit = resplit || splitFrom_.Contains(edge);
             if (!seamed.IsNull() && !resplit) {
                 for (const auto& [edge, halves] : splits) {
                     reshape_->Replace(edge, halves);
+                    splitFrom_.Add(edge);
                     for (TopoDS_Iterator h(halves); h.More(); h.Next())
                         splitEdges_.Add(h.Value());
                 }
@@ -793,6 +795,7 @@ void Builder::Reset() {
     reshape_->Clear();
     seamFaces_.Clear();
     seamEdges_.Clear();
+    splitFrom_.Clear();
     splitEdges_.Clear();
     surfacesUsed_.clear();
     unsure_ = false;
@@ -902,14 +905,15 @@ bool Builder::Body(int rec, BodyShape& out) {
     }
     // The full shape check costs some hundred microseconds a face, more than
     // reading the file: bodies rely on the checks made while building (meeting
-    // coedges, vertices on their curves and planes, edge use, parameter curves
-    // unbroken and on their surfaces), and only what those could not settle
-    // goes through the modeler's check and repair.
-    // An open shell is where a face of the wrong sense would show: the
-    // builder's edge count is the test it did not pass.
+    // coedges, vertices on their curves and planes, edge use, wires unbroken
+    // and turning the right way in their faces), and only what those could
+    // not settle goes through the modeler's check and repair. An open sheet
+    // is one: a face of the wrong sense shows only in a closed shell's edge
+    // count. Large polyhedral bodies (meshes) are never checked whole.
     if (out.kind == BodyKind::Sheet)
         unsure_ = true;
-    if (options_.check && unsure_) {
+    const bool polyhedral = planar && faceCount_ > kFullCheckFaces;
+    if (options_.check && unsure_ && !polyhedral) {
         out.stats.checked = true;
         try {
             BRepCheck_Analyzer check(out.shape);

@@ -1,30 +1,30 @@
-// Parameter curves laid out wire by wire, and the modeler's check in words.
+// Parameter curves laid out wire by wire, the seams and poles ACIS leaves
+// out, and the modeler's check in words.
 #include "AcisPcurves.h"
 
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAdaptor_Surface.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
-#include <ElSLib.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
-#include <gp_Pln.hxx>
 #include <Geom_SphericalSurface.hxx>
-#include <TopLoc_Location.hxx>
-#include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +94,6 @@ struct Coedge {
     gp_Pnt2d End() const { return pc->Value(edge.Orientation() == TopAbs_REVERSED ? first : last); }
 };
 
-// The coedges of a wire of `fwd` in the order it runs; false when one has no
-// curve on the face.
 // A loop of nothing but a curveless edge: how ACIS may mark a cone's apex.
 bool ApexLoop(const TopoDS_Shape& w, TopoDS_Vertex& apex) {
     bool any = false;
@@ -108,6 +106,8 @@ bool ApexLoop(const TopoDS_Shape& w, TopoDS_Vertex& apex) {
     return any;
 }
 
+// The coedges of a wire of `fwd` in the order it runs; false when one has no
+// curve on the face.
 bool ReadWire(const TopoDS_Shape& w, const TopoDS_Face& fwd, std::vector<Coedge>& wire) {
     wire.clear();
     for (TopoDS_Iterator e(w); e.More(); e.Next()) {
@@ -173,8 +173,6 @@ FaceLayout LayOutPcurves(const TopoDS_Face& fwd) {
         if (wire.empty())
             continue;
 
-        // The first edge in the surface's own period (later wires near the
-        // first), each next one where the one before it ends.
         // Each edge where the one before it ends; then the whole wire by whole
         // periods: the first with its middle in the surface's first period,
         // the others nearest the first.
@@ -636,63 +634,60 @@ bool WiresOriented(const TopoDS_Face& fwd) {
     if (s.IsNull())
         return false;
     Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
-    gp_Pln pln;
-    if (!plane.IsNull())
-        pln = plane->Pln().Transformed(loc.Transformation());
-    std::vector<double> areas;
-    std::vector<gp_Pnt2d> ring;
-    for (TopoDS_Iterator w(fwd); w.More(); w.Next()) {
-        std::vector<TopoDS_Edge> edges;
-        for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
-            edges.push_back(TopoDS::Edge(e.Value()));
-        if (w.Value().Orientation() == TopAbs_REVERSED)
-            std::reverse(edges.begin(), edges.end());
-        ring.clear();
-        for (const TopoDS_Edge& e : edges) {
+    gp_XYZ origin, normal;
+    if (!plane.IsNull()) {
+        const gp_Ax3 ax = plane->Position().Transformed(loc.Transformation());
+        origin = ax.Location().XYZ();
+        normal = ax.XDirection().XYZ() ^ ax.YDirection().XYZ();
+    }
+    // Twice each wire's area, summed edge by edge (a closed path's area is
+    // the sum of what its pieces sweep, in any order): in the plane's own
+    // terms for a plane, in the surface's parameters otherwise. A line needs
+    // only its ends.
+    double outerArea = 0;
+    int outer = -1, wires = 0, positive = 0;
+    for (TopoDS_Iterator w(fwd); w.More(); w.Next(), ++wires) {
+        double area = 0;
+        for (TopoDS_Iterator it(w.Value()); it.More(); it.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(it.Value());
             const bool back = e.Orientation() == TopAbs_REVERSED;
             Standard_Real f, l;
             if (!plane.IsNull()) {
-                // Planes: the edge's own points in the plane's frame; a line
-                // needs only its start.
                 if (BRep_Tool::Degenerated(e))
                     continue;
                 Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
                 if (c.IsNull())
                     return false;
-                const int n = c->DynamicType() == STANDARD_TYPE(Geom_Line) ? 1 : 8;
-                for (int k = 0; k < n; ++k) {
+                const int n = c->DynamicType() == STANDARD_TYPE(Geom_Line) ? 1 : 16;
+                gp_XYZ p = c->Value(back ? l : f).XYZ() - origin;
+                for (int k = 1; k <= n; ++k) {
                     const double t = back ? l - (l - f) * k / n : f + (l - f) * k / n;
-                    double u, v;
-                    ElSLib::Parameters(pln, c->Value(t), u, v);
-                    ring.emplace_back(u, v);
+                    const gp_XYZ q = c->Value(t).XYZ() - origin;
+                    area += (p ^ q) * normal;
+                    p = q;
                 }
             } else {
                 Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, fwd, f, l);
                 if (pc.IsNull())
                     return false;
-                const int n = pc->DynamicType() == STANDARD_TYPE(Geom2d_Line) ? 1 : 8;
-                for (int k = 0; k < n; ++k)
-                    ring.push_back(pc->Value(back ? l - (l - f) * k / n : f + (l - f) * k / n));
+                const int n = pc->DynamicType() == STANDARD_TYPE(Geom2d_Line) ? 1 : 16;
+                gp_XY p = pc->Value(back ? l : f).XY();
+                for (int k = 1; k <= n; ++k) {
+                    const gp_XY q =
+                        pc->Value(back ? l - (l - f) * k / n : f + (l - f) * k / n).XY();
+                    area += p ^ q;
+                    p = q;
+                }
             }
         }
-        double a = 0;
-        for (std::size_t k = 0; k < ring.size(); ++k) {
-            const gp_Pnt2d& p = ring[k];
-            const gp_Pnt2d& q = ring[(k + 1) % ring.size()];
-            a += p.X() * q.Y() - q.X() * p.Y();
+        positive += area > 0;
+        if (outer < 0 || std::fabs(area) > std::fabs(outerArea)) {
+            outer = wires;
+            outerArea = area;
         }
-        areas.push_back(a / 2);
     }
-    if (areas.empty())
-        return true;
-    std::size_t outer = 0;
-    for (std::size_t k = 1; k < areas.size(); ++k)
-        if (std::fabs(areas[k]) > std::fabs(areas[outer]))
-            outer = k;
-    for (std::size_t k = 0; k < areas.size(); ++k)
-        if ((areas[k] > 0) != (k == outer))
-            return false;
-    return true;
+    // The largest wire turns counter-clockwise, every other clockwise.
+    return wires == 0 || (outerArea > 0 && positive == 1);
 }
 
 namespace {
