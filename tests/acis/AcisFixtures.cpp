@@ -202,16 +202,24 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
 
 std::string BrepSat(const Brep& b, int version) {
     // Records: body, lump, shell, then faces, loops, surfaces, coedges,
-    // edges, curves, vertices, points.
+    // edges, curves, vertices, points. Faces on the same surface share its
+    // record, as modelers write them.
     const int nf = static_cast<int>(b.faces.size());
     int nl = 0, nc = 0;
-    for (const Brep::Face& f : b.faces)
+    std::map<std::string, int> surfaceOf;
+    std::vector<int> faceSurface;
+    for (const Brep::Face& f : b.faces) {
         for (const auto& l : f.loops) {
             ++nl;
             nc += static_cast<int>(l.size());
         }
+        faceSurface.push_back(
+            surfaceOf.emplace(f.surface + " " + f.fields, static_cast<int>(surfaceOf.size()))
+                .first->second);
+    }
+    const int ns = static_cast<int>(surfaceOf.size());
     const int ne = static_cast<int>(b.edges.size()), nv = static_cast<int>(b.points.size());
-    const int face0 = 3, loop0 = face0 + nf, surf0 = loop0 + nl, co0 = surf0 + nf, edge0 = co0 + nc,
+    const int face0 = 3, loop0 = face0 + nf, surf0 = loop0 + nl, co0 = surf0 + ns, edge0 = co0 + nc,
               curve0 = edge0 + ne, vert0 = curve0 + ne, point0 = vert0 + nv;
     std::vector<std::string> recs(point0 + nv);
     const std::string head = " $-1 -1 $-1";
@@ -225,9 +233,10 @@ std::string BrepSat(const Brep& b, int version) {
     for (int f = 0; f < nf; ++f) {
         const Brep::Face& face = b.faces[f];
         recs[face0 + f] = "face" + head + Ptr(f + 1 < nf ? face0 + f + 1 : -1) +
-                          Ptr(face.loops.empty() ? -1 : loop) + " $2 $-1" + Ptr(surf0 + f) +
-                          (face.reversed ? " reversed" : " forward") + " single #";
-        recs[surf0 + f] = face.surface + head + " " + face.fields + " #";
+                          Ptr(face.loops.empty() ? -1 : loop) + " $2 $-1" +
+                          Ptr(surf0 + faceSurface[f]) + (face.reversed ? " reversed" : " forward") +
+                          " single #";
+        recs[surf0 + faceSurface[f]] = face.surface + head + " " + face.fields + " #";
         for (std::size_t l = 0; l < face.loops.size(); ++l, ++loop) {
             const auto& coedges = face.loops[l];
             const int n = static_cast<int>(coedges.size());
