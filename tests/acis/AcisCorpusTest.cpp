@@ -5,6 +5,7 @@
 #include "Corpus.h"
 
 #include "acis/AcisReader.h"
+#include "dxf/DxfReader.h"
 
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
@@ -75,6 +76,9 @@ TEST_P(AcisCorpus, ReadsIntoAValidShape) {
     ASSERT_TRUE(acis::ReadAcisShapes(data.data(), data.size(), bodies, error)) << error;
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0].kind, c.kind);
+    // Built sound as it stands: no repair, and no check but for an open sheet.
+    EXPECT_FALSE(bodies[0].stats.repaired);
+    EXPECT_EQ(bodies[0].stats.checked, c.kind == acis::BodyKind::Sheet);
     Measure m = Measured(bodies[0].shape);
     EXPECT_TRUE(m.valid);
     if (c.faces >= 0) {
@@ -99,6 +103,47 @@ TEST_P(AcisCorpus, ReadsIntoAValidShape) {
     EXPECT_LT(WorstVertexOffSurface(bodies[0].shape), 1e-5);
     std::printf("%s: %d faces %d edges %d vertices, volume %.9g, area %.9g\n", c.file, m.faces,
                 m.edges, m.vertices, m.volume, m.area);
+}
+
+// Every solid, body and region that the corpus drawings carry (SAT text and
+// SAB bytes, in entities and blocks) reads into a valid shape without the
+// repair.
+TEST(AcisCorpusDrawings, EveryBodyReadsSoundWithoutTheRepair) {
+    const char* const drawings[] = {
+        "acis/ezdxf__3dsolids.dxf",        "acis/ezdxf__sphere.dxf",
+        "acis/libredwg__example_r14.dxf",  "acis/libredwg__example_2004.dxf",
+        "acis/libredwg__example_2013.dxf", "dxf/ezdxf__torus_r2000.dxf",
+        "dxf/ezdxf__uncommon.dxf",         "dxf/gdsestimating__api-cw750-details.dxf"};
+    SKIP_WITHOUT_CORPUS(corpus::Path(drawings[0]));
+    int read = 0;
+    for (const char* name : drawings) {
+        SCOPED_TRACE(name);
+        const std::string text = Slurp(corpus::Path(name));
+        dxf::Drawing drawing;
+        dxf::Error err;
+        ASSERT_TRUE(dxf::Parse(text, drawing, err)) << dxf::Describe(err);
+        std::vector<const dxf::Entity*> carriers;
+        for (const dxf::Entity& e : drawing.entities)
+            carriers.push_back(&e);
+        for (const dxf::Block& b : drawing.blocks)
+            for (const dxf::Entity& e : b.entities)
+                carriers.push_back(&e);
+        for (const dxf::Entity* e : carriers) {
+            if (!e->acis)
+                continue;
+            SCOPED_TRACE(e->handle);
+            std::vector<acis::BodyShape> bodies;
+            std::string error;
+            ASSERT_TRUE(acis::ReadAcisShapes(e->acis->data(), e->acis->size(), bodies, error))
+                << error;
+            for (const acis::BodyShape& b : bodies) {
+                EXPECT_FALSE(b.stats.repaired);
+                EXPECT_TRUE(Measured(b.shape).valid);
+                ++read;
+            }
+        }
+    }
+    EXPECT_GE(read, 17);
 }
 
 // The cube of side 1 less three bored holes of radius r along the axes:

@@ -353,6 +353,220 @@ std::string TolerantSat(const std::string& sat, const TolerantForm& form) {
     return out;
 }
 
+std::string BrepSat(const Brep& b, int version) {
+    // Records: body, lump, shell, then faces, loops, surfaces, coedges,
+    // edges, curves, vertices, points. Faces on the same surface share its
+    // record, as modelers write them.
+    const int nf = static_cast<int>(b.faces.size());
+    int nl = 0, nc = 0;
+    std::map<std::string, int> surfaceOf;
+    std::vector<int> faceSurface;
+    for (const Brep::Face& f : b.faces) {
+        for (const auto& l : f.loops) {
+            ++nl;
+            nc += static_cast<int>(l.size());
+        }
+        faceSurface.push_back(
+            surfaceOf.emplace(f.surface + " " + f.fields, static_cast<int>(surfaceOf.size()))
+                .first->second);
+    }
+    const int ns = static_cast<int>(surfaceOf.size());
+    const int ne = static_cast<int>(b.edges.size()), nv = static_cast<int>(b.points.size());
+    const int face0 = 3, loop0 = face0 + nf, surf0 = loop0 + nl, co0 = surf0 + ns, edge0 = co0 + nc,
+              curve0 = edge0 + ne, vert0 = curve0 + ne, point0 = vert0 + nv;
+    std::vector<std::string> recs(point0 + nv);
+    const std::string head = " $-1 -1 $-1";
+    recs[0] = "body" + head + " $1 $-1 $-1 #";
+    recs[1] = "lump" + head + " $-1 $2 $0 #";
+    recs[2] = "shell" + head + " $-1 $-1" + Ptr(nf ? face0 : -1) + " $-1 $1 #";
+    // Coedges of each edge, to link partners in a ring.
+    std::vector<std::vector<int>> byEdge(ne);
+    std::vector<int> vertexEdge(nv, -1);
+    int loop = loop0, co = co0;
+    for (int f = 0; f < nf; ++f) {
+        const Brep::Face& face = b.faces[f];
+        recs[face0 + f] = "face" + head + Ptr(f + 1 < nf ? face0 + f + 1 : -1) +
+                          Ptr(face.loops.empty() ? -1 : loop) + " $2 $-1" +
+                          Ptr(surf0 + faceSurface[f]) + (face.reversed ? " reversed" : " forward") +
+                          " single #";
+        recs[surf0 + faceSurface[f]] = face.surface + head + " " + face.fields + " #";
+        for (std::size_t l = 0; l < face.loops.size(); ++l, ++loop) {
+            const auto& coedges = face.loops[l];
+            const int n = static_cast<int>(coedges.size());
+            recs[loop] = "loop" + head + Ptr(l + 1 < face.loops.size() ? loop + 1 : -1) + Ptr(co) +
+                         Ptr(face0 + f) + " #";
+            for (int k = 0; k < n; ++k) {
+                const Brep::Coedge& c = coedges[k];
+                byEdge[c.edge].push_back(co + k);
+                // Partner filled in below.
+                recs[co + k] = Ptr(co + (k + 1) % n) + Ptr(co + (k + n - 1) % n) + "|" +
+                               Ptr(edge0 + c.edge) + (c.reversed ? " reversed" : " forward") +
+                               Ptr(loop) + " $-1 #";
+            }
+            co += n;
+        }
+    }
+    for (int e = 0; e < ne; ++e) {
+        const auto& cs = byEdge[e];
+        for (std::size_t k = 0; k < cs.size(); ++k) {
+            std::string& r = recs[cs[k]];
+            const int partner = cs.size() > 1 ? cs[(k + 1) % cs.size()] : -1;
+            r = "coedge" + head + r.substr(0, r.find('|')) + Ptr(partner) +
+                r.substr(r.find('|') + 1);
+        }
+        const Brep::Edge& ed = b.edges[e];
+        recs[edge0 + e] = "edge" + head + Ptr(vert0 + ed.v0) + " 0" + Ptr(vert0 + ed.v1) + " 1" +
+                          Ptr(cs.empty() ? -1 : cs[0]) + Ptr(curve0 + e) + " forward @7 unknown #";
+        recs[curve0 + e] = ed.curve + head + " " + ed.fields + " #";
+        for (int v : {ed.v0, ed.v1})
+            if (vertexEdge[v] < 0)
+                vertexEdge[v] = e;
+    }
+    for (int v = 0; v < nv; ++v) {
+        recs[vert0 + v] = "vertex" + head + Ptr(edge0 + vertexEdge[v]) + Ptr(point0 + v) + " #";
+        const auto& q = b.points[v];
+        recs[point0 + v] =
+            "point" + head + " " + Num(q[0]) + " " + Num(q[1]) + " " + Num(q[2]) + " #";
+    }
+    std::ostringstream out;
+    out << version << " 0 1 0\n@9 test brep @8 ACIS 7.0 @24 Sat Dec 12 12:00:00 2026\n"
+        << "1 9.9999999999999995e-07 1e-10\n";
+    for (const std::string& r : recs)
+        out << r << "\n";
+    out << "End-of-ACIS-data\n";
+    return out.str();
+}
+
+double HoledBlock::Volume() const {
+    double v = size[0] * size[1] * size[2];
+    for (const Hole& h : holes)
+        v -= M_PI * size[2] / 3 * (h.r0 * h.r0 + h.r0 * h.r1 + h.r1 * h.r1);
+    return v;
+}
+
+HoledBlock HoleGrid(int nx, int ny, bool halves) {
+    HoledBlock b;
+    const double pitch = 10;
+    b.size = {pitch * nx, pitch * ny, 8};
+    b.halves = halves;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            const double x = pitch * (i + 0.5), y = pitch * (j + 0.5);
+            // Cones widening up or down, and cylinders, in turn.
+            switch ((i + j) % 3) {
+                case 0:
+                    b.holes.push_back({x, y, 2, 4});
+                    break;
+                case 1:
+                    b.holes.push_back({x, y, 3.5, 1.5});
+                    break;
+                default:
+                    b.holes.push_back({x, y, 2.5, 2.5});
+                    break;
+            }
+        }
+    return b;
+}
+
+Brep HoledBlockBrep(const HoledBlock& hb) {
+    Brep b;
+    const double X = hb.size[0], Y = hb.size[1], Z = hb.size[2];
+    auto vec = [](double x, double y, double z) { return Num(x) + " " + Num(y) + " " + Num(z); };
+    auto point = [&](double x, double y, double z) {
+        b.points.push_back({x, y, z});
+        return static_cast<int>(b.points.size()) - 1;
+    };
+    auto straight = [&](int a, int c) {
+        const auto& p = b.points[a];
+        const auto& q = b.points[c];
+        const double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+        const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        b.edges.push_back(
+            {a, c, "straight-curve",
+             vec(p[0], p[1], p[2]) + " " + vec(d[0] / len, d[1] / len, d[2] / len) + " I I"});
+        return static_cast<int>(b.edges.size()) - 1;
+    };
+    // Counter-clockwise about +z; the vertex at angle 0 (a closed circle) or
+    // at both ends of an arc.
+    auto circle = [&](int a, int c, double x, double y, double z, double r) {
+        b.edges.push_back(
+            {a, c, "ellipse-curve", vec(x, y, z) + " 0 0 1 " + vec(r, 0, 0) + " 1 I I"});
+        return static_cast<int>(b.edges.size()) - 1;
+    };
+    // The box: corners by bits x, y, z.
+    int corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = point((i & 1) * X, ((i >> 1) & 1) * Y, ((i >> 2) & 1) * Z);
+    std::map<std::pair<int, int>, int> boxEdge;
+    auto side = [&](int a, int c) {
+        auto key = std::make_pair(std::min(a, c), std::max(a, c));
+        auto it = boxEdge.find(key);
+        if (it == boxEdge.end())
+            it = boxEdge.emplace(key, straight(key.first, key.second)).first;
+        return Brep::Coedge{it->second, b.edges[it->second].v0 != a};
+    };
+    auto quad = [&](int a, int c, int d, int e) {
+        return std::vector<Brep::Coedge>{side(corner[a], corner[c]), side(corner[c], corner[d]),
+                                         side(corner[d], corner[e]), side(corner[e], corner[a])};
+    };
+    auto plane = [&](double ox, double oy, double oz, double nx, double ny, double nz,
+                     std::vector<Brep::Coedge> outer) {
+        Brep::Face f;
+        f.surface = "plane-surface";
+        f.fields = vec(ox, oy, oz) + " " + vec(nx, ny, nz) + " " +
+                   (nz != 0 ? vec(1, 0, 0) : vec(0, 0, 1)) + " forward_v I I I I";
+        f.loops.push_back(outer);
+        b.faces.push_back(f);
+        return static_cast<int>(b.faces.size()) - 1;
+    };
+    // Outer loops counter-clockwise seen from outside.
+    plane(0, 0, 0, 0, -1, 0, quad(0, 1, 5, 4));
+    plane(X, 0, 0, 1, 0, 0, quad(1, 3, 7, 5));
+    plane(0, Y, 0, 0, 1, 0, quad(3, 2, 6, 7));
+    plane(0, 0, 0, -1, 0, 0, quad(2, 0, 4, 6));
+    const int top = plane(0, 0, Z, 0, 0, 1, quad(4, 5, 7, 6));
+    const int bottom = plane(0, 0, 0, 0, 0, -1, quad(0, 2, 3, 1));
+
+    for (std::size_t i = 0; i < hb.holes.size(); ++i) {
+        const Hole& h = hb.holes[i];
+        const double k = (h.r1 - h.r0) / Z, c = 1 / std::sqrt(1 + k * k), sn = k * c;
+        Brep::Face cone;
+        cone.surface = "cone-surface";
+        cone.fields = vec(h.x, h.y, 0) + " 0 0 1 " + vec(h.r0, 0, 0) + " 1 I I " + Num(sn) + " " +
+                      Num(c) + " " + Num(h.r0) + " forward I I I I";
+        // The hole's faces look into the hole: the cone's outward normal reversed.
+        cone.reversed = true;
+        const int b0 = point(h.x + h.r0, h.y, 0), t0 = point(h.x + h.r1, h.y, Z);
+        if (hb.halves && i % 2 == 1) {
+            // Two half faces meeting along straight edges at angles 0 and pi.
+            const int b1 = point(h.x - h.r0, h.y, 0), t1 = point(h.x - h.r1, h.y, Z);
+            const int lo0 = circle(b0, b1, h.x, h.y, 0, h.r0),
+                      lo1 = circle(b1, b0, h.x, h.y, 0, h.r0);
+            const int hi0 = circle(t0, t1, h.x, h.y, Z, h.r1),
+                      hi1 = circle(t1, t0, h.x, h.y, Z, h.r1);
+            const int s0 = straight(b0, t0), s1 = straight(b1, t1);
+            b.faces[top].loops.push_back({{hi1, true}, {hi0, true}});
+            b.faces[bottom].loops.push_back({{lo0, false}, {lo1, false}});
+            // Seen from the surface's outside, each half runs up the
+            // parameter at the bottom; reversed faces run their loops back.
+            Brep::Face f0 = cone, f1 = cone;
+            f0.loops.push_back({{lo0, true}, {s0, false}, {hi0, false}, {s1, true}});
+            f1.loops.push_back({{lo1, true}, {s1, false}, {hi1, false}, {s0, true}});
+            b.faces.push_back(f0);
+            b.faces.push_back(f1);
+        } else {
+            const int lo = circle(b0, b0, h.x, h.y, 0, h.r0);
+            const int hi = circle(t0, t0, h.x, h.y, Z, h.r1);
+            b.faces[top].loops.push_back({{hi, true}});
+            b.faces[bottom].loops.push_back({{lo, false}});
+            cone.loops.push_back({{lo, true}});
+            cone.loops.push_back({{hi, false}});
+            b.faces.push_back(cone);
+        }
+    }
+    return b;
+}
+
 namespace {
 
 void Put(std::string& out, const void* p, std::size_t n) {

@@ -54,6 +54,49 @@ struct TolerantForm {
 };
 std::string TolerantSat(const std::string& sat, const TolerantForm& form = TolerantForm());
 
+// A boundary representation written as given: vertices, edges on their
+// curves, faces on their surfaces with their loops. Curves and surfaces are
+// the record's name and fields after its head, as SAT writes them
+// ("ellipse-curve", "0 0 0 0 0 1 2 0 0 1 I I"). Coedges carry no pcurve.
+struct Brep {
+    struct Edge {
+        int v0, v1;  // vertex indices; equal for a closed curve
+        std::string curve, fields;
+    };
+    struct Coedge {
+        int edge;
+        bool reversed;  // runs against the edge
+    };
+    struct Face {
+        std::string surface, fields;
+        bool reversed = false;
+        std::vector<std::vector<Coedge>> loops;
+    };
+    std::vector<std::array<double, 3>> points;
+    std::vector<Edge> edges;
+    std::vector<Face> faces;
+};
+std::string BrepSat(const Brep& b, int version = 700);
+
+// A block from the origin to `size` bored through along z by holes, each a
+// cone from radius r0 at the bottom to r1 at the top (a cylinder when equal),
+// written as other modelers write them: cone surfaces with their sine and
+// cosine, circles as ellipses of ratio 1, hole faces reversed. With `halves`,
+// every other hole is two faces of half a circle each, joined by straight
+// edges. The solid's volume is the block's less the holes'.
+struct Hole {
+    double x, y, r0, r1;
+};
+struct HoledBlock {
+    std::array<double, 3> size{100, 100, 10};
+    std::vector<Hole> holes;
+    bool halves = false;
+    double Volume() const;
+};
+// A grid of `nx` by `ny` holes, cones and cylinders in turn.
+HoledBlock HoleGrid(int nx, int ny, bool halves);
+Brep HoledBlockBrep(const HoledBlock& b);
+
 struct Measure {
     int faces = 0, edges = 0, vertices = 0;
     double volume = 0, area = 0;

@@ -2,6 +2,7 @@
 #include "AcisBuild.h"
 
 #include "AcisGeometry.h"
+#include "AcisPcurves.h"
 #include "AcisSpline.h"
 #include "solids/ModelerBody.h"
 
@@ -37,6 +38,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace acis {
 
@@ -158,9 +161,17 @@ private:
     bool AttachPcurve(int pcurveRec, const TopoDS_Edge& e);
     bool AffinePcurve(const TopoDS_Edge& e, const TopoDS_Face& face);
     // Computes the missing parameter curves of a face's edges; with `only`,
-    // replaces those of the edges it holds.
-    void AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only);
+    // replaces those of the edges it holds. True when the face has an edge
+    // twice (a seam of the file's own).
+    bool AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only);
     TopTools_MapOfShape seamFaces_, seamEdges_;
+    // Edges split where a seam made here meets them, and their halves.
+    TopTools_MapOfShape splitFrom_, splitEdges_;
+    // Something was built that the builder could not vouch for.
+    bool unsure_ = false;
+    // Surfaces already under a face of this body: a second face gets a copy,
+    // as parameter curves are kept per surface, not per face.
+    std::unordered_set<const Geom_Surface*> surfacesUsed_;
 
     // Per body: record -> built shape slot.
     std::vector<int> slot_;
@@ -697,9 +708,13 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
             firstStart = from;
         prevEnd = to;
         if (planeFace_) {
-            // The vertices of a planar face lie on its plane, within tolerance.
-            const double d = planeFace_->Pln().Distance(vertexPoints_[slot_[from]]);
-            if (d > tol_) {
+            // The vertices of a planar face lie on its plane, within tolerance;
+            // the edge strays from it as far as either end does.
+            const double d = std::max(planeFace_->Pln().Distance(vertexPoints_[slot_[from]]),
+                                      planeFace_->Pln().Distance(vertexPoints_[slot_[to]]));
+            if (d > tol_)
+                unsure_ = true;
+            if (d > tol_ && d > BRep_Tool::Tolerance(es.edge)) {
                 // Vertex tolerances never below their edges'.
                 bb_.UpdateEdge(es.edge, d * 1.01);
                 for (int vr : {es.start, es.end}) {
@@ -708,6 +723,18 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
                         bb_.UpdateVertex(vx, d * 1.01);
                 }
             }
+        }
+        // A vertex off its edge's curve beyond the modeler's precision: the
+        // file's numbers are rounded, and the shape is not vouched for.
+        if (!unsure_ && BRep_Tool::Tolerance(vertices_[slot_[from]]) > tol_) {
+            Standard_Real f, l;
+            Handle(Geom_Curve) cu = BRep_Tool::Curve(es.edge, f, l);
+            unsure_ =
+                !cu.IsNull() &&
+                std::max(
+                    cu->Value(f).Distance(vertexPoints_[slot_[es.reversed ? es.end : es.start]]),
+                    cu->Value(l).Distance(vertexPoints_[slot_[es.reversed ? es.start : es.end]])) >
+                    tol_;
         }
         if (es.shellStamp != shellStamp_) {
             es.shellStamp = shellStamp_;
@@ -763,7 +790,6 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
         return Fail(error.empty() ? "unreadable surface" : error, sr);
     // A closed B-spline surface made periodic: the seam repair below works on
     // periodic surfaces only. Its first period is the surface as it stands.
-    bool closedSpline = false;
     if (auto bs = Handle(Geom_BSplineSurface)::DownCast(s)) {
         const bool u = bs->IsUClosed() && !bs->IsUPeriodic(),
                    v = bs->IsVClosed() && !bs->IsVPeriodic();
@@ -775,13 +801,14 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
                 if (v)
                     p->SetVPeriodic();
                 s = p;
-                closedSpline = true;
             } catch (const Standard_Failure&) {
             }
         }
     }
     const bool isPlane = s->IsKind(STANDARD_TYPE(Geom_Plane));
     planar = planar && isPlane;
+    if (!isPlane && !surfacesUsed_.insert(s.get()).second)
+        s = Handle(Geom_Surface)::DownCast(s->Copy());
     const bool reversed = sense != flip;
 
     int lp = Ref(PtrField(doc_, v, face::kLoop), rec, {Kind::Loop}, "loop");
@@ -792,7 +819,7 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
         if (isPlane)
             return Fail("unbounded planar face", rec);
         try {
-            BRepBuilderAPI_MakeFace mf(s, Precision::Confusion());
+            BRepBuilderAPI_MakeFace mf(s, tol_);
             if (!mf.IsDone())
                 return Fail("face without bounds", rec);
             out = mf.Face();
@@ -801,6 +828,9 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
         }
         if (reversed)
             out.Reverse();
+        // The modeler made its seams: they are the check's to vouch for, at
+        // every size.
+        unsure_ = true;
         return true;
     }
     bb_.MakeFace(out, s, tol_);
@@ -820,29 +850,68 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     }
     if (reversed)
         out.Orientation(TopAbs_REVERSED);
+    if (isPlane && !WiresOriented(TopoDS::Face(out.Oriented(TopAbs_FORWARD))))
+        unsure_ = true;
     if (!isPlane) {
         // Parameter curves, computed where the file gives none we read.
         TopoDS_Face fwd = TopoDS::Face(out.Oriented(TopAbs_FORWARD));
-        AddPcurves(fwd, nullptr);
-        if (closedSpline) {
-            // ACIS states a closed face without its seam; the repair adds it
-            // where the loops go round the closed direction.
-            ShapeFix_Face fix;
-            fix.SetContext(reshape_);
-            fix.Init(fwd);
-            fix.SetPrecision(tol_);
-            if (fix.FixMissingSeam() && fix.Result().ShapeType() == TopAbs_FACE) {
-                out = TopoDS::Face(fix.Result().Oriented(out.Orientation()));
-                seamFaces_.Add(out);
-                for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next())
-                    seamEdges_.Add(ex.Current());
+        const bool fileSeam = AddPcurves(fwd, nullptr);
+        FaceLayout lay = LayOutPcurves(fwd);
+        if (lay.goesRound) {
+            // ACIS states a face that goes round a closed surface without its
+            // seam: made here where the loops allow, else by the repair.
+            std::vector<std::pair<TopoDS_Shape, TopoDS_Shape>> splits;
+            TopoDS_Face seamed = AddSeam(fwd, tol_, splits);
+            bool resplit = false;
+            for (const auto& [edge, halves] : splits)
+                resplit = resplit || splitFrom_.Contains(edge);
+            if (!seamed.IsNull() && !resplit) {
+                for (const auto& [edge, halves] : splits) {
+                    reshape_->Replace(edge, halves);
+                    splitFrom_.Add(edge);
+                    for (TopoDS_Iterator h(halves); h.More(); h.Next())
+                        splitEdges_.Add(h.Value());
+                }
+                out = TopoDS::Face(seamed.Oriented(out.Orientation()));
+                lay = LayOutPcurves(seamed);
+            } else {
+                ShapeFix_Face fix;
+                fix.SetContext(reshape_);
+                fix.Init(fwd);
+                fix.SetPrecision(tol_);
+                if (fix.FixMissingSeam() && fix.Result().ShapeType() == TopAbs_FACE) {
+                    out = TopoDS::Face(fix.Result().Oriented(out.Orientation()));
+                    seamFaces_.Add(out);
+                    for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next())
+                        seamEdges_.Add(ex.Current());
+                    lay = LayOutPcurves(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
+                }
             }
+        }
+        if (!lay.sound) {
+            TopoDS_Face closed = ClosePoles(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
+            if (!closed.IsNull()) {
+                out = TopoDS::Face(closed.Oriented(out.Orientation()));
+                lay = LayOutPcurves(closed);
+            }
+        }
+        unsure_ = unsure_ || !lay.sound || lay.goesRound ||
+                  !WiresOriented(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
+        if (fileSeam && !unsure_) {
+            // A seam of the file's own may run along another edge of the
+            // face; the face's own check is cheap enough for these few.
+            unsure_ = !BRepCheck_Analyzer(out).IsValid();
         }
     }
     return true;
 }
 
-void Builder::AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only) {
+bool Builder::AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only) {
+    // An edge met both ways round the face is its seam and has two curves.
+    TopTools_MapOfShape once, twice;
+    for (TopExp_Explorer ex(fwd, TopAbs_EDGE); ex.More(); ex.Next())
+        if (!once.Add(ex.Current()))
+            twice.Add(ex.Current());
     for (TopExp_Explorer ex(fwd, TopAbs_EDGE); ex.More(); ex.Next()) {
         const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
         if (BRep_Tool::Degenerated(e))
@@ -859,8 +928,9 @@ void Builder::AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only
         if (AffinePcurve(e, fwd))
             continue;
         ShapeFix_Edge fix;
-        fix.FixAddPCurve(e, fwd, Standard_False, 1e-7);
+        fix.FixAddPCurve(e, fwd, twice.Contains(e), 1e-7);
     }
+    return !twice.IsEmpty();
 }
 
 bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth) {
@@ -986,6 +1056,10 @@ void Builder::Reset() {
     reshape_->Clear();
     seamFaces_.Clear();
     seamEdges_.Clear();
+    splitFrom_.Clear();
+    splitEdges_.Clear();
+    surfacesUsed_.clear();
+    unsure_ = false;
 }
 
 bool Builder::Body(int rec, BodyShape& out) {
@@ -1081,15 +1155,24 @@ bool Builder::Body(int rec, BodyShape& out) {
             bb_.Add(c, s);
         out.shape = c;
     }
-    if (!seamFaces_.IsEmpty()) {
+    if (!seamFaces_.IsEmpty() || !splitEdges_.IsEmpty()) {
         // The seam repair replaced the edges it touched; the other faces
-        // along them get their parameter curves anew.
+        // along them get their parameter curves anew. Split edges are new
+        // and have their curve only on the face that split them.
         out.shape = reshape_->Apply(out.shape);
         for (TopExp_Explorer ex(out.shape, TopAbs_FACE); ex.More(); ex.Next()) {
             const TopoDS_Face f = TopoDS::Face(ex.Current().Oriented(TopAbs_FORWARD));
             if (seamFaces_.Contains(f) || BRep_Tool::Surface(f)->IsKind(STANDARD_TYPE(Geom_Plane)))
                 continue;
-            AddPcurves(f, &seamEdges_);
+            bool touched = false;
+            for (TopExp_Explorer e(f, TopAbs_EDGE); e.More() && !touched; e.Next())
+                touched = seamEdges_.Contains(e.Current()) || splitEdges_.Contains(e.Current());
+            if (!touched)
+                continue;
+            if (!seamEdges_.IsEmpty())
+                AddPcurves(f, &seamEdges_);
+            AddPcurves(f, nullptr);
+            unsure_ = unsure_ || !LayOutPcurves(f).sound;
         }
     }
     if (hasGeneral_) {
@@ -1104,22 +1187,36 @@ bool Builder::Body(int rec, BodyShape& out) {
             default:
                 return Fail("transform that cannot be applied", rec);
         }
+        // Restated as B-splines, the faces are no longer the ones laid out.
+        unsure_ = true;
     }
-    // Large polyhedral bodies (meshes) rely on the checks made while building
-    // (meeting coedges, vertices on their planes, edge use); the full shape
-    // check costs over a hundred microseconds a face.
+    // The full shape check costs some hundred microseconds a face, more than
+    // reading the file: bodies rely on the checks made while building (meeting
+    // coedges, vertices on their curves and planes, edge use, wires unbroken
+    // and turning the right way in their faces), and only what those could
+    // not settle goes through the modeler's check and repair. An open sheet
+    // is one: a face of the wrong sense shows only in a closed shell's edge
+    // count. Large polyhedral bodies (meshes) are never checked whole.
+    if (out.kind == BodyKind::Sheet)
+        unsure_ = true;
     const bool polyhedral = planar && faceCount_ > kFullCheckFaces;
-    if (options_.check && !polyhedral) {
+    if (options_.check && unsure_ && !polyhedral) {
+        out.stats.checked = true;
         try {
             BRepCheck_Analyzer check(out.shape);
             if (!check.IsValid()) {
+                out.stats.repaired = true;
                 ShapeFix_Shape fix(out.shape);
                 fix.SetPrecision(tol_);
                 fix.SetMaxTolerance(std::max({1e-3, doc_.header.resabs * 100, tol_ * 1e4}));
                 fix.Perform();
                 TopoDS_Shape fixed = fix.Shape();
-                if (fixed.IsNull() || !BRepCheck_Analyzer(fixed).IsValid())
-                    return Fail("body is not a valid shape", rec);
+                if (fixed.IsNull())
+                    return Fail("body is not a valid shape: " + DescribeCheck(check, out.shape),
+                                rec);
+                BRepCheck_Analyzer again(fixed);
+                if (!again.IsValid())
+                    return Fail("body is not a valid shape: " + DescribeCheck(again, fixed), rec);
                 out.shape = fixed;
             }
         } catch (const Standard_Failure&) {

@@ -21,16 +21,24 @@ namespace acis {
 // loops with no volume; anything else (open sheets, mixed bodies).
 enum class BodyKind { Solid, Region, Sheet };
 
+// What reading a body took beyond building it.
+struct ReadStats {
+    bool checked = false;   // the modeler's full check ran: the builder could not vouch for it
+    bool repaired = false;  // the check failed and the repair mended it
+};
+
 struct BodyShape {
     TopoDS_Shape shape;  // a TopoDS_Solid, TopoDS_Shell, or compound of them / of faces
     BodyKind kind = BodyKind::Sheet;
+    ReadStats stats;
 };
 
 struct ReadOptions {
     // Scale by the file's millimetres-per-unit line (so that every body is in
     // millimetres). Drawings' ACIS data always say 1.
     bool applyUnits = true;
-    // Check the result with BRepCheck_Analyzer and repair what fails.
+    // Check and repair with the modeler (BRepCheck_Analyzer, ShapeFix_Shape)
+    // what the builder could not vouch for.
     bool check = true;
 };
 
