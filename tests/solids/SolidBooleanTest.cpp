@@ -152,4 +152,21 @@ TEST_F(SolidBoolean, CleanBodyMergesFacesOnOneSurface) {
     EXPECT_TRUE(empty.isNull());
 }
 
+// A slab across the ring of a torus leaves the ring's surface in two pieces,
+// which the modeller throws on merging: the body is cleaned all the same,
+// and keeps its volume.
+TEST_F(SolidBoolean, CleanBodyOfATorusCutInTwoPieces) {
+    auto ring = std::make_unique<AcDb3dSolid>();
+    ASSERT_EQ(Acad::eOk, ring->createTorus(10, 3));
+    auto slab = NewBox(2, 40, 10);
+    MoveBy(*slab, -7, 0, 0);
+    ASSERT_EQ(Acad::eOk, ring->booleanOper(AcDb::kBoolUnite, slab.get()));
+    const bodyprobe::Measure before = Measured(*ring);
+    ASSERT_EQ(Acad::eOk, ring->cleanBody());
+    const bodyprobe::Measure after = Measured(*ring);
+    EXPECT_TRUE(after.valid);
+    EXPECT_LE(after.faces, before.faces);
+    EXPECT_NEAR(before.volume, after.volume, 1e-6 * before.volume);
+}
+
 }  // namespace

@@ -14,4 +14,9 @@ struct Measure {
 // False for a null or foreign pointer.
 bool Probe(const void* modelerBody, Measure& measure);
 
+// The volume of the body's closed solids, integrated until its estimated
+// relative error is below the given one (Probe's fixed rule can be off by
+// 1e-3 on B-spline faces); 0 for a null or foreign pointer.
+double Volume(const void* modelerBody, double relativeError);
+
 }  // namespace bodyprobe

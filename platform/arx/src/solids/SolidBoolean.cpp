@@ -3,12 +3,14 @@
 
 #include "SolidBody.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -50,6 +52,27 @@ bool Trivial(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_S
             break;
     }
     return true;
+}
+
+// Faces on one surface merged, and the edges between them; the edges in
+// `keep` stay.
+TopoDS_Shape Unified(const TopoDS_Shape& shape, const TopTools_MapOfShape& keep) {
+    ShapeUpgrade_UnifySameDomain unify(shape, true, true, false);
+    unify.KeepShapes(keep);
+    unify.Build();
+    return unify.Shape();
+}
+
+// The edges of every face that is not planar.
+TopTools_MapOfShape CurvedFaceEdges(const TopoDS_Shape& shape) {
+    TopTools_MapOfShape edges;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        if (BRepAdaptor_Surface(TopoDS::Face(f.Current()), false).GetType() == GeomAbs_Plane)
+            continue;
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+            edges.Add(e.Current());
+    }
+    return edges;
 }
 
 }  // namespace
@@ -105,15 +128,22 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody() {
     assertWriteEnabled();
     if (!HasShape(m_pBody))
         return Acad::eOk;
+    const TopoDS_Shape& shape = m_pBody->shape;
+    TopoDS_Shape clean;
     try {
-        ShapeUpgrade_UnifySameDomain unify(m_pBody->shape, true, true, false);
-        unify.Build();
-        const TopoDS_Shape clean = unify.Shape();
-        if (clean.IsNull())
-            return Acad::eGeneralModelingFailure;
-        AssignShape(m_pBody, clean);
+        clean = Unified(shape, TopTools_MapOfShape());
     } catch (const Standard_Failure&) {
-        return Acad::eGeneralModelingFailure;
+        // Open CASCADE 7.6 throws on merging some curved faces of a valid
+        // body (a torus's two pieces either side of a box united with it):
+        // the planar faces are merged still, the curved ones kept as they are.
+        try {
+            clean = Unified(shape, CurvedFaceEdges(shape));
+        } catch (const Standard_Failure&) {
+            return Acad::eGeneralModelingFailure;
+        }
     }
+    if (clean.IsNull())
+        return Acad::eGeneralModelingFailure;
+    AssignShape(m_pBody, clean);
     return Acad::eOk;
 }
