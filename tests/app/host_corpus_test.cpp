@@ -97,20 +97,20 @@ TEST_P(HostCorpus, SolidsGoOutAndComeBackAndTheHostFreesAllAtExit) {
     EXPECT_FALSE(Has(out, "holds no body")) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, HostCorpus,
-                         testing::Values("acis/ezdxf__3dsolids.dxf", "acis/ezdxf__sphere.dxf",
-                                         "acis/libredwg__example_r14.dxf",
-                                         "acis/libredwg__example_2013.dxf",
-                                         "dxf/ezdxf__torus_r2000.dxf", "acis/ezdxf__cube777.sat",
-                                         "acis/inventorloader__Dice.sat",
-                                         "acis/meshkit__threeholecube.sat",
-                                         "acis/adapy__bsplinesurfacewithknots.sat"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string n = fs::path(info.param).filename().string();
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, HostCorpus,
+    testing::Values("acis/ezdxf__3dsolids.dxf", "acis/ezdxf__sphere.dxf",
+                    "acis/libredwg__example_r14.dxf", "acis/libredwg__example_2013.dxf",
+                    "dxf/ezdxf__torus_r2000.dxf", "dxf/ezdxf__uncommon.dxf",
+                    "dxf/libredwg__example_2000.dxf", "dxf/gdsestimating__api-cw750-details.dxf",
+                    "acis/ezdxf__cube777.sat", "acis/inventorloader__Dice.sat",
+                    "acis/meshkit__threeholecube.sat", "acis/adapy__bsplinesurfacewithknots.sat"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string n = fs::path(info.param).filename().string();
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return n;
+    });
 
 }  // namespace
