@@ -1,7 +1,8 @@
 // Whatever bytes come as a SAT or SAB file, or as a drawing that carries
 // solids (bytes that start as DXF does), the host reads them, writes what it
-// read as SAT and reads that back, writes each 3D solid as STL, and frees it
-// all: a status and a message, never a crash, a hang or a leak.
+// read as SAT and reads that back, combines the first 3D solid with the next
+// (or with itself, moved) and cleans the result, writes each 3D solid as STL,
+// and frees it all: a status and a message, never a crash, a hang or a leak.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -68,10 +69,50 @@ void CopySolids(AcDbDatabase& drawing, AcDbVoidPtrArray& entities) {
     model->close();
 }
 
+AcDb3dSolid* SolidAt(AcDbVoidPtrArray& entities, int i) {
+    return AcDb3dSolid::cast(static_cast<AcDbEntity*>(entities[i]));
+}
+
+// Every boolean of two solids, on copies, each result cleaned.
+void Combine(const AcDb3dSolid& a, const AcDb3dSolid& b) {
+    for (AcDb::BoolOperType op : {AcDb::kBoolUnite, AcDb::kBoolIntersect, AcDb::kBoolSubtract}) {
+        AcDb3dSolid* left = AcDb3dSolid::cast(a.clone());
+        AcDb3dSolid* right = AcDb3dSolid::cast(b.clone());
+        if (left->booleanOper(op, right) == Acad::eOk)
+            left->cleanBody();
+        delete left;
+        delete right;
+    }
+}
+
+// The first solid with the next one, or with a copy of itself moved by a
+// third of its size.
+void CombineSolids(AcDbVoidPtrArray& entities) {
+    AcDb3dSolid* first = nullptr;
+    for (int i = 0; i < entities.length(); ++i) {
+        AcDb3dSolid* solid = SolidAt(entities, i);
+        if (solid == nullptr)
+            continue;
+        if (first != nullptr) {
+            Combine(*first, *solid);
+            return;
+        }
+        first = solid;
+    }
+    AcDbExtents ext;
+    if (first == nullptr || first->getGeomExtents(ext) != Acad::eOk)
+        return;
+    AcDb3dSolid* moved = AcDb3dSolid::cast(first->clone());
+    if (moved->transformBy(AcGeMatrix3d::translation((ext.maxPoint() - ext.minPoint()) / 3)) ==
+        Acad::eOk)
+        Combine(*first, *moved);
+    delete moved;
+}
+
 // Each 3D solid moved into positive space, as the STL writer wants it.
 void WriteStl(AcDbVoidPtrArray& entities, const std::wstring& path) {
     for (int i = 0; i < entities.length(); ++i) {
-        AcDb3dSolid* solid = AcDb3dSolid::cast(static_cast<AcDbEntity*>(entities[i]));
+        AcDb3dSolid* solid = SolidAt(entities, i);
         AcDbExtents ext;
         if (solid == nullptr || solid->getGeomExtents(ext) != Acad::eOk)
             continue;
@@ -105,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AcDbBody::acisIn(winplat::FromUtf8(sat).c_str(), back);
         DeleteAll(back);
     }
+    CombineSolids(entities);
     WriteStl(entities, winplat::FromUtf8(stl));
     DeleteAll(entities);
 
