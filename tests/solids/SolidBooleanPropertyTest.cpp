@@ -164,11 +164,19 @@ std::unique_ptr<AcDb3dSolid> Operand(const std::vector<CorpusSolid>& corpus, Dic
     return solid;
 }
 
-// Runs the operation on copies; the result's volume (0 when nothing is left).
+// Runs the operation on copies: the result's volume (0 when nothing is
+// left), or a negative one when the host refuses the pair, as it does when
+// its modeller gets the pair wrong; a refusal leaves both copies as they were.
 double Combined(const AcDb3dSolid& a, const AcDb3dSolid& b, AcDb::BoolOperType op,
                 std::unique_ptr<AcDb3dSolid>* result = nullptr) {
     auto left = Clone(a), right = Clone(b);
-    EXPECT_EQ(Acad::eOk, left->booleanOper(op, right.get())) << "operation " << op;
+    const Acad::ErrorStatus es = left->booleanOper(op, right.get());
+    if (es == Acad::eGeneralModelingFailure) {
+        EXPECT_NEAR(Volume(a), Volume(*left), 1e-9 * Volume(a)) << "operation " << op;
+        EXPECT_NEAR(Volume(b), Volume(*right), 1e-9 * Volume(b)) << "operation " << op;
+        return -1;
+    }
+    EXPECT_EQ(Acad::eOk, es) << "operation " << op;
     EXPECT_TRUE(right->isNull()) << "the operand's body went into the result";
     const double volume = Volume(*left);
     if (result != nullptr)
@@ -180,15 +188,28 @@ TEST_F(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
     const std::vector<CorpusSolid> corpus = CorpusSolids();
     Dice dice(20260);
     const int kCases = 8;
+    int refused = 0;
     for (int n = 0; n < kCases; ++n) {
         std::string nameA, nameB;
         const double size = dice.Real(1, 100);
         auto a = Operand(corpus, dice, size, AcGePoint3d::kOrigin, nameA);
-        // B's centre somewhere in A's box, often overlapping it, sometimes not.
         const Extent box = ExtentOf(*a);
-        const AcGePoint3d at(dice.Real(box.lo.x, box.hi.x), dice.Real(box.lo.y, box.hi.y),
-                             dice.Real(box.lo.z, box.hi.z));
-        auto b = Operand(corpus, dice, size * dice.Real(0.3, 1.2), at, nameB);
+        std::unique_ptr<AcDb3dSolid> b;
+        if (n % 4 == 3) {
+            // A copy of A slid by half its width along an axis: faces that
+            // lie on one another.
+            const int axis = dice.Index(3);
+            double shift[3] = {0, 0, 0};
+            shift[axis] = (box.hi[axis] - box.lo[axis]) / 2;
+            b = Clone(*a);
+            MoveBy(*b, shift[0], shift[1], shift[2]);
+            nameB = nameA + " slid along axis " + std::to_string(axis);
+        } else {
+            // B's centre somewhere in A's box, often overlapping it, sometimes not.
+            const AcGePoint3d at(dice.Real(box.lo.x, box.hi.x), dice.Real(box.lo.y, box.hi.y),
+                                 dice.Real(box.lo.z, box.hi.z));
+            b = Operand(corpus, dice, size * dice.Real(0.3, 1.2), at, nameB);
+        }
         SCOPED_TRACE(testing::Message() << "case " << n << ": " << nameA << " and " << nameB);
 
         const double va = Volume(*a), vb = Volume(*b);
@@ -198,6 +219,10 @@ TEST_F(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
         const double common = Combined(*a, *b, AcDb::kBoolIntersect);
         const double both = Combined(*a, *b, AcDb::kBoolUnite, &united);
         const double rest = Combined(*a, *b, AcDb::kBoolSubtract);
+        if (common < 0 || both < 0 || rest < 0) {
+            ++refused;
+            continue;
+        }
         const double tol = 1e-5 * (va + vb);
         EXPECT_NEAR(va + vb, both + common, tol);
         EXPECT_NEAR(va - common, rest, tol);
@@ -216,6 +241,9 @@ TEST_F(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
         EXPECT_EQ(Acad::eOk, a->booleanOper(AcDb::kBoolSubtract, self.get()));
         EXPECT_TRUE(a->isNull()) << "left " << Volume(*a) << " of " << va;
     }
+    // The modeller's gaps are few: a host that refused most pairs would pass
+    // the rest of the test.
+    EXPECT_LE(refused, kCases / 4);
 }
 
 }  // namespace

@@ -132,6 +132,35 @@ TEST_F(SolidBoolean, RefusalsLeaveBothSolids) {
     EXPECT_NEAR(8.0, Measured(*a).volume, 1e-9);
 }
 
+// Two tori at a slant, one moved along Z by half its tube's width: the
+// modeller, left alone, unites them into nothing at one slant and into one
+// of them at the other. Whatever it does, the volumes agree.
+TEST_F(SolidBoolean, SlantedToriOverlappingAlongTheirAxis) {
+    const double kTube = 3;
+    const double torus = 2 * kPi * kPi * 10 * kTube * kTube;
+    for (double slant : {0.1, 0.3}) {
+        SCOPED_TRACE(testing::Message() << "slant " << slant);
+        auto ring = std::make_unique<AcDb3dSolid>();
+        ASSERT_EQ(Acad::eOk, ring->createTorus(10, kTube));
+        ASSERT_EQ(Acad::eOk,
+                  ring->transformBy(AcGeMatrix3d::rotation(slant, AcGeVector3d(1, 2, 0).normal())));
+        double volumes[3];
+        for (AcDb::BoolOperType op :
+             {AcDb::kBoolUnite, AcDb::kBoolIntersect, AcDb::kBoolSubtract}) {
+            auto a = std::unique_ptr<AcDb3dSolid>(AcDb3dSolid::cast(ring->clone()));
+            auto b = std::unique_ptr<AcDb3dSolid>(AcDb3dSolid::cast(ring->clone()));
+            MoveBy(*b, 0, 0, kTube / 2);
+            ASSERT_EQ(Acad::eOk, a->booleanOper(op, b.get())) << op;
+            ASSERT_FALSE(a->isNull()) << op;
+            volumes[op] = Measured(*a).volume;
+        }
+        const double united = volumes[AcDb::kBoolUnite], common = volumes[AcDb::kBoolIntersect];
+        EXPECT_GT(united, torus);
+        EXPECT_NEAR(2 * torus, united + common, 1e-3 * torus);
+        EXPECT_NEAR(torus - common, volumes[AcDb::kBoolSubtract], 1e-3 * torus);
+    }
+}
+
 // Two boxes side by side unite into faces split along their seam; the
 // clean-up leaves the six faces of one box.
 TEST_F(SolidBoolean, CleanBodyMergesFacesOnOneSurface) {

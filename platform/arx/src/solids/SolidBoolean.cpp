@@ -3,10 +3,15 @@
 
 #include "SolidBody.h"
 
+#include <cmath>
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -54,6 +59,94 @@ bool Trivial(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_S
     return true;
 }
 
+// The operation by the modeller; false when it fails. `result` is null when
+// nothing remains.
+bool Combined(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b,
+              TopoDS_Shape& result) {
+    BRepAlgoAPI_BooleanOperation* op = nullptr;
+    BRepAlgoAPI_Fuse fuse;
+    BRepAlgoAPI_Common common;
+    BRepAlgoAPI_Cut cut;
+    switch (operation) {
+        case AcDb::kBoolUnite:
+            op = &fuse;
+            break;
+        case AcDb::kBoolIntersect:
+            op = &common;
+            break;
+        case AcDb::kBoolSubtract:
+            op = &cut;
+            break;
+    }
+    TopTools_ListOfShape args, tools;
+    args.Append(a);
+    tools.Append(b);
+    op->SetArguments(args);
+    op->SetTools(tools);
+    op->SetRunParallel(false);
+    op->Build();
+    if (!op->IsDone() || op->HasErrors())
+        return false;
+    result = Tidy(op->Shape());
+    return true;
+}
+
+// Closed solids only: no face outside a solid.
+bool SolidsOnly(const TopoDS_Shape& shape) {
+    return TopExp_Explorer(shape, TopAbs_SOLID).More() &&
+           !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SOLID).More();
+}
+
+double Volume(const TopoDS_Shape& shape) {
+    if (shape.IsNull())
+        return 0;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+// Open CASCADE 7.6 gets some pairs of solids wrong without a word (a torus
+// and a wedge at some angles: their intersection is found empty though their
+// union is not), and then one operation disagrees with another on the same
+// pair: A u B = B + (A - B),
+// and A + B = (A u B) + (A n B). The partner operation is run to see that
+// they agree, to 1% of the operands' volume (the volumes of curved faces are
+// integrated only roughly).
+bool Agrees(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b,
+            const TopoDS_Shape& result) {
+    const AcDb::BoolOperType partnerOperation =
+        operation == AcDb::kBoolUnite ? AcDb::kBoolSubtract : AcDb::kBoolUnite;
+    TopoDS_Shape partner;
+    if (!Combined(partnerOperation, a, b, partner))
+        return false;
+    const double va = Volume(a), vb = Volume(b);
+    const double tol = 0.01 * (std::fabs(va) + std::fabs(vb));
+    switch (operation) {
+        case AcDb::kBoolUnite:
+            return std::fabs(Volume(result) - vb - Volume(partner)) <= tol;
+        case AcDb::kBoolSubtract:
+            return std::fabs(Volume(partner) - vb - Volume(result)) <= tol;
+        case AcDb::kBoolIntersect:
+            return std::fabs(va + vb - Volume(partner) - Volume(result)) <= tol;
+    }
+    return false;
+}
+
+bool HasTorus(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(f.Current()), false).GetType() == GeomAbs_Torus)
+            return true;
+    return false;
+}
+
+// Each face that closes on itself in a parameter cut in two there.
+TopoDS_Shape ClosedFacesCut(const TopoDS_Shape& shape) {
+    ShapeUpgrade_ShapeDivideClosed divide(shape);
+    divide.SetNbSplitPoints(1);
+    divide.Perform();
+    return divide.Result();
+}
+
 // Faces on one surface merged, and the edges between them; the edges in
 // `keep` stay.
 TopoDS_Shape Unified(const TopoDS_Shape& shape, const TopTools_MapOfShape& keep) {
@@ -90,31 +183,21 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     TopoDS_Shape result;
     if (!Trivial(operation, a, b, result)) {
         try {
-            BRepAlgoAPI_BooleanOperation* op = nullptr;
-            BRepAlgoAPI_Fuse fuse;
-            BRepAlgoAPI_Common common;
-            BRepAlgoAPI_Cut cut;
-            switch (operation) {
-                case AcDb::kBoolUnite:
-                    op = &fuse;
-                    break;
-                case AcDb::kBoolIntersect:
-                    op = &common;
-                    break;
-                case AcDb::kBoolSubtract:
-                    op = &cut;
-                    break;
-            }
-            TopTools_ListOfShape args, tools;
-            args.Append(a);
-            tools.Append(b);
-            op->SetArguments(args);
-            op->SetTools(tools);
-            op->SetRunParallel(false);
-            op->Build();
-            if (!op->IsDone() || op->HasErrors())
+            // Open CASCADE 7.6 meets two tori wrongly unless their faces
+            // are cut open first (slanted ones moved along their axis unite
+            // into nothing, or into one of them); other pairs as they are.
+            const bool cutFirst = HasTorus(a) || HasTorus(b);
+            const TopoDS_Shape a1 = cutFirst ? ClosedFacesCut(a) : a;
+            const TopoDS_Shape b1 = cutFirst ? ClosedFacesCut(b) : b;
+            if (!Combined(operation, a1, b1, result))
                 return Acad::eGeneralModelingFailure;
-            result = Tidy(op->Shape());
+            if (SolidsOnly(a) && SolidsOnly(b) && !Agrees(operation, a1, b1, result)) {
+                // The other way; if the answers disagree still, no answer.
+                const TopoDS_Shape a2 = cutFirst ? a : ClosedFacesCut(a);
+                const TopoDS_Shape b2 = cutFirst ? b : ClosedFacesCut(b);
+                if (!Combined(operation, a2, b2, result) || !Agrees(operation, a2, b2, result))
+                    return Acad::eGeneralModelingFailure;
+            }
         } catch (const Standard_Failure&) {
             return Acad::eGeneralModelingFailure;
         }
