@@ -30,6 +30,14 @@ public:
     explicit Dice(std::uint32_t seed) : m_gen(seed) {}
     double Real(double lo, double hi) { return lo + (hi - lo) * (m_gen() >> 8) / 16777216.0; }
     int Index(int count) { return static_cast<int>(m_gen() % static_cast<std::uint32_t>(count)); }
+    // A point of the box, its coordinates drawn in order (the arguments of
+    // one call would be drawn in an order of the compiler's choosing).
+    AcGePoint3d Point(const AcGePoint3d& lo, const AcGePoint3d& hi) {
+        AcGePoint3d p;
+        for (unsigned i = 0; i < 3; ++i)
+            p[i] = Real(lo[i], hi[i]);
+        return p;
+    }
 
 private:
     std::mt19937 m_gen;
@@ -66,7 +74,8 @@ const struct {
 } kPrimitives[] = {
     {"box",
      [](AcDb3dSolid& s, Dice& d, double size) {
-         return s.createBox(size * d.Real(0.2, 1), size * d.Real(0.2, 1), size * d.Real(0.2, 1));
+         const AcGePoint3d p = d.Point({0.2, 0.2, 0.2}, {1, 1, 1});
+         return s.createBox(size * p.x, size * p.y, size * p.z);
      }},
     {"sphere",
      [](AcDb3dSolid& s, Dice& d, double size) { return s.createSphere(size * d.Real(0.1, 0.5)); }},
@@ -75,7 +84,8 @@ const struct {
      [](AcDb3dSolid& s, Dice& d, double size) {
          const double rx = size * d.Real(0.1, 0.5), ry = rx * d.Real(0.5, 1.5);
          const double tops[] = {0, rx, rx * d.Real(0.1, 0.9)};
-         return s.createFrustum(size * d.Real(0.2, 1), rx, ry, tops[d.Index(3)]);
+         const double height = size * d.Real(0.2, 1);
+         return s.createFrustum(height, rx, ry, tops[d.Index(3)]);
      }},
     {"torus",
      [](AcDb3dSolid& s, Dice& d, double size) {
@@ -84,7 +94,8 @@ const struct {
      }},
     {"wedge",
      [](AcDb3dSolid& s, Dice& d, double size) {
-         return s.createWedge(size * d.Real(0.2, 1), size * d.Real(0.2, 1), size * d.Real(0.2, 1));
+         const AcGePoint3d p = d.Point({0.2, 0.2, 0.2}, {1, 1, 1});
+         return s.createWedge(size * p.x, size * p.y, size * p.z);
      }},
 };
 
@@ -99,7 +110,8 @@ struct CorpusSolid {
     std::unique_ptr<AcDb3dSolid> solid;
 };
 
-class SolidBooleanProperty : public SolidHostTest {
+// Which half of the cases a test runs: two tests of a few seconds each.
+class SolidBooleanProperty : public SolidHostTest, public testing::WithParamInterface<int> {
 protected:
     // The 3D solids of the corpus files that are present, each moved to be
     // centred at the origin.
@@ -157,7 +169,7 @@ std::unique_ptr<AcDb3dSolid> Operand(const std::vector<CorpusSolid>& corpus, Dic
         const double scale = size / ExtentOf(*solid).Diagonal();
         EXPECT_EQ(Acad::eOk, solid->transformBy(AcGeMatrix3d::scaling(scale)));
     }
-    const AcGeVector3d axis(dice.Real(-1, 1), dice.Real(-1, 1), dice.Real(-1, 1) + 2);
+    const AcGeVector3d axis = dice.Point({-1, -1, 1}, {1, 1, 3}) - AcGePoint3d::kOrigin;
     EXPECT_EQ(Acad::eOk,
               solid->transformBy(AcGeMatrix3d::rotation(dice.Real(0, 6.283), axis.normal())));
     EXPECT_EQ(Acad::eOk, solid->transformBy(AcGeMatrix3d::translation(at - AcGePoint3d::kOrigin)));
@@ -184,12 +196,12 @@ double Combined(const AcDb3dSolid& a, const AcDb3dSolid& b, AcDb::BoolOperType o
     return volume;
 }
 
-TEST_F(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
+TEST_P(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
     const std::vector<CorpusSolid> corpus = CorpusSolids();
     Dice dice(20260);
-    const int kCases = 8;
+    const int kCases = 4, first = GetParam() * kCases;
     int refused = 0;
-    for (int n = 0; n < kCases; ++n) {
+    for (int n = 0; n < first + kCases; ++n) {
         std::string nameA, nameB;
         const double size = dice.Real(1, 100);
         auto a = Operand(corpus, dice, size, AcGePoint3d::kOrigin, nameA);
@@ -206,10 +218,12 @@ TEST_F(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
             nameB = nameA + " slid along axis " + std::to_string(axis);
         } else {
             // B's centre somewhere in A's box, often overlapping it, sometimes not.
-            const AcGePoint3d at(dice.Real(box.lo.x, box.hi.x), dice.Real(box.lo.y, box.hi.y),
-                                 dice.Real(box.lo.z, box.hi.z));
+            const AcGePoint3d at = dice.Point(box.lo, box.hi);
             b = Operand(corpus, dice, size * dice.Real(0.3, 1.2), at, nameB);
         }
+        // The cases before this half's are made only for the dice's sake.
+        if (n < first)
+            continue;
         SCOPED_TRACE(testing::Message() << "case " << n << ": " << nameA << " and " << nameB);
 
         const double va = Volume(*a), vb = Volume(*b);
@@ -245,5 +259,7 @@ TEST_F(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
     // the rest of the test.
     EXPECT_LE(refused, kCases / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, SolidBooleanProperty, testing::Values(0, 1));
 
 }  // namespace

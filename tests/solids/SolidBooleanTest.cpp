@@ -153,6 +153,12 @@ TEST_F(SolidBoolean, SlantedToriOverlappingAlongTheirAxis) {
             ASSERT_EQ(Acad::eOk, a->booleanOper(op, b.get())) << op;
             ASSERT_FALSE(a->isNull()) << op;
             volumes[op] = Measured(*a).volume;
+            // The pieces of the tori's faces are merged back, or left, but
+            // never into a body inside out.
+            ASSERT_EQ(Acad::eOk, a->cleanBody()) << op;
+            const bodyprobe::Measure clean = Measured(*a);
+            EXPECT_TRUE(clean.valid) << op;
+            EXPECT_NEAR(volumes[op], clean.volume, 1e-3 * volumes[op]) << op;
         }
         const double united = volumes[AcDb::kBoolUnite], common = volumes[AcDb::kBoolIntersect];
         EXPECT_GT(united, torus);

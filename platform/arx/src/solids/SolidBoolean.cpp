@@ -156,6 +156,17 @@ TopoDS_Shape Unified(const TopoDS_Shape& shape, const TopTools_MapOfShape& keep)
     return unify.Shape();
 }
 
+// What a clean-up gave holds what the body held: solids of the same volume
+// where it had solids.
+bool SameSolids(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    if (after.IsNull())
+        return false;
+    if (!SolidsOnly(before))
+        return true;
+    const double volume = Volume(before);
+    return SolidsOnly(after) && std::fabs(Volume(after) - volume) <= 1e-3 * std::fabs(volume);
+}
+
 // The edges of every face that is not planar.
 TopTools_MapOfShape CurvedFaceEdges(const TopoDS_Shape& shape) {
     TopTools_MapOfShape edges;
@@ -216,17 +227,21 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody() {
     try {
         clean = Unified(shape, TopTools_MapOfShape());
     } catch (const Standard_Failure&) {
+        clean.Nullify();
+    }
+    if (!SameSolids(shape, clean)) {
         // Open CASCADE 7.6 throws on merging some curved faces of a valid
-        // body (a torus's two pieces either side of a box united with it):
-        // the planar faces are merged still, the curved ones kept as they are.
+        // body (a torus's two pieces either side of a box united with it),
+        // or merges them inside out: the planar faces are merged still, the
+        // curved ones kept as they are.
         try {
             clean = Unified(shape, CurvedFaceEdges(shape));
         } catch (const Standard_Failure&) {
             return Acad::eGeneralModelingFailure;
         }
+        if (!SameSolids(shape, clean))
+            return Acad::eGeneralModelingFailure;
     }
-    if (clean.IsNull())
-        return Acad::eGeneralModelingFailure;
     AssignShape(m_pBody, clean);
     return Acad::eOk;
 }
