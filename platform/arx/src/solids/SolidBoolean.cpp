@@ -132,10 +132,15 @@ bool Agrees(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Sh
     return false;
 }
 
-bool HasTorus(const TopoDS_Shape& shape) {
-    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-        if (BRepAdaptor_Surface(TopoDS::Face(f.Current()), false).GetType() == GeomAbs_Torus)
+// Whether some face lies on a surface of the kind; any but a plane for
+// GeomAbs_OtherSurface.
+bool HasFaceOn(const TopoDS_Shape& shape, GeomAbs_SurfaceType kind) {
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const GeomAbs_SurfaceType type =
+            BRepAdaptor_Surface(TopoDS::Face(f.Current()), false).GetType();
+        if (kind == GeomAbs_OtherSurface ? type != GeomAbs_Plane : type == kind)
             return true;
+    }
     return false;
 }
 
@@ -197,12 +202,16 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
             // Open CASCADE 7.6 meets two tori wrongly unless their faces
             // are cut open first (slanted ones moved along their axis unite
             // into nothing, or into one of them); other pairs as they are.
-            const bool cutFirst = HasTorus(a) || HasTorus(b);
+            const bool cutFirst = HasFaceOn(a, GeomAbs_Torus) || HasFaceOn(b, GeomAbs_Torus);
             const TopoDS_Shape a1 = cutFirst ? ClosedFacesCut(a) : a;
             const TopoDS_Shape b1 = cutFirst ? ClosedFacesCut(b) : b;
             if (!Combined(operation, a1, b1, result))
                 return Acad::eGeneralModelingFailure;
-            if (SolidsOnly(a) && SolidsOnly(b) && !Agrees(operation, a1, b1, result)) {
+            // Planes meet exactly; where curved faces meet, the answer is
+            // checked.
+            const bool curved =
+                HasFaceOn(a, GeomAbs_OtherSurface) || HasFaceOn(b, GeomAbs_OtherSurface);
+            if (curved && SolidsOnly(a) && SolidsOnly(b) && !Agrees(operation, a1, b1, result)) {
                 // The other way; if the answers disagree still, no answer.
                 const TopoDS_Shape a2 = cutFirst ? a : ClosedFacesCut(a);
                 const TopoDS_Shape b2 = cutFirst ? b : ClosedFacesCut(b);
