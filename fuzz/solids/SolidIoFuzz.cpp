@@ -73,28 +73,26 @@ AcDb3dSolid* SolidAt(AcDbVoidPtrArray& entities, int i) {
     return AcDb3dSolid::cast(static_cast<AcDbEntity*>(entities[i]));
 }
 
-// Every boolean of two solids, on copies, each result cleaned.
-void Combine(const AcDb3dSolid& a, const AcDb3dSolid& b) {
-    for (AcDb::BoolOperType op : {AcDb::kBoolUnite, AcDb::kBoolIntersect, AcDb::kBoolSubtract}) {
-        AcDb3dSolid* left = AcDb3dSolid::cast(a.clone());
-        AcDb3dSolid* right = AcDb3dSolid::cast(b.clone());
-        if (left->booleanOper(op, right) == Acad::eOk)
-            left->cleanBody();
-        delete left;
-        delete right;
-    }
+// A boolean of two solids, on copies, and the result cleaned.
+void Combine(const AcDb3dSolid& a, const AcDb3dSolid& b, AcDb::BoolOperType op) {
+    AcDb3dSolid* left = AcDb3dSolid::cast(a.clone());
+    AcDb3dSolid* right = AcDb3dSolid::cast(b.clone());
+    if (left->booleanOper(op, right) == Acad::eOk)
+        left->cleanBody();
+    delete left;
+    delete right;
 }
 
 // The first solid with the next one, or with a copy of itself moved by a
 // third of its size.
-void CombineSolids(AcDbVoidPtrArray& entities) {
+void CombineSolids(AcDbVoidPtrArray& entities, AcDb::BoolOperType op) {
     AcDb3dSolid* first = nullptr;
     for (int i = 0; i < entities.length(); ++i) {
         AcDb3dSolid* solid = SolidAt(entities, i);
         if (solid == nullptr)
             continue;
         if (first != nullptr) {
-            Combine(*first, *solid);
+            Combine(*first, *solid, op);
             return;
         }
         first = solid;
@@ -105,7 +103,7 @@ void CombineSolids(AcDbVoidPtrArray& entities) {
     AcDb3dSolid* moved = AcDb3dSolid::cast(first->clone());
     if (moved->transformBy(AcGeMatrix3d::translation((ext.maxPoint() - ext.minPoint()) / 3)) ==
         Acad::eOk)
-        Combine(*first, *moved);
+        Combine(*first, *moved, op);
     delete moved;
 }
 
@@ -146,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AcDbBody::acisIn(winplat::FromUtf8(sat).c_str(), back);
         DeleteAll(back);
     }
-    CombineSolids(entities);
+    // One operation an input: booleans of curved solids cost seconds here.
+    CombineSolids(entities, static_cast<AcDb::BoolOperType>(size % 3));
     WriteStl(entities, winplat::FromUtf8(stl));
     DeleteAll(entities);
 
