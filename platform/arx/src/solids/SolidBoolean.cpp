@@ -107,11 +107,10 @@ double Volume(const TopoDS_Shape& shape) {
 
 // Open CASCADE 7.6 gets some pairs of solids wrong without a word (a torus
 // and a wedge at some angles: their intersection is found empty though their
-// union is not), and then one operation disagrees with another on the same
-// pair: A u B = B + (A - B),
-// and A + B = (A u B) + (A n B). The partner operation is run to see that
-// they agree, to 1% of the operands' volume (the volumes of curved faces are
-// integrated only roughly).
+// union is smaller than both), and then one operation disagrees with another
+// on the same pair: A u B = B + (A - B), and A + B = (A u B) + (A n B). The
+// partner operation is run to see that they agree, to 1% of the operands'
+// volume (the volumes of curved faces are integrated only roughly).
 bool Agrees(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b,
             const TopoDS_Shape& result) {
     const AcDb::BoolOperType partnerOperation =
