@@ -196,6 +196,9 @@ double Combined(const AcDb3dSolid& a, const AcDb3dSolid& b, AcDb::BoolOperType o
     return volume;
 }
 
+// Among the seed's pairs: two tori slid half a width apart, whose union the
+// clean-up once turned inside out, and the corpus's torus with a wedge,
+// which the modeller gets wrong and the host refuses. A new seed loses them.
 TEST_P(SolidBooleanProperty, VolumesAgreeOnRandomPairs) {
     const std::vector<CorpusSolid> corpus = CorpusSolids();
     Dice dice(20260);
