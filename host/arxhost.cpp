@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
 
     if (status == 0)
         host.runInput();
-    host.unloadAllModules();
+    // Modules first, then the drawing: what is left after that is a leak.
+    host.shutdown();
     std::fflush(stdout);
     return status;
 }

@@ -7,6 +7,9 @@
 #include "ArxTest.h"
 #include "acdocman.h"
 #include "aced.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbsymtb.h"
 
 namespace {
 
@@ -137,6 +140,39 @@ TEST_F(ModuleTest, ResourceHandlePushAndPopBalance) {
     acDocManager->popResourceHandle();
     EXPECT_EQ(1u, host().faults().size());
     EXPECT_EQ(hostResources, AfxGetResourceHandle());
+}
+
+// Quitting: the applications go first, locked or not, then the exit hooks
+// run, the last added first; the drawing goes with its objects.
+TEST_F(ModuleTest, ShutdownUnloadsModulesThenClosesTheDrawing) {
+    ASSERT_TRUE(host().loadModule(kTestApp));
+    host().runCommand(L"Lock");
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->currentSpaceId(), AcDb::kForWrite));
+    AcDbObjectId line;
+    AcDbLine* pLine = new AcDbLine({0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(Acad::eOk, model->appendAcDbEntity(line, pLine));
+    pLine->close();
+    model->close();
+
+    std::vector<std::wstring> order;
+    const int first = host().addExitHook([&] {
+        order.push_back(L"first, modules loaded: " +
+                        std::to_wstring(host().loadedModules().size()));
+    });
+    const int second = host().addExitHook([&] { order.push_back(L"second"); });
+    host().shutdown();
+    host().removeCommandHook(first);
+    host().removeCommandHook(second);
+
+    EXPECT_EQ((std::vector<std::wstring>{L"second", L"first, modules loaded: 0"}), order);
+    const std::vector<std::wstring> lines = appLines(transcript());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(L"DllMain detach", lines.back());
+    AcDbEntity* entity = nullptr;
+    EXPECT_EQ(Acad::ePermanentlyErased, acdbOpenAcDbEntity(entity, line, AcDb::kForRead));
+    EXPECT_EQ(nullptr, line.database());
 }
 
 }  // namespace

@@ -279,6 +279,23 @@ TEST_F(MeshSolid, FailuresGiveTheirTextsAndRemoveTheFile) {
     pSolid->close();
 }
 
+// A solid whose clean-up the host refuses, as it does when its modeller
+// cannot merge the faces.
+class CleanRefused : public AcDb3dSolid {
+public:
+    Acad::ErrorStatus cleanBody() override { return Acad::eGeneralModelingFailure; }
+};
+
+// The clean-up after the read fails: the host's status in the unit's words,
+// and the file is gone all the same.
+TEST_F(MeshSolid, CleanUpThatFailsGivesItsStatusText) {
+    AcDb3dSolid* pSolid = new CleanRefused;
+    EXPECT_EQ(0, AcadSolidConvert::MeshToSolid(TriangleBox(), pSolid));
+    EXPECT_EQ("General Modeling Failure", Error());
+    EXPECT_FALSE(g_lastSatPath.empty());
+    pSolid->close();
+}
+
 // Each mesh of a list becomes an entity of its own with body option 1;
 // a closed one a solid, an open one not.
 TEST_F(MeshSolid, MeshesToBodiesAddsOneEntityPerMesh) {

@@ -147,6 +147,63 @@ TEST_F(SolidOps, FailuresAndWhatTheyLeave) {
     pResult->close();
 }
 
+// The host's booleans refuse a body of faces without volume (a sphere's
+// surface, exploded off the ball) against a solid: the unit gives the host's
+// status in its own words, and the result keeps what it had.
+TEST_F(SolidOps, BooleansTheHostRefusesGiveTheirStatusText) {
+    AcDb3dSolid* pBall = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pBall, m_ball, AcDb::kForRead));
+    AcDbVoidPtrArray pieces;
+    ASSERT_EQ(Acad::eOk, pBall->explode(pieces));
+    pBall->close();
+    ASSERT_EQ(1, pieces.length());
+    AcDbBody* pSheet = AcDbBody::cast(static_cast<AcRxObject*>(pieces[0]));
+    ASSERT_NE(nullptr, pSheet);
+    const AcDbObjectId sheet = post(pSheet);
+
+    enum Op { Unite, Subtract };
+    const struct {
+        const char* name;
+        Op op;
+        AcDbObjectIdArray ids, tools;
+    } cases[] = {
+        {"unite a box and the sheet", Unite, Ids({m_a, sheet}), {}},
+        {"subtract the sheet from a box", Subtract, Ids({m_a}), Ids({sheet})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcadSolidConvert::SetError(L"before");
+        AcDb3dSolid* pResult = new AcDb3dSolid;
+        const int nResult = c.op == Unite
+                                ? AcadSolidConvert::UniteObjects(c.ids, pResult)
+                                : AcadSolidConvert::SubtractObjects(c.ids, c.tools, pResult);
+        EXPECT_EQ(0, nResult);
+        EXPECT_EQ("General Modeling Failure", Error());
+        EXPECT_NEAR(8.0, Volume(pResult), 1e-9);
+        pResult->close();
+    }
+}
+
+// The polyface setter refuses a vertex after the mesh's first face: the
+// conversion fails with the setter's text.
+TEST_F(SolidOps, PolyFaceSetterThatFailsGivesItsText) {
+    AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0)})
+        ASSERT_EQ(Acad::eOk, pMesh->appendVertex(new AcDbPolyFaceMeshVertex(p)));
+    ASSERT_EQ(Acad::eOk, pMesh->appendFaceRecord(new AcDbFaceRecord(1, 2, 3, 0)));
+    AcDb3dSolid* pBox = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pBox, m_a, AcDb::kForRead));
+    AcDbBody body;
+    EXPECT_EQ(Acad::eOk, body.setBody(pBox->body()));
+    EXPECT_EQ(0, AcadSolidConvert::SolidToPolyFaceMesh(pBox, pMesh, nullptr));
+    pBox->close();
+    EXPECT_EQ("Vertex After Face", Error());
+    AcadSolidConvert::SetError(L"before");
+    EXPECT_EQ(0, AcadSolidConvert::BodyToPolyFaceMesh(&body, pMesh, nullptr));
+    EXPECT_EQ("Vertex After Face", Error());
+    pMesh->close();
+}
+
 // One new solid per object that converts, in order; the line's text stays.
 TEST_F(SolidOps, SolidifyObjects) {
     AcDb3dSolid* pSphere = nullptr;

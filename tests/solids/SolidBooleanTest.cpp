@@ -136,6 +136,41 @@ TEST_F(SolidBoolean, RefusalsLeaveBothSolids) {
     EXPECT_NEAR(8.0, Measured(*a).volume, 1e-9);
 }
 
+// Two tori at a slant, one moved along Z by half its tube's width: the
+// modeller, left alone, unites them into nothing at one slant and into one
+// of them at the other. Whatever it does, the volumes agree.
+TEST_F(SolidBoolean, SlantedToriOverlappingAlongTheirAxis) {
+    const double kTube = 3;
+    const double torus = 2 * kPi * kPi * 10 * kTube * kTube;
+    for (double slant : {0.1, 0.3}) {
+        SCOPED_TRACE(testing::Message() << "slant " << slant);
+        auto ring = std::make_unique<AcDb3dSolid>();
+        ASSERT_EQ(Acad::eOk, ring->createTorus(10, kTube));
+        ASSERT_EQ(Acad::eOk,
+                  ring->transformBy(AcGeMatrix3d::rotation(slant, AcGeVector3d(1, 2, 0).normal())));
+        double volumes[3];
+        for (AcDb::BoolOperType op :
+             {AcDb::kBoolUnite, AcDb::kBoolIntersect, AcDb::kBoolSubtract}) {
+            auto a = std::unique_ptr<AcDb3dSolid>(AcDb3dSolid::cast(ring->clone()));
+            auto b = std::unique_ptr<AcDb3dSolid>(AcDb3dSolid::cast(ring->clone()));
+            MoveBy(*b, 0, 0, kTube / 2);
+            ASSERT_EQ(Acad::eOk, a->booleanOper(op, b.get())) << op;
+            ASSERT_FALSE(a->isNull()) << op;
+            volumes[op] = Measured(*a).volume;
+            // The pieces of the tori's faces are merged back, or left, but
+            // never into a body inside out.
+            ASSERT_EQ(Acad::eOk, a->cleanBody()) << op;
+            const bodyprobe::Measure clean = Measured(*a);
+            EXPECT_TRUE(clean.valid) << op;
+            EXPECT_NEAR(volumes[op], clean.volume, 1e-3 * volumes[op]) << op;
+        }
+        const double united = volumes[AcDb::kBoolUnite], common = volumes[AcDb::kBoolIntersect];
+        EXPECT_GT(united, torus);
+        EXPECT_NEAR(2 * torus, united + common, 1e-3 * torus);
+        EXPECT_NEAR(torus - common, volumes[AcDb::kBoolSubtract], 1e-3 * torus);
+    }
+}
+
 // Two boxes side by side unite into faces split along their seam; the
 // clean-up leaves the six faces of one box.
 TEST_F(SolidBoolean, CleanBodyMergesFacesOnOneSurface) {
@@ -154,6 +189,23 @@ TEST_F(SolidBoolean, CleanBodyMergesFacesOnOneSurface) {
     AcDb3dSolid empty;
     EXPECT_EQ(Acad::eOk, empty.cleanBody());
     EXPECT_TRUE(empty.isNull());
+}
+
+// A slab across the ring of a torus leaves the ring's surface in two pieces,
+// which the modeller throws on merging: the body is cleaned all the same,
+// and keeps its volume.
+TEST_F(SolidBoolean, CleanBodyOfATorusCutInTwoPieces) {
+    auto ring = std::make_unique<AcDb3dSolid>();
+    ASSERT_EQ(Acad::eOk, ring->createTorus(10, 3));
+    auto slab = NewBox(2, 40, 10);
+    MoveBy(*slab, -7, 0, 0);
+    ASSERT_EQ(Acad::eOk, ring->booleanOper(AcDb::kBoolUnite, slab.get()));
+    const bodyprobe::Measure before = Measured(*ring);
+    ASSERT_EQ(Acad::eOk, ring->cleanBody());
+    const bodyprobe::Measure after = Measured(*ring);
+    EXPECT_TRUE(after.valid);
+    EXPECT_LE(after.faces, before.faces);
+    EXPECT_NEAR(before.volume, after.volume, 1e-6 * before.volume);
 }
 
 }  // namespace

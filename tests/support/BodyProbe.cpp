@@ -70,4 +70,13 @@ const void* SharedCore(const void* modelerBody) {
     return body->shape.TShape().get();
 }
 
+double Volume(const void* modelerBody, double relativeError) {
+    auto* body = static_cast<const AcDbModelerBody*>(modelerBody);
+    if (!body || body->magic != AcDbModelerBody::kMagic || body->shape.IsNull())
+        return 0.0;
+    GProp_GProps volume;
+    BRepGProp::VolumeProperties(body->shape, volume, relativeError);
+    return volume.Mass();
+}
+
 }  // namespace bodyprobe

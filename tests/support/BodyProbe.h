@@ -17,4 +17,9 @@ bool Probe(const void* modelerBody, Measure& measure);
 // The modeler's shape beneath any location: equal for bodies that share one.
 const void* SharedCore(const void* modelerBody);
 
+// The volume of the body's closed solids, integrated until its estimated
+// relative error is below the given one (Probe's fixed rule can be off by
+// 1e-3 on B-spline faces); 0 for a null or foreign pointer.
+double Volume(const void* modelerBody, double relativeError);
+
 }  // namespace bodyprobe

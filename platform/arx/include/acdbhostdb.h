@@ -14,6 +14,10 @@
 // selection sets, no previous selection, no balance faults.
 void acdbHostResetDatabase();
 
+// The host quitting: the working drawing and every object of it go, with the
+// selection sets; none is made until the next use asks for one.
+void acdbHostCloseDatabase();
+
 // Objects of the working database open now, and selection sets not freed.
 int acdbHostOpenObjectCount();
 int acedHostOpenSelectionSetCount();

@@ -24,6 +24,13 @@ public:
     using ResetHook = std::function<void()>;
     int addResetHook(ResetHook hook);
 
+    // Ends the session as the host does when it quits: every module is
+    // unloaded, the last loaded first, then the exit hooks run, the last
+    // added first (the database closes the drawing and all it holds), so
+    // that what is still allocated afterwards is a leak.
+    void shutdown();
+    int addExitHook(ResetHook hook);
+
     // ---- Editor input -------------------------------------------------
     // What a prompt got: a typed answer, Enter (an empty line), or Cancel
     // ("^C" or the end of the input).
@@ -94,6 +101,7 @@ public:
     using CommandHook = std::function<void(const std::wstring& commandName)>;
     int addCommandStartHook(CommandHook hook);
     int addCommandEndHook(CommandHook hook);
+    // Removes a command, reset or exit hook.
     void removeCommandHook(int hookId);
 
     // Prints the fault on the transcript and stderr and keeps it for tests.

@@ -27,10 +27,14 @@ public:
     // Combines the operand's body into this one. On success the operand is
     // left without a body (whatever the operation), and this solid is null
     // when nothing remains, as after an intersection of solids apart. Both
-    // must be open for write; on failure neither changes.
+    // must be open for write; on failure neither changes. Where curved faces
+    // meet, an answer that the modeller contradicts by another operation on
+    // the pair is a failure (eGeneralModelingFailure), not a result.
     virtual Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
 
-    // Merges faces that lie on one surface, and the edges left between them.
+    // Merges faces that lie on one surface, and the edges left between them;
+    // curved faces that cannot be merged without changing the body's volume
+    // are left as they are.
     virtual Acad::ErrorStatus cleanBody();
 
     // The modeler body stays owned by the solid; setBody() takes a copy.

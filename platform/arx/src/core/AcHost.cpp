@@ -78,6 +78,19 @@ int AcHost::addResetHook(ResetHook hook) {
     return id;
 }
 
+void AcHost::shutdown() {
+    unloadAllModules();
+    const std::vector<std::pair<int, ResetHook>> hooks = m_state->exitHooks;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        it->second();
+}
+
+int AcHost::addExitHook(ResetHook hook) {
+    int id = m_state->nextHookId++;
+    m_state->exitHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
 // ---- Transcript ----------------------------------------------------------
 
 void AcHost::print(const std::wstring& text) {
@@ -133,11 +146,11 @@ void AcHost::removeCommandHook(int hookId) {
     hooks.erase(std::remove_if(hooks.begin(), hooks.end(),
                                [hookId](const State::Hook& h) { return h.id == hookId; }),
                 hooks.end());
-    auto& resets = m_state->resetHooks;
-    resets.erase(
-        std::remove_if(resets.begin(), resets.end(),
-                       [hookId](const std::pair<int, ResetHook>& h) { return h.first == hookId; }),
-        resets.end());
+    for (auto* list : {&m_state->resetHooks, &m_state->exitHooks})
+        list->erase(std::remove_if(
+                        list->begin(), list->end(),
+                        [hookId](const std::pair<int, ResetHook>& h) { return h.first == hookId; }),
+                    list->end());
 }
 
 // The host exists from load on, so its UI sink is in place before any module

@@ -68,6 +68,7 @@ struct AcHost::State {
     };
     std::vector<Hook> commandHooks;
     std::vector<std::pair<int, AcHost::ResetHook>> resetHooks;
+    std::vector<std::pair<int, AcHost::ResetHook>> exitHooks;
     int nextHookId = 1;
     std::vector<std::wstring> activeCommands;
 

@@ -288,12 +288,16 @@ void acdbForgetDatabase(AcDbDatabase* pDb) {
         g_pHostOwned = nullptr;
 }
 
-void acdbReplaceHostDatabase() {
+void acdbDropHostDatabase() {
     AcDbDatabase* pOld = g_pHostOwned;
     g_pHostOwned = nullptr;
     if (g_pWorking == pOld)
         g_pWorking = nullptr;
     delete pOld;
+}
+
+void acdbReplaceHostDatabase() {
+    acdbDropHostDatabase();
     g_pHostOwned = new AcDbDatabase(true, false);
     g_pWorking = g_pHostOwned;
 }

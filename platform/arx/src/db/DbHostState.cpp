@@ -36,6 +36,7 @@ void forEachOpenObject(F f) {
 struct Registration {
     Registration() {
         AcHost::instance().addResetHook([] { acdbHostResetDatabase(); });
+        AcHost::instance().addExitHook([] { acdbHostCloseDatabase(); });
         AcHost::instance().addCommandEndHook(
             [](const std::wstring& name) { acdbHostCheckBalance(name.c_str()); });
     }
@@ -64,6 +65,13 @@ void acdbHostResetDatabase() {
     acdbHostClearHighlights();
     balanceFaults().clear();
     acdbReplaceHostDatabase();
+}
+
+void acdbHostCloseDatabase() {
+    acedHostResetSelection();
+    acdbHostClearHighlights();
+    balanceFaults().clear();
+    acdbDropHostDatabase();
 }
 
 int acdbHostOpenObjectCount() {

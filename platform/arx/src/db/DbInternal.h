@@ -125,6 +125,8 @@ AcDbObject* acdbPeekObject(const AcDbObjectId& id);
 void acdbForgetDatabase(AcDbDatabase* pDb);
 // Deletes the host's drawing and makes a fresh one the working database.
 void acdbReplaceHostDatabase();
+// Deletes the host's drawing and makes none; the next use makes a fresh one.
+void acdbDropHostDatabase();
 
 // Every database that exists now.
 std::vector<AcDbDatabaseImp*>& acdbLiveDatabases();
