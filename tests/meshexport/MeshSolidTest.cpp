@@ -1,7 +1,6 @@
 // Meshes to ACIS entities and solids through SAT files, and objects to
 // solids, driven through the stand-in host.
 #include "HostTest.h"
-#include "LibraryAcisIn.h"
 
 #include <dbents.h>
 #include <winplat/strconv.h>
@@ -10,9 +9,10 @@
 #include "AcadSolidConvert.h"
 #include "BodyProbe.h"
 #include "HalvexACISMesh.h"
+#include "HalvexTestHooks.h"
+#include "acdbhostdb.h"
 #include "CallSite.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
@@ -34,30 +34,25 @@ std::string g_lastSatPath;
 
 }  // namespace
 
-Acad::ErrorStatus AcDbBody::acisIn(const ACHAR* fileName, AcDbVoidPtrArray& entities) {
-    const testsupport::AcisReader pRead = testsupport::LibraryAcisIn();
+namespace {
+
+// The host's reader, or none of what it reads.
+Acad::ErrorStatus ReadUnlessTold(const ACHAR* fileName, AcDbVoidPtrArray& entities,
+                                 const AcDbHostAcisIn& read) {
     if (g_bReadNothing)
         return Acad::eOk;
-    return pRead ? pRead(fileName, entities) : Acad::eNotImplementedYet;
+    return read(fileName, entities);
 }
 
-// The test program's own definition comes first, so the unit's call passes
-// here on its way to the library.
-int HalvexACISMesh::MeshToSAT(const ON_Mesh& mesh, CString path, int option) {
-    typedef int (*Writer)(const ON_Mesh&, CString, int);
-    static Writer pWrite = [] {
-        Writer p = nullptr;
-        void* pSymbol = dlsym(RTLD_NEXT, "_ZN14HalvexACISMesh9MeshToSATERK7ON_Mesh8CStringWi");
-        std::memcpy(&p, &pSymbol, sizeof p);
-        return p;
-    }();
-    g_lastSatPath = winplat::ToNativePath(path.GetString());
-    const int nResult = pWrite ? pWrite(mesh, path, option) : 0;
-    if (nResult && g_bSpoilSatFile) {
-        EXPECT_EQ(0, truncate(winplat::ToNativePath(path.GetString()).c_str(), 150));
+// Every SAT file the library writes, seen (and spoilt when told) after it.
+void WatchSat(const std::string& path, bool written) {
+    g_lastSatPath = path;
+    if (written && g_bSpoilSatFile) {
+        EXPECT_EQ(0, truncate(path.c_str(), 150));
     }
-    return nResult;
 }
+
+}  // namespace
 
 namespace {
 
@@ -158,10 +153,14 @@ protected:
         g_bSpoilSatFile = false;
         g_bReadNothing = false;
         g_lastSatPath.clear();
+        acdbHostSetAcisInHook(ReadUnlessTold);
+        halvex::SetAfterSatWriteHook(WatchSat);
         AcadSolidConvert::SetError(L"before");
     }
 
     void TearDown() override {
+        acdbHostSetAcisInHook(nullptr);
+        halvex::SetAfterSatWriteHook(nullptr);
         g_bSpoilSatFile = false;
         EXPECT_EQ(0, TempSatFiles()) << "a temporary SAT file was left behind";
         // The files went where the unit said: TEMP, under the prefix.

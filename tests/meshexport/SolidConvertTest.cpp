@@ -1,5 +1,6 @@
 // Selected objects to meshes for export: faces and meshes through the
 // readers, 3D solids and bodies through the host's STL output.
+#include "HalvexTestHooks.h"
 #include "HostTest.h"
 
 #include <dbapserv.h>
@@ -12,7 +13,6 @@
 #include "HalvexSTL.h"
 #include "CallSite.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -31,22 +31,18 @@ std::string g_lastRead;
 
 }  // namespace
 
-// This definition comes before the library's (the test program's own symbols
-// win), so the unit's read goes through here and on to the library.
-int HalvexSTL::STLToMesh(CString path, ON_Mesh& mesh) {
-    typedef int (*Reader)(CString, ON_Mesh&);
-    static Reader pRead = [] {
-        Reader p = nullptr;
-        void* pSymbol = dlsym(RTLD_NEXT, "_ZN9HalvexSTL9STLToMeshE8CStringWR7ON_Mesh");
-        std::memcpy(&p, &pSymbol, sizeof p);
-        return p;
-    }();
-    g_lastRead = winplat::ToNativePath(path.GetString());
+namespace {
+
+// Every file the unit reads back, seen (and damaged when told) before the
+// library reads it.
+void WatchStlRead(const std::string& path) {
+    g_lastRead = path;
     if (g_bDamageTempFile) {
         EXPECT_EQ(0, truncate(g_lastRead.c_str(), 100));
     }
-    return pRead ? pRead(path, mesh) : 0;
 }
+
+}  // namespace
 
 namespace {
 
@@ -60,9 +56,11 @@ protected:
         HostTest::SetUp();
         m_temp = tempDir() + "/temp";  // the folder that TEMP names
         g_bDamageTempFile = false;
+        halvex::SetBeforeStlReadHook(WatchStlRead);
     }
 
     void TearDown() override {
+        halvex::SetBeforeStlReadHook(nullptr);
         g_bDamageTempFile = false;
         HostTest::TearDown();
     }

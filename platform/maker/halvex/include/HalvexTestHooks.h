@@ -15,8 +15,9 @@ using FileHook = std::function<void(const std::string& path)>;
 // Before HalvexSTL::STLToMesh reads the file.
 void SetBeforeStlReadHook(FileHook hook);
 
-// After HalvexACISMesh::MeshToSAT has written the file whole.
-void SetAfterSatWriteHook(FileHook hook);
+// After HalvexACISMesh::MeshToSAT, with whether it wrote the file whole.
+using SatWriteHook = std::function<void(const std::string& path, bool written)>;
+void SetAfterSatWriteHook(SatWriteHook hook);
 
 // After this many bytes written in total by HalvexSTL::MeshToSTL, the writes
 // behave as on a full disk: one short write up to the limit, then ENOSPC.

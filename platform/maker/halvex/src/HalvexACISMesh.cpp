@@ -322,8 +322,8 @@ bool WriteSat(const ON_Mesh* const* meshes, int count, const CString& path, bool
 int Finish(bool ok, const std::string& error, CString& text, const CString& path) {
     if (!ok)
         text = winplat::FromUtf8(error).c_str();
-    else if (halvex::AfterSatWriteHook())
-        halvex::AfterSatWriteHook()(winplat::ToNativePath(path.GetString()));
+    if (halvex::AfterSatWriteHook())
+        halvex::AfterSatWriteHook()(winplat::ToNativePath(path.GetString()), ok);
     return ok ? 1 : 0;
 }
 

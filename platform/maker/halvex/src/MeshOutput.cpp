@@ -56,14 +56,14 @@ FileHook& BeforeStlReadHook() {
     return hook;
 }
 
-FileHook& AfterSatWriteHook() {
-    static FileHook hook;
+SatWriteHook& AfterSatWriteHook() {
+    static SatWriteHook hook;
     return hook;
 }
 
 void SetBeforeStlReadHook(FileHook hook) { BeforeStlReadHook() = std::move(hook); }
 
-void SetAfterSatWriteHook(FileHook hook) { AfterSatWriteHook() = std::move(hook); }
+void SetAfterSatWriteHook(SatWriteHook hook) { AfterSatWriteHook() = std::move(hook); }
 
 MeshOutputFile::MeshOutputFile() : m_pBuffer(new char[kBufferSize]) {}
 

@@ -14,7 +14,7 @@ namespace halvex {
 
 // The tests' hooks (HalvexTestHooks.h), as the library calls them.
 FileHook& BeforeStlReadHook();
-FileHook& AfterSatWriteHook();
+SatWriteHook& AfterSatWriteHook();
 
 // Writes through one fixed buffer into a winplat::AtomicFile: a regular (or
 // missing) target appears whole at Commit() or not at all; a device or pipe
