@@ -2,15 +2,15 @@
 // corpus and each solid its drawings carry, holed blocks as other modelers
 // write them, and closed polyhedral bodies (one planar face per triangle, as
 // mesh to solid writes them) at two sizes, per triangle, to show the cost is
-// flat, plain and with tolerant topology. Beside each read: the time our own parse takes, and the time an
-// independent reader (ezdxf's ACIS module, in Python) takes only to parse the
-// same data, measured inside Python so that its start-up is left out.
+// flat, plain and with tolerant topology. Beside each read: the time our own parse takes, and the
+// time an independent reader (ezdxf's ACIS module, in Python) takes only to parse the same data,
+// measured inside Python so that its start-up is left out.
 #include <benchmark/benchmark.h>
 
 #include "AcisFixtures.h"
-#include "acis/AcisReader.h"
-#include "acis/AcisRecords.h"
-#include "dxf/DxfReader.h"
+#include "acdbhostacis.h"
+#include "acis/Acis.h"
+#include "DxfReader.h"
 
 #include <chrono>
 #include <cmath>

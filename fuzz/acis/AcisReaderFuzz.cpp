@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the ACIS reader (SAT text, or SAB when the bytes
 // start with its signature) and checks that it either refuses them with a
 // reason and no bodies, or gives bodies that are all shapes.
-#include "AcisReader.h"
+#include "acis/Acis.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include "Corpus.h"
 
-#include "acis/AcisReader.h"
-#include "dxf/DxfReader.h"
+#include "acdbhostacis.h"
+#include "DxfReader.h"
 
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>

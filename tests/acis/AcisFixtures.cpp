@@ -1,6 +1,6 @@
 #include "AcisFixtures.h"
 
-#include "acis/AcisRecords.h"
+#include "acis/Acis.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

@@ -2,7 +2,7 @@
 // shows it, read and measured against its analytic size.
 #include "AcisFixtures.h"
 
-#include "acis/AcisReader.h"
+#include "acdbhostacis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,9 @@
 // units and transforms, what each body becomes, and bad input.
 #include "AcisFixtures.h"
 
-#include "acis/AcisFile.h"
-#include "acis/AcisReader.h"
-#include "acis/AcisRecords.h"
-#include "acis/SatWriter.h"
+#include "acdbhostacis.h"
+#include "acis/Acis.h"
+#include "acis/Acis.h"
 
 #include "dbbody.h"
 #include "dbregion.h"

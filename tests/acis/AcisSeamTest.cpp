@@ -4,7 +4,7 @@
 // mended says what failed.
 #include "AcisFixtures.h"
 
-#include "acis/AcisReader.h"
+#include "acdbhostacis.h"
 
 #include <gtest/gtest.h>
 

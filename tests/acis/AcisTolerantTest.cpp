@@ -3,7 +3,7 @@
 // it states, and an edge without a curve takes its coedges' curve.
 #include "AcisFixtures.h"
 
-#include "acis/AcisReader.h"
+#include "acdbhostacis.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>

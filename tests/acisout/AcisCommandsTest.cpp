@@ -9,7 +9,7 @@
 #include "dbents.h"
 #include "dbsol3d.h"
 #include "dbsymtb.h"
-#include "acis/AcisFile.h"
+#include "acdbhostacis.h"
 #include "winplat/atomicfile.h"
 #include "winplat/strconv.h"
 

@@ -2,7 +2,7 @@
 // written with acisOut and read back with acisIn keeps its faces, edges,
 // vertices and its volume (or area), and stays a valid shape.
 #include "BodyProbe.h"
-#include "solids/ModelerBody.h"
+#include "acdbhostacis.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -25,6 +25,7 @@
 #include "CallSite.h"
 
 #include <cmath>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -141,10 +142,14 @@ TEST_F(AcisRoundTrip, HostPrimitives) {
     Handle(Geom_BSplineCurve) arc = new Geom_BSplineCurve(poles, weights, knots, mults, 3);
     BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(arc).Edge(),
                                  BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(0, 0, 0)).Edge());
-    AcDbModelerBody holder;
-    holder.shape =
+    acis::BodyShape made;
+    made.shape =
         BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(1, 2, 6)).Shape();
-    ASSERT_EQ(Acad::eOk, prism.setBody(&holder));
+    made.kind = acis::BodyKind::Solid;
+    Acad::ErrorStatus es;
+    std::unique_ptr<AcDbEntity> holder(acis::NewBodyEntity(made, es));
+    ASSERT_EQ(Acad::eOk, es);
+    ASSERT_EQ(Acad::eOk, prism.setBody(AcDb3dSolid::cast(holder.get())->body()));
     AcGeMatrix3d m = AcGeMatrix3d::rotation(0.4, AcGeVector3d(1, -2, 0.5).normal());
     m.entry[0][0] = -m.entry[0][0];
     m.entry[0][1] = -m.entry[0][1];

@@ -3,7 +3,7 @@
 // pointers name records of the kinds the table means.
 #include "HostTest.h"
 
-#include "acis/AcisRecords.h"
+#include "acis/Acis.h"
 #include "dbbody.h"
 #include "dbsol3d.h"
 #include "winplat/strconv.h"

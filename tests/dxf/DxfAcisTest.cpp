@@ -11,7 +11,7 @@
 #include "DxfImport.h"
 #include "HostTest.h"
 #include "ModelSpace.h"
-#include "acis/AcisDxf.h"
+#include "DxfAcisText.h"
 #include "BodyProbe.h"
 #include "adscodes.h"
 #include "dbbody.h"
@@ -38,23 +38,23 @@ TEST(DxfAcisText, SatLinesDecodeAndEncode) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.plain, acis::DecodeDxfSatLine(c.encoded)) << c.encoded;
-        EXPECT_EQ(c.encoded, acis::EncodeDxfSatLine(c.plain)) << c.plain;
+        EXPECT_EQ(c.plain, dxf::DecodeDxfSatLine(c.encoded)) << c.encoded;
+        EXPECT_EQ(c.encoded, dxf::EncodeDxfSatLine(c.plain)) << c.plain;
     }
     // Every printable character survives the round trip.
     std::string all;
     for (char ch = 0x20; ch < 0x7f; ++ch)
         all.push_back(ch);
     all += "AA A";
-    EXPECT_EQ(all, acis::DecodeDxfSatLine(acis::EncodeDxfSatLine(all)));
+    EXPECT_EQ(all, dxf::DecodeDxfSatLine(dxf::EncodeDxfSatLine(all)));
 }
 
 TEST(DxfAcisText, HexChunks) {
     std::string out = "x";
-    EXPECT_TRUE(acis::AppendHexChunk("41534d00fF", out));
+    EXPECT_TRUE(dxf::AppendHexChunk("41534d00fF", out));
     EXPECT_EQ(std::string("xASM\0\xff", 6), out);
     for (const char* bad : {"414", "41G0", "4 1"}) {
-        EXPECT_FALSE(acis::AppendHexChunk(bad, out)) << bad;
+        EXPECT_FALSE(dxf::AppendHexChunk(bad, out)) << bad;
         EXPECT_EQ(6u, out.size()) << bad;
     }
 }
@@ -95,7 +95,7 @@ protected:
         std::istringstream in(sat);
         std::string line;
         while (std::getline(in, line)) {
-            std::string enc = acis::EncodeDxfSatLine(line);
+            std::string enc = dxf::EncodeDxfSatLine(line);
             out += "1\n" + enc.substr(0, 255) + "\n";
             for (std::size_t at = 255; at < enc.size(); at += 255)
                 out += "3\n" + enc.substr(at, 255) + "\n";
@@ -261,7 +261,7 @@ TEST_F(DxfAcis, ABadSolidIsSkippedWithItsReasonAndTheRestComesIn) {
     const std::string text =
         "0\nSECTION\n2\nENTITIES\n"
         "0\n3DSOLID\n5\n10\n70\n1\n1\n" +
-        acis::EncodeDxfSatLine("garbage that is no ACIS") +
+        dxf::EncodeDxfSatLine("garbage that is no ACIS") +
         "\n"
         "0\nREGION\n5\n11\n"
         "0\nBODY\n5\n12\n"

@@ -1,6 +1,6 @@
 #include "BodyProbe.h"
 
-#include "ModelerBody.h"
+#include "acdbhostacis.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -35,10 +35,9 @@ bool HasFreeformFace(const TopoDS_Shape& shape) {
 
 bool Probe(const void* modelerBody, Measure& m) {
     m = Measure();
-    auto* body = static_cast<const AcDbModelerBody*>(modelerBody);
-    if (!body || body->magic != AcDbModelerBody::kMagic || body->shape.IsNull())
+    TopoDS_Shape shape;
+    if (!acis::ShapeOfBody(modelerBody, shape))
         return false;
-    const TopoDS_Shape& shape = body->shape;
     m.solids = Count(shape, TopAbs_SOLID);
     m.shells = Count(shape, TopAbs_SHELL);
     m.faces = Count(shape, TopAbs_FACE);
@@ -64,18 +63,18 @@ bool Probe(const void* modelerBody, Measure& m) {
 }
 
 const void* SharedCore(const void* modelerBody) {
-    auto* body = static_cast<const AcDbModelerBody*>(modelerBody);
-    if (!body || body->magic != AcDbModelerBody::kMagic || body->shape.IsNull())
+    TopoDS_Shape shape;
+    if (!acis::ShapeOfBody(modelerBody, shape))
         return nullptr;
-    return body->shape.TShape().get();
+    return shape.TShape().get();
 }
 
 double Volume(const void* modelerBody, double relativeError) {
-    auto* body = static_cast<const AcDbModelerBody*>(modelerBody);
-    if (!body || body->magic != AcDbModelerBody::kMagic || body->shape.IsNull())
+    TopoDS_Shape shape;
+    if (!acis::ShapeOfBody(modelerBody, shape))
         return 0.0;
     GProp_GProps volume;
-    BRepGProp::VolumeProperties(body->shape, volume, relativeError);
+    BRepGProp::VolumeProperties(shape, volume, relativeError);
     return volume.Mass();
 }
 

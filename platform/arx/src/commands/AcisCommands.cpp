@@ -7,8 +7,8 @@
 #include "SolidCommands.h"
 
 #include "CommandInput.h"
-#include "acis/AcisFile.h"
-#include "acis/AcisReader.h"
+#include "acdbhostacis.h"
+#include "acdbhostacis.h"
 
 #include "acedsel.h"
 #include "acestext.h"

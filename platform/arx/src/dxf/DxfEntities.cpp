@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "DxfGeometry.h"
-#include "acis/AcisDxf.h"
+#include "DxfAcisText.h"
 
 namespace dxf {
 
@@ -352,7 +352,7 @@ public:
                 e.handle = std::string(Trim(g.text));
             } else if (g.code == 1 || g.code == 3) {
                 if (g.code == 1 && any) {
-                    sat += acis::DecodeDxfSatLine(line) + "\n";
+                    sat += dxf::DecodeDxfSatLine(line) + "\n";
                     line.clear();
                 }
                 line += g.text;
@@ -360,7 +360,7 @@ public:
             }
         }
         if (any) {
-            sat += acis::DecodeDxfSatLine(line) + "\n";
+            sat += dxf::DecodeDxfSatLine(line) + "\n";
             e.acis = std::make_shared<const std::string>(std::move(sat));
         }
         if (!commonAll(groups, e, e.line))

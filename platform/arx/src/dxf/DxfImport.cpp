@@ -17,7 +17,7 @@
 #include "DxfReader.h"
 #include "acdbhostdb.h"
 #include "acestext.h"
-#include "acis/AcisReader.h"
+#include "acdbhostacis.h"
 #include "solids/ModelerBody.h"
 #include "gemat3d.h"
 #include "dbelipse.h"
@@ -422,21 +422,21 @@ struct AcisRead {
     bool ok = false;
     std::string error;
     std::vector<acis::BodyShape> bodies;
-    std::vector<arxsolids::LooseBox> boxes;  // one a body
+    std::vector<acis::LooseBox> boxes;  // one a body
 };
 using AcisReads = std::unordered_map<const std::string*, AcisRead>;
 
 // `shape` where the 4x4 map `m` puts it. A rigid motion shares the shape under
 // a new location; a scale copies it; unequal scale or shear restates its
 // surfaces as B-splines. False with the reason in `why`.
-bool Place(const double m[4][4], const arxsolids::LooseBox& box, TopoDS_Shape& shape,
+bool Place(const double m[4][4], const acis::LooseBox& box, TopoDS_Shape& shape,
            std::string& why) {
     const bool rigid = IsRigidMotion(m);
     arxsolids::ModelStatus status;
     if (rigid) {
-        const double reach = arxsolids::BoxReach(box, m);
-        if (!(reach <= arxsolids::kMaxReach)) {
-            why = "its block reference places it so that it " + arxsolids::BeyondReach(reach);
+        const double reach = acis::BoxReach(box, m);
+        if (!(reach <= acis::kMaxReach)) {
+            why = "its block reference places it so that it " + acis::BeyondReach(reach);
             return false;
         }
         gp_Trsf t;
@@ -453,7 +453,7 @@ bool Place(const double m[4][4], const arxsolids::LooseBox& box, TopoDS_Shape& s
             return true;
         case arxsolids::ModelStatus::OutOfReach:
             why = "its block reference places it so that it " +
-                  arxsolids::BeyondReach(arxsolids::BoxReach(box, m));
+                  acis::BeyondReach(acis::BoxReach(box, m));
             return false;
         case arxsolids::ModelStatus::ModelingFailure:
             why = "its block reference flattens it, or scales it too small to keep";
@@ -483,7 +483,7 @@ bool BuildAcis(const Entity& e, AcisReads& reads, std::vector<AcDbEntity*>& out,
             read.error = "no body in its ACIS data";
         }
         for (const acis::BodyShape& body : read.bodies)
-            read.boxes.push_back(arxsolids::LooseBoxOf(body.shape));
+            read.boxes.push_back(acis::LooseBoxOf(body.shape));
     }
     if (!read.ok) {
         why = Widen(head + read.error);

@@ -5,7 +5,7 @@
 #include "DxfEntities.h"
 #include "DxfGroups.h"
 #include "DxfReader.h"
-#include "acis/AcisDxf.h"
+#include "DxfAcisText.h"
 
 #include <cctype>
 #include <map>
@@ -189,7 +189,7 @@ private:
             } else if (g.code == 2) {
                 record.asm_ = Trim(g.text) == "ASM_Data";
             } else if (g.code == 310 && record.asm_ && !record.damaged) {
-                if (!acis::AppendHexChunk(Trim(g.text), record.bytes)) {
+                if (!dxf::AppendHexChunk(Trim(g.text), record.bytes)) {
                     record.damaged = true;
                     record.damagedLine = g.line;
                     record.bytes.clear();

@@ -5,6 +5,8 @@
 
 #include <TopoDS_Shape.hxx>
 
+#include "acis/Acis.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -17,16 +19,6 @@ struct AcDbModelerBody {
 };
 
 namespace arxsolids {
-
-// The farthest a body may reach from the origin, in drawing units. Beyond it
-// the modeler's tolerances sink below what a double can tell apart and its
-// classifier may run without end (squares of 1e155 overflow); the primitives,
-// transforms and the ACIS reader and writer all hold bodies to it, so that
-// whatever the host accepts it can also write and read back.
-constexpr double kMaxReach = 1e15;
-
-// "reaches 1e+50, beyond the limit of 1e+15": the words of every refusal.
-std::string BeyondReach(double reach);
 
 enum class ModelStatus { Ok, InvalidInput, ModelingFailure, NonUniformScale, OutOfReach };
 
@@ -41,30 +33,12 @@ ModelStatus MakeWedge(double xLen, double yLen, double zLen, TopoDS_Shape& out);
 bool ShapeBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
                  std::array<double, 3>& maxPt);
 
-// How far the shape reaches from the origin (a cheap, slightly generous box),
-// after the affine map `m` when given; 0 for an empty shape.
-double ShapeReach(const TopoDS_Shape& shape, const double (*m)[4] = nullptr);
-
-// The same in two steps, for a shape placed many times: its box once, then
-// how far the box reaches under each map.
-struct LooseBox {
-    bool empty = true;
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-};
-LooseBox LooseBoxOf(const TopoDS_Shape& shape);
-double BoxReach(const LooseBox& box, const double (*m)[4]);
-
-// Whether the 3x3 part of a row-major 4x4 matrix is a rotation, perhaps
-// mirrored, times one scale: what a gp_Trsf can hold (its SetValues would
-// quietly square up anything else).
-bool IsSimilarity(const double m[4][4]);
-
 // Row-major 4x4 matrix; only rigid motions with uniform scale are allowed,
-// and the result must stay within kMaxReach.
+// and the result must stay within acis::kMaxReach, as every body does.
 ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape);
 
-// Any invertible affine map (unequal scale, shear): the modeler restates the
-// affected surfaces and curves as B-splines, exactly. Within kMaxReach.
+// Any invertible affine map (unequal scale, shear): acis::MapShape, as a
+// host status.
 ModelStatus GeneralTransformShape(const double m[4][4], TopoDS_Shape& shape);
 
 // Copy that shares no geometry or topology with the source.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace acis {
+namespace dxf {
 
 // One encoded line of SAT text: each character c becomes 159 - c, a space
 // stays a space, and "^ " stands for 'A' (whose code 159 - 'A' is '^').
@@ -20,4 +20,4 @@ std::string EncodeDxfSatLine(std::string_view plain);
 // `out`; false, and nothing appended, on an odd length or a non-digit.
 bool AppendHexChunk(std::string_view hex, std::string& out);
 
-}  // namespace acis
+}  // namespace dxf

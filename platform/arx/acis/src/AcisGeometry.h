@@ -1,7 +1,7 @@
 // ACIS curve and surface records into Open CASCADE geometry.
 #pragma once
 
-#include "AcisRecords.h"
+#include "acis/AcisRecords.h"
 
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>

@@ -1,5 +1,5 @@
 // SAT text into the record model.
-#include "AcisRecords.h"
+#include "acis/AcisRecords.h"
 #include "AcisSink.h"
 
 #include <charconv>

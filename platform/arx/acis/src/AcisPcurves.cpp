@@ -1,5 +1,6 @@
 // Parameter curves laid out wire by wire, the seams and poles ACIS leaves
 // out, and the modeler's check in words.
+#include "acis/Acis.h"
 #include "AcisPcurves.h"
 
 #include <BRepCheck_ListOfStatus.hxx>

@@ -1,7 +1,7 @@
 // DXF's encodings of ACIS data.
-#include "AcisDxf.h"
+#include "DxfAcisText.h"
 
-namespace acis {
+namespace dxf {
 
 std::string DecodeDxfSatLine(std::string_view encoded) {
     std::string out;
@@ -73,4 +73,4 @@ bool AppendHexChunk(std::string_view hex, std::string& out) {
     return true;
 }
 
-}  // namespace acis
+}  // namespace dxf

@@ -1,7 +1,7 @@
 // B-spline data of ACIS procedural geometry (spline surfaces, intcurves).
 #pragma once
 
-#include "AcisRecords.h"
+#include "acis/AcisRecords.h"
 
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>

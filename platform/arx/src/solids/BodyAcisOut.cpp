@@ -11,9 +11,9 @@
 #include "dbregion.h"
 #include "dbsol3d.h"
 
-#include "AcisFile.h"
-#include "SatWriter.h"
-#include "solids/ModelerBody.h"
+#include "acdbhostacis.h"
+#include "acis/Acis.h"
+#include "ModelerBody.h"
 #include "solids/SolidBody.h"
 
 #include "winplat/strconv.h"
@@ -40,6 +40,14 @@ Acad::ErrorStatus ShapeOf(const AcDbEntity* entity, TopoDS_Shape& shape) {
         return Acad::eNotApplicable;
     shape = modeler->shape;
     return Acad::eOk;
+}
+
+bool ShapeOfBody(const void* modelerBody, TopoDS_Shape& shape) {
+    const AcDbModelerBody* body = arxsolids::AsModelerBody(modelerBody);
+    if (!arxsolids::HasShape(body))
+        return false;
+    shape = body->shape;
+    return true;
 }
 
 }  // namespace acis

@@ -1,5 +1,5 @@
 // SAB binary into the record model.
-#include "AcisRecords.h"
+#include "acis/AcisRecords.h"
 #include "AcisSink.h"
 
 #include <cmath>

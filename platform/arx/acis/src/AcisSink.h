@@ -3,7 +3,7 @@
 // it. Internal to the readers.
 #pragma once
 
-#include "AcisRecords.h"
+#include "acis/AcisRecords.h"
 
 #include <string>
 #include <string_view>

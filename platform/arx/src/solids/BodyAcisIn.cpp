@@ -1,13 +1,11 @@
-// AcDbBody::acisIn and the in-memory ACIS reader behind it.
+// AcDbBody::acisIn: ACIS files and data into host entities, through the ACIS library.
 #include "acdbhostdb.h"
 #include "dbbody.h"
 #include "dbregion.h"
 #include "dbsol3d.h"
 
-#include "AcisBuild.h"
-#include "AcisReader.h"
-#include "AcisRecords.h"
-#include "solids/ModelerBody.h"
+#include "acdbhostacis.h"
+#include "ModelerBody.h"
 
 #include "winplat/strconv.h"
 

@@ -1,5 +1,5 @@
 // Whole-file output for SAT files, through the platform's atomic writer.
-#include "AcisFile.h"
+#include "acdbhostacis.h"
 
 #include "winplat/atomicfile.h"
 

@@ -50,7 +50,7 @@ enum class Kind : std::uint8_t {
     Other,
 #define ACIS_RECORD(kind, ns, name, head, fields) kind,
 #define ACIS_NAMED_KIND(kind, name) kind,
-#include "AcisRecordTypes.def"
+#include "acis/AcisRecordTypes.def"
 };
 
 // The type name a kind's records carry as SAT writes them ("plane-surface");
@@ -111,11 +111,6 @@ bool IsHistoryStart(std::string_view typeName);
 // Tokenisers. Both return false with a message in `error` on bad input; the
 // document then holds nothing useful. Memory stays proportional to `size`.
 bool IsSab(const char* data, std::size_t size);
-// Whether the first `size` bytes of a file start ACIS data: the SAB signature,
-// or a SAT version line (a whole number from 1 to 1000000 after optional
-// space, ended by a space within these bytes or by the end of a file this
-// short). False with the reason in `error`: a file that fails is not read on.
-bool StartsAcisData(const char* head, std::size_t size, bool wholeFile, std::string& error);
 bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error);
 bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error);
 
@@ -162,7 +157,7 @@ constexpr int kHeadCount = kFullHeadCount;
     namespace ns {                                                             \
     enum { kBeforeFields = k##head##HeadCount - 1, fields(ACIS_FIELD_INDEX) }; \
     }
-#include "AcisRecordTypes.def"
+#include "acis/AcisRecordTypes.def"
 #undef ACIS_FIELD_INDEX
 
 // The table of a kind, or null for kinds without one.

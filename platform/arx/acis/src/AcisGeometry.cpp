@@ -1,8 +1,8 @@
 // Analytic and B-spline geometry from ACIS records.
+#include "acis/Acis.h"
 #include "AcisGeometry.h"
 
 #include "AcisSpline.h"
-#include "solids/ModelerBody.h"
 
 #include <ElCLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -227,8 +227,8 @@ bool Geometry::WithinReach(int rec, std::string& error) const {
         if (!TokenIsNumber(t))
             continue;
         const double x = std::fabs(TokenNumber(t));
-        if (std::isfinite(x) && x > arxsolids::kMaxReach) {
-            error = std::string(doc_.TypeName(r)) + " " + arxsolids::BeyondReach(x);
+        if (std::isfinite(x) && x > kMaxReach) {
+            error = std::string(doc_.TypeName(r)) + " " + BeyondReach(x);
             return false;
         }
     }
@@ -262,9 +262,8 @@ Handle(Geom_Curve) Geometry::Curve(int rec, const gp_Trsf* t, std::string& error
             c->Transform(*t);
         if (!c.IsNull()) {
             const double reach = Reach(c);
-            if (!(reach <= arxsolids::kMaxReach)) {
-                error = std::string(doc_.TypeName(doc_.records[rec])) + " " +
-                        arxsolids::BeyondReach(reach);
+            if (!(reach <= kMaxReach)) {
+                error = std::string(doc_.TypeName(doc_.records[rec])) + " " + BeyondReach(reach);
                 c.Nullify();
             }
         }
@@ -297,9 +296,8 @@ Handle(Geom_Surface) Geometry::Surface(int rec, const gp_Trsf* t, bool& flip, st
         }
         if (!s.IsNull()) {
             const double reach = Reach(s);
-            if (!(reach <= arxsolids::kMaxReach)) {
-                error = std::string(doc_.TypeName(doc_.records[rec])) + " " +
-                        arxsolids::BeyondReach(reach);
+            if (!(reach <= kMaxReach)) {
+                error = std::string(doc_.TypeName(doc_.records[rec])) + " " + BeyondReach(reach);
                 s.Nullify();
             }
         }

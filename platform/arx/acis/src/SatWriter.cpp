@@ -2,11 +2,9 @@
 // TopExp-style maps, and writes the records in the version 7.0 layout:
 //   name $attrib -1 $pattern <fields> #
 // Records carry no index numbers; a pointer $n is the n-th record.
-#include "SatWriter.h"
+#include "acis/Acis.h"
 
-#include "AcisRecords.h"
-
-#include "solids/ModelerBody.h"
+#include "acis/AcisRecords.h"
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -606,9 +604,9 @@ bool WriteSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::s
                 return false;
             }
             // What the reader would refuse is not written.
-            const double reach = arxsolids::ShapeReach(shape);
-            if (!(reach <= arxsolids::kMaxReach)) {
-                why = "a body " + arxsolids::BeyondReach(reach);
+            const double reach = ShapeReach(shape);
+            if (!(reach <= kMaxReach)) {
+                why = "a body " + BeyondReach(reach);
                 return false;
             }
             BodyWriter writer(records);

@@ -3,8 +3,8 @@
 // from loops, faces on their surfaces. No sewing.
 #pragma once
 
-#include "AcisReader.h"
-#include "AcisRecords.h"
+#include "acis/Acis.h"
+#include "acis/AcisRecords.h"
 
 namespace acis {
 

@@ -1,10 +1,10 @@
 // Builds Open CASCADE shapes from ACIS records.
+#include "acis/Acis.h"
 #include "AcisBuild.h"
 
 #include "AcisGeometry.h"
 #include "AcisPcurves.h"
 #include "AcisSpline.h"
-#include "solids/ModelerBody.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -230,7 +230,7 @@ bool Builder::Transform(int rec) {
                       {m[1] * s, m[4] * s, m[7] * s, m[10]},
                       {m[2] * s, m[5] * s, m[8] * s, m[11]},
                       {0, 0, 0, 1}};
-    if (!arxsolids::IsSimilarity(a)) {
+    if (!IsSimilarity(a)) {
         // Shear or unequal scale: the body is built as the file states it and
         // mapped as a whole at the end, its surfaces restated as B-splines.
         std::copy(&a[0][0], &a[0][0] + 16, &general_[0][0]);
@@ -270,8 +270,8 @@ bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
     if (hasTrsf_)
         p.Transform(trsf_);
     const double reach = std::max({std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z())});
-    if (!(reach <= arxsolids::kMaxReach))
-        return Fail("vertex " + arxsolids::BeyondReach(reach), rec);
+    if (!(reach <= kMaxReach))
+        return Fail("vertex " + BeyondReach(reach), rec);
     double tol = tol_;
     if (IsTolerant(doc_, doc_.records[rec]) && !StatedTol(rec, v, tol))
         return false;
@@ -1176,15 +1176,17 @@ bool Builder::Body(int rec, BodyShape& out) {
         }
     }
     if (hasGeneral_) {
-        const double reach = arxsolids::ShapeReach(out.shape, general_);
-        if (!(reach <= arxsolids::kMaxReach))
-            return Fail("body " + arxsolids::BeyondReach(reach), rec);
-        switch (arxsolids::GeneralTransformShape(general_, out.shape)) {
-            case arxsolids::ModelStatus::Ok:
+        const double reach = ShapeReach(out.shape, general_);
+        if (!(reach <= kMaxReach))
+            return Fail("body " + BeyondReach(reach), rec);
+        switch (MapShape(general_, out.shape)) {
+            case MapResult::Ok:
                 break;
-            case arxsolids::ModelStatus::ModelingFailure:
-                return Fail("transform that flattens the body or cannot be applied", rec);
-            default:
+            case MapResult::Flat:
+                return Fail("transform that flattens the body", rec);
+            case MapResult::OutOfReach:
+                return Fail("body " + BeyondReach(reach), rec);
+            case MapResult::Failed:
                 return Fail("transform that cannot be applied", rec);
         }
         // Restated as B-splines, the faces are no longer the ones laid out.

@@ -1,7 +1,7 @@
 // The in-memory ACIS reader: tokenise (SAT or SAB), then build.
 #include "AcisBuild.h"
-#include "AcisReader.h"
-#include "AcisRecords.h"
+#include "acis/Acis.h"
+#include "acis/AcisRecords.h"
 
 #include <new>
 

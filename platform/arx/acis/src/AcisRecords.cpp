@@ -1,5 +1,5 @@
 // Record kinds, the per-type field tables and the views along them.
-#include "AcisRecords.h"
+#include "acis/AcisRecords.h"
 
 #include <array>
 #include <cmath>
@@ -32,10 +32,10 @@ struct KindName {
 // Records first, then the kinds known by name: see AcisRecordTypes.def.
 constexpr KindName kKindNames[] = {
 #define ACIS_RECORD(kind, ns, name, head, fields) {Kind::kind, name},
-#include "AcisRecordTypes.def"
+#include "acis/AcisRecordTypes.def"
 #define ACIS_ALIAS(kind, name) {Kind::kind, name},
 #define ACIS_NAMED_KIND(kind, name) {Kind::kind, name},
-#include "AcisRecordTypes.def"
+#include "acis/AcisRecordTypes.def"
 };
 
 bool IsOfName(std::string_view t, std::string_view name) {
@@ -81,12 +81,12 @@ namespace {
 #define ACIS_FIELD_ENTRY(name, kind, version) {F::kind, version},
 #define ACIS_RECORD(kind, ns, name, head, fields) \
     const Field k##kind##Fields[] = {ACIS_HEAD_##head fields(ACIS_FIELD_ENTRY)};
-#include "AcisRecordTypes.def"
+#include "acis/AcisRecordTypes.def"
 
 #define ACIS_RECORD(kind, ns, name, head, fields) \
     {Kind::kind, k##kind##Fields, sizeof(k##kind##Fields) / sizeof(Field)},
 const TypeTable kTables[] = {
-#include "AcisRecordTypes.def"
+#include "acis/AcisRecordTypes.def"
 };
 #undef ACIS_HEAD_Full
 #undef ACIS_HEAD_Plain
