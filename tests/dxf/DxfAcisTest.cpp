@@ -12,6 +12,7 @@
 #include "HostTest.h"
 #include "ModelSpace.h"
 #include "DxfAcisText.h"
+#include "Admesh.h"
 #include "BodyProbe.h"
 #include "adscodes.h"
 #include "dbbody.h"
@@ -208,6 +209,17 @@ TEST_F(DxfAcis, UnequalBlockScaleGivesTheScaledSolid) {
         EXPECT_NEAR(centres[k], (ext.minPoint().x + ext.maxPoint().x) / 2, 1e-6) << k;
         EXPECT_NEAR(-2, ext.minPoint().z, 1e-6) << k;
         EXPECT_NEAR(2, ext.maxPoint().z, 1e-6) << k;
+        // Exported as the drawing shows it: admesh, an independent reader,
+        // finds one closed part of the scaled volume (to the chords' error).
+        ASSERT_EQ(Acad::eOk, solid->transformBy(AcGeMatrix3d::translation(
+                                 AcGePoint3d::kOrigin - ext.minPoint())));
+        const std::string stl = tempDir() + "/scaled" + std::to_string(k) + ".stl";
+        ASSERT_EQ(Acad::eOk, solid->stlOut(winplat::FromUtf8(stl).c_str(), false, 0.001));
+        const testsupport::AdmeshReport read = testsupport::ReadWithAdmesh(stl);
+        ASSERT_TRUE(read.read) << read.output;
+        EXPECT_EQ(1, read.parts) << k;
+        EXPECT_EQ(0, read.disconnected) << k;
+        EXPECT_NEAR(1.5 * 0.4 * M_PI * 4, read.volume, 5e-3 * read.volume) << k;
     }
     CloseAll(ents);
 }

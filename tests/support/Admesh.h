@@ -16,6 +16,7 @@ struct AdmeshReport {
     long parts = -1;
     double min[3] = {0, 0, 0};
     double max[3] = {0, 0, 0};
+    double volume = 0;
     std::string output;  // everything admesh printed, for failure messages
 };
 
@@ -43,6 +44,8 @@ inline AdmeshReport ReadWithAdmesh(const std::string& stlPath) {
         report.disconnected = std::stol(m[1]);
     if (std::regex_search(out, m, std::regex(R"(Number of parts\s*:\s*(\d+))")))
         report.parts = std::stol(m[1]);
+    if (std::regex_search(out, m, std::regex(R"(Volume\s*:\s*(\S+))")))
+        report.volume = std::stod(m[1]);
     const char axes[] = {'X', 'Y', 'Z'};
     for (int i = 0; i < 3; ++i) {
         const std::regex range(std::string("Min ") + axes[i] + R"( =\s*(\S+), Max )" + axes[i] +
