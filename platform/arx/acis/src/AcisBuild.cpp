@@ -2,6 +2,7 @@
 #include "acis/Acis.h"
 #include "AcisBuild.h"
 
+#include "AcisExpected.h"
 #include "AcisGeometry.h"
 #include "AcisPcurves.h"
 #include "AcisSpline.h"
@@ -91,14 +92,16 @@ private:
             error = what + " (record " + std::to_string(rec) + ")";
         return false;
     }
-    // A pointer field: -1 for none, the record index when its kind is allowed;
-    // -2 (and the error set) for out of range or the wrong kind.
-    int Ref(std::int64_t p, int from, std::initializer_list<Kind> kinds, const char* what) {
+    // A pointer field: the record index when its kind is allowed, -1 for none;
+    // a failure (the builder's error set) when it is out of range or of
+    // another kind.
+    Expected<int> Ref(std::int64_t p, int from, std::initializer_list<Kind> kinds,
+                      const char* what) {
         if (p == -1)
             return -1;
         if (p < 0 || p >= static_cast<std::int64_t>(doc_.records.size())) {
             Fail(std::string("pointer to ") + what + " out of range", from);
-            return -2;
+            return Expected<int>::Failure(error);
         }
         Kind k = doc_.records[static_cast<std::size_t>(p)].kind;
         for (Kind ok : kinds)
@@ -107,7 +110,7 @@ private:
         Fail(std::string("pointer to ") + what + " names a " +
                  std::string(doc_.TypeName(doc_.records[static_cast<std::size_t>(p)])),
              from);
-        return -2;
+        return Expected<int>::Failure(error);
     }
     bool View(int rec, FieldView& v) {
         if (!ViewRecord(doc_, doc_.records[rec], v))
@@ -258,9 +261,11 @@ bool Builder::Vertex(int rec, TopoDS_Vertex& out, gp_Pnt& p) {
     FieldView v;
     if (!View(rec, v))
         return false;
-    int pt = Ref(PtrField(doc_, v, vertex::kPoint), rec, {Kind::Point}, "point");
+    int pt;
+    if (!Ref(PtrField(doc_, v, vertex::kPoint), rec, {Kind::Point}, "point").Into(pt))
+        return false;
     if (pt < 0)
-        return pt == -1 ? Fail("vertex without a point", rec) : false;
+        return Fail("vertex without a point", rec);
     FieldView pv;
     if (!View(pt, pv))
         return false;
@@ -318,8 +323,9 @@ bool Builder::StatedTol(int rec, const FieldView& v, double& tol) {
 }
 
 Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& against) {
-    int first = Ref(PtrField(doc_, v, edge::kCoedge), rec, {Kind::Coedge}, "coedge");
-    if (first < 0)
+    int first = -1;
+    if (!Ref(PtrField(doc_, v, edge::kCoedge), rec, {Kind::Coedge}, "coedge").Into(first) ||
+        first < 0)
         return nullptr;
     // The edge's coedges, partner after partner.
     int c = first;
@@ -337,10 +343,11 @@ Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& 
             LogicalField(doc_, cv, coedge::kSense, sense);
             against = sense;
             if (cc.curve >= 0) {
-                int cr =
-                    Ref(cc.curve, c,
-                        {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve");
-                if (cr < 0)
+                int cr = -1;
+                if (!Ref(cc.curve, c,
+                         {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve")
+                         .Into(cr) ||
+                    cr < 0)
                     return nullptr;
                 Handle(Geom_Curve) g = geo_.Curve(cr, hasTrsf_ ? &trsf_ : nullptr, error);
                 if (g.IsNull())
@@ -359,8 +366,8 @@ Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& 
                 return g;
             }
         }
-        c = Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge");
-        if (c == -2 || c == first)
+        if (!Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge").Into(c) ||
+            c == first)
             break;
     }
     if (!error.empty())
@@ -381,29 +388,31 @@ Handle(Geom_Curve) Builder::CurveFromCoedges(int rec, const FieldView& v, bool& 
                 return g;
             }
         }
-        c = Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge");
-        if (c == -2 || c == first)
+        if (!Ref(PtrField(doc_, cv, coedge::kPartner), c, {Kind::Coedge}, "coedge").Into(c) ||
+            c == first)
             break;
     }
     return nullptr;
 }
 
 Handle(Geom_Curve) Builder::PcurveIn3d(int c, const FieldView& cv) {
-    const int pc = Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve");
-    const int lp = Ref(PtrField(doc_, cv, coedge::kLoop), c, {Kind::Loop}, "loop");
-    if (pc < 0 || lp < 0)
+    int pc = -1, lp = -1;
+    if (!Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve").Into(pc) ||
+        !Ref(PtrField(doc_, cv, coedge::kLoop), c, {Kind::Loop}, "loop").Into(lp) || pc < 0 ||
+        lp < 0)
         return nullptr;
     FieldView lv, fv;
     if (!View(lp, lv))
         return nullptr;
-    const int f = Ref(PtrField(doc_, lv, loop::kFace), lp, {Kind::Face}, "face");
-    if (f < 0 || !View(f, fv))
+    int f = -1, sr = -1;
+    if (!Ref(PtrField(doc_, lv, loop::kFace), lp, {Kind::Face}, "face").Into(f) || f < 0 ||
+        !View(f, fv))
         return nullptr;
-    const int sr =
-        Ref(PtrField(doc_, fv, face::kSurface), f,
-            {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
-            "surface");
-    if (sr < 0)
+    if (!Ref(PtrField(doc_, fv, face::kSurface), f,
+             {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
+             "surface")
+             .Into(sr) ||
+        sr < 0)
         return nullptr;
     const Kind sk = doc_.records[sr].kind;
     if (sk != Kind::Plane && sk != Kind::Spline)
@@ -477,15 +486,16 @@ bool Builder::Edge(int rec, TopoDS_Edge& out, bool& reversed) {
     FieldView v;
     if (!View(rec, v))
         return false;
-    int sv = Ref(PtrField(doc_, v, edge::kStart), rec, {Kind::Vertex}, "vertex");
-    int ev = Ref(PtrField(doc_, v, edge::kEnd), rec, {Kind::Vertex}, "vertex");
-    if (sv == -2 || ev == -2)
+    int sv, ev;
+    if (!Ref(PtrField(doc_, v, edge::kStart), rec, {Kind::Vertex}, "vertex").Into(sv) ||
+        !Ref(PtrField(doc_, v, edge::kEnd), rec, {Kind::Vertex}, "vertex").Into(ev))
         return false;
     if (sv < 0 || ev < 0)
         return Fail("edge without vertices", rec);
-    int cv = Ref(PtrField(doc_, v, edge::kCurve), rec,
-                 {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve");
-    if (cv == -2)
+    int cv;
+    if (!Ref(PtrField(doc_, v, edge::kCurve), rec,
+             {Kind::Straight, Kind::Ellipse, Kind::Intcurve, Kind::CurveOther}, "curve")
+             .Into(cv))
         return false;
     bool sense = false;
     LogicalField(doc_, v, edge::kSense, sense);
@@ -672,11 +682,10 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
     FieldView v;
     if (!View(rec, v))
         return false;
-    next = Ref(PtrField(doc_, v, loop::kNext), rec, {Kind::Loop}, "loop");
-    if (next == -2)
+    if (!Ref(PtrField(doc_, v, loop::kNext), rec, {Kind::Loop}, "loop").Into(next))
         return false;
-    int first = Ref(PtrField(doc_, v, loop::kCoedge), rec, {Kind::Coedge}, "coedge");
-    if (first == -2)
+    int first;
+    if (!Ref(PtrField(doc_, v, loop::kCoedge), rec, {Kind::Coedge}, "coedge").Into(first))
         return false;
     if (first == -1)
         return Fail("loop without coedges", rec);
@@ -690,9 +699,11 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
         FieldView cv;
         if (!View(c, cv))
             return false;
-        int er = Ref(PtrField(doc_, cv, coedge::kEdge), c, {Kind::Edge}, "edge");
+        int er;
+        if (!Ref(PtrField(doc_, cv, coedge::kEdge), c, {Kind::Edge}, "edge").Into(er))
+            return false;
         if (er < 0)
-            return er == -1 ? Fail("coedge without an edge", c) : false;
+            return Fail("coedge without an edge", c);
         bool sense = false;
         LogicalField(doc_, cv, coedge::kSense, sense);
         TopoDS_Edge e;
@@ -745,8 +756,8 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
         es.uses += 1;
         es.net += (sense != edgeReversed) ? -1 : 1;
         if (!splineFace_.IsNull()) {
-            int pc = Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve");
-            if (pc == -2)
+            int pc;
+            if (!Ref(PtrField(doc_, cv, coedge::kPcurve), c, {Kind::Pcurve}, "pcurve").Into(pc))
                 return false;
             Standard_Real a, b;
             // A seam (the edge met twice on this face) gets its pair computed.
@@ -754,8 +765,8 @@ bool Builder::Loop(int rec, TopoDS_Wire& out, int& next) {
                 AttachPcurve(pc, e);
         }
         bb_.Add(out, e.Oriented((sense != edgeReversed) ? TopAbs_REVERSED : TopAbs_FORWARD));
-        int next = Ref(PtrField(doc_, cv, coedge::kNext), c, {Kind::Coedge}, "coedge");
-        if (next == -2)
+        int next;
+        if (!Ref(PtrField(doc_, cv, coedge::kNext), c, {Kind::Coedge}, "coedge").Into(next))
             return false;
         if (next == -1)
             return Fail("coedges of a loop do not close", c);
@@ -771,15 +782,16 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     FieldView v;
     if (!View(rec, v))
         return false;
-    next = Ref(PtrField(doc_, v, face::kNext), rec, {Kind::Face}, "face");
-    if (next == -2)
+    if (!Ref(PtrField(doc_, v, face::kNext), rec, {Kind::Face}, "face").Into(next))
         return false;
-    int sr =
-        Ref(PtrField(doc_, v, face::kSurface), rec,
-            {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
-            "surface");
+    int sr;
+    if (!Ref(PtrField(doc_, v, face::kSurface), rec,
+             {Kind::Plane, Kind::Cone, Kind::Sphere, Kind::Torus, Kind::Spline, Kind::SurfaceOther},
+             "surface")
+             .Into(sr))
+        return false;
     if (sr < 0)
-        return sr == -1 ? Fail("face without a surface", rec) : false;
+        return Fail("face without a surface", rec);
     bool sense = false, sides = false;
     LogicalField(doc_, v, face::kSense, sense);
     LogicalField(doc_, v, face::kSides, sides);
@@ -811,8 +823,8 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
         s = Handle(Geom_Surface)::DownCast(s->Copy());
     const bool reversed = sense != flip;
 
-    int lp = Ref(PtrField(doc_, v, face::kLoop), rec, {Kind::Loop}, "loop");
-    if (lp == -2)
+    int lp;
+    if (!Ref(PtrField(doc_, v, face::kLoop), rec, {Kind::Loop}, "loop").Into(lp))
         return false;
     if (lp == -1) {
         // No loop: the whole surface (a sphere, a torus).
@@ -940,9 +952,10 @@ bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubl
     if (!View(rec, v))
         return false;
     const bool isSub = doc_.records[rec].kind == Kind::Subshell;
-    int f = Ref(PtrField(doc_, v, isSub ? int(subshell::kFace) : int(shell::kFace)), rec,
-                {Kind::Face}, "face");
-    if (f == -2)
+    int f;
+    if (!Ref(PtrField(doc_, v, isSub ? int(subshell::kFace) : int(shell::kFace)), rec, {Kind::Face},
+             "face")
+             .Into(f))
         return false;
     while (f != -1) {
         if (slot_[f] >= 0)
@@ -957,9 +970,10 @@ bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubl
         bb_.Add(shell, face);
         f = nextFace;
     }
-    int sub = Ref(PtrField(doc_, v, isSub ? int(subshell::kChild) : int(shell::kSubshell)), rec,
-                  {Kind::Subshell}, "subshell");
-    if (sub == -2)
+    int sub;
+    if (!Ref(PtrField(doc_, v, isSub ? int(subshell::kChild) : int(shell::kSubshell)), rec,
+             {Kind::Subshell}, "subshell")
+             .Into(sub))
         return false;
     int steps = 0;
     while (sub != -1) {
@@ -967,8 +981,7 @@ bool Builder::ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubl
             return false;
         FieldView sv;
         View(sub, sv);
-        sub = Ref(PtrField(doc_, sv, subshell::kNext), sub, {Kind::Subshell}, "subshell");
-        if (sub == -2)
+        if (!Ref(PtrField(doc_, sv, subshell::kNext), sub, {Kind::Subshell}, "subshell").Into(sub))
             return false;
         if (++steps > static_cast<int>(doc_.records.size()))
             return Fail("pointer cycle among subshells", rec);
@@ -980,8 +993,8 @@ bool Builder::Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar) {
     FieldView v;
     if (!View(rec, v))
         return false;
-    int sh = Ref(PtrField(doc_, v, lump::kShell), rec, {Kind::Shell}, "shell");
-    if (sh == -2)
+    int sh;
+    if (!Ref(PtrField(doc_, v, lump::kShell), rec, {Kind::Shell}, "shell").Into(sh))
         return false;
     std::vector<TopoDS_Shell> shells;
     closed = true;
@@ -1015,8 +1028,7 @@ bool Builder::Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar) {
         }
         FieldView sv;
         View(sh, sv);
-        sh = Ref(PtrField(doc_, sv, shell::kNext), sh, {Kind::Shell}, "shell");
-        if (sh == -2)
+        if (!Ref(PtrField(doc_, sv, shell::kNext), sh, {Kind::Shell}, "shell").Into(sh))
             return false;
     }
     if (shells.empty()) {
@@ -1068,8 +1080,8 @@ bool Builder::Body(int rec, BodyShape& out) {
     if (!View(rec, v))
         return false;
     tol_ = kMinTol;
-    int tr = Ref(PtrField(doc_, v, body::kTransform), rec, {Kind::Transform}, "transform");
-    if (tr == -2)
+    int tr;
+    if (!Ref(PtrField(doc_, v, body::kTransform), rec, {Kind::Transform}, "transform").Into(tr))
         return false;
     if (tr >= 0 && !Transform(tr))
         return false;
@@ -1094,8 +1106,8 @@ bool Builder::Body(int rec, BodyShape& out) {
     if (hasTrsf_)
         tol_ = std::max(kMinTol, kMinTol * std::fabs(trsf_.ScaleFactor()));
 
-    int lp = Ref(PtrField(doc_, v, body::kLump), rec, {Kind::Lump}, "lump");
-    if (lp == -2)
+    int lp;
+    if (!Ref(PtrField(doc_, v, body::kLump), rec, {Kind::Lump}, "lump").Into(lp))
         return false;
     std::vector<TopoDS_Shape> lumps;
     bool allClosed = true, planar = true;
@@ -1113,8 +1125,7 @@ bool Builder::Body(int rec, BodyShape& out) {
         }
         FieldView lv;
         View(lp, lv);
-        lp = Ref(PtrField(doc_, lv, lump::kNext), lp, {Kind::Lump}, "lump");
-        if (lp == -2)
+        if (!Ref(PtrField(doc_, lv, lump::kNext), lp, {Kind::Lump}, "lump").Into(lp))
             return false;
     }
     if (lumps.empty())
