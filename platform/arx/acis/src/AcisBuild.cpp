@@ -128,6 +128,11 @@ private:
     }
 
     bool Transform(int rec);
+    bool Place(int rec, const FieldView& v);
+    bool Lumps(int rec, const FieldView& v, std::vector<TopoDS_Shape>& lumps, bool& allClosed,
+               bool& planar);
+    bool IsRegion(const std::vector<TopoDS_Shape>& lumps, bool planar) const;
+    bool Finish(int rec, bool planar, BodyShape& out);
     bool Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar);
     void Reset();
     bool ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth);
@@ -1077,8 +1082,32 @@ void Builder::Reset() {
 bool Builder::Body(int rec, BodyShape& out) {
     Reset();
     FieldView v;
-    if (!View(rec, v))
+    if (!View(rec, v) || !Place(rec, v))
         return false;
+    std::vector<TopoDS_Shape> lumps;
+    bool allClosed = true, planar = true;
+    if (!Lumps(rec, v, lumps, allClosed, planar))
+        return false;
+    if (lumps.empty())
+        return Fail("body without faces", rec);
+    out.kind = allClosed                 ? BodyKind::Solid
+               : IsRegion(lumps, planar) ? BodyKind::Region
+                                         : BodyKind::Sheet;
+    if (lumps.size() == 1) {
+        out.shape = lumps.front();
+    } else {
+        TopoDS_Compound c;
+        bb_.MakeCompound(c);
+        for (const TopoDS_Shape& s : lumps)
+            bb_.Add(c, s);
+        out.shape = c;
+    }
+    return Finish(rec, planar, out);
+}
+
+// The body's transform and the file's units: a gp_Trsf where one can hold
+// them, else the general map applied at the end; tolerances grow with scale.
+bool Builder::Place(int rec, const FieldView& v) {
     tol_ = kMinTol;
     int tr;
     if (!Ref(PtrField(doc_, v, body::kTransform), rec, {Kind::Transform}, "transform").Into(tr))
@@ -1105,12 +1134,15 @@ bool Builder::Body(int rec, BodyShape& out) {
     // would sink below what its coordinates can tell apart.
     if (hasTrsf_)
         tol_ = std::max(kMinTol, kMinTol * std::fabs(trsf_.ScaleFactor()));
+    return true;
+}
 
+// Every lump of the body, in its chain.
+bool Builder::Lumps(int rec, const FieldView& v, std::vector<TopoDS_Shape>& lumps, bool& allClosed,
+                    bool& planar) {
     int lp;
     if (!Ref(PtrField(doc_, v, body::kLump), rec, {Kind::Lump}, "lump").Into(lp))
         return false;
-    std::vector<TopoDS_Shape> lumps;
-    bool allClosed = true, planar = true;
     std::size_t steps = 0;
     while (lp != -1) {
         if (++steps > doc_.records.size())
@@ -1128,13 +1160,16 @@ bool Builder::Body(int rec, BodyShape& out) {
         if (!Ref(PtrField(doc_, lv, lump::kNext), lp, {Kind::Lump}, "lump").Into(lp))
             return false;
     }
-    if (lumps.empty())
-        return Fail("body without faces", rec);
+    return true;
+}
+
+// A region: planar faces without volume, all on one plane. Asked only of
+// bodies whose lumps are not all closed.
+bool Builder::IsRegion(const std::vector<TopoDS_Shape>& lumps, bool planar) const {
     bool anyClosed = false;
     for (const TopoDS_Shape& s : lumps)
         anyClosed = anyClosed || s.ShapeType() == TopAbs_SOLID;
-    // A region: planar faces without volume, all on one plane.
-    bool region = planar && !anyClosed && !allClosed;
+    bool region = planar && !anyClosed;
     if (region) {
         gp_Pln first;
         bool have = false;
@@ -1156,16 +1191,13 @@ bool Builder::Body(int rec, BodyShape& out) {
                          first.Distance(p.Location()) <= 1e-6 * (1 + p.Location().XYZ().Modulus());
             }
     }
-    out.kind = allClosed ? BodyKind::Solid : region ? BodyKind::Region : BodyKind::Sheet;
-    if (lumps.size() == 1) {
-        out.shape = lumps.front();
-    } else {
-        TopoDS_Compound c;
-        bb_.MakeCompound(c);
-        for (const TopoDS_Shape& s : lumps)
-            bb_.Add(c, s);
-        out.shape = c;
-    }
+    return region;
+}
+
+// The body as it leaves the builder: seams the repair added carried to the
+// neighbours, the general map applied, and the modeler's check and repair
+// where the builder cannot vouch for what it built.
+bool Builder::Finish(int rec, bool planar, BodyShape& out) {
     if (!seamFaces_.IsEmpty() || !splitEdges_.IsEmpty()) {
         // The seam repair replaced the edges it touched; the other faces
         // along them get their parameter curves anew. Split edges are new
