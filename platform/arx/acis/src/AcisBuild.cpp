@@ -62,6 +62,27 @@ constexpr double kMinTol = 1e-7;
 constexpr int kMaxPartners = 64;
 constexpr std::size_t kFullCheckFaces = 2000;
 
+// A closed B-spline surface made periodic, as the seam work needs; its first
+// period is the surface as it stands. Any other surface as it is.
+Handle(Geom_Surface) PeriodicCopy(Handle(Geom_Surface) s) {
+    if (auto bs = Handle(Geom_BSplineSurface)::DownCast(s)) {
+        const bool u = bs->IsUClosed() && !bs->IsUPeriodic(),
+                   v = bs->IsVClosed() && !bs->IsVPeriodic();
+        if (u || v) {
+            try {
+                Handle(Geom_BSplineSurface) p = Handle(Geom_BSplineSurface)::DownCast(bs->Copy());
+                if (u)
+                    p->SetUPeriodic();
+                if (v)
+                    p->SetVPeriodic();
+                s = p;
+            } catch (const Standard_Failure&) {
+            }
+        }
+    }
+    return s;
+}
+
 class Builder {
 public:
     Builder(const Document& doc, const ReadOptions& options)
@@ -133,6 +154,9 @@ private:
                bool& planar);
     bool IsRegion(const std::vector<TopoDS_Shape>& lumps, bool planar) const;
     bool Finish(int rec, bool planar, BodyShape& out);
+    bool WholeFace(int rec, const Handle(Geom_Surface) & s, bool isPlane, bool reversed,
+                   TopoDS_Face& out);
+    void LayOutCurvedFace(TopoDS_Face& out);
     bool Lump(int rec, TopoDS_Shape& out, bool& closed, bool& planar);
     void Reset();
     bool ShellFaces(int rec, TopoDS_Shell& shell, bool& planar, bool& doubleSided, int depth);
@@ -805,23 +829,7 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     Handle(Geom_Surface) s = geo_.Surface(sr, hasTrsf_ ? &trsf_ : nullptr, flip, error);
     if (s.IsNull())
         return Fail(error.empty() ? "unreadable surface" : error, sr);
-    // A closed B-spline surface made periodic: the seam repair below works on
-    // periodic surfaces only. Its first period is the surface as it stands.
-    if (auto bs = Handle(Geom_BSplineSurface)::DownCast(s)) {
-        const bool u = bs->IsUClosed() && !bs->IsUPeriodic(),
-                   v = bs->IsVClosed() && !bs->IsVPeriodic();
-        if (u || v) {
-            try {
-                Handle(Geom_BSplineSurface) p = Handle(Geom_BSplineSurface)::DownCast(bs->Copy());
-                if (u)
-                    p->SetUPeriodic();
-                if (v)
-                    p->SetVPeriodic();
-                s = p;
-            } catch (const Standard_Failure&) {
-            }
-        }
-    }
+    s = PeriodicCopy(s);
     const bool isPlane = s->IsKind(STANDARD_TYPE(Geom_Plane));
     planar = planar && isPlane;
     if (!isPlane && !surfacesUsed_.insert(s.get()).second)
@@ -831,29 +839,12 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
     int lp;
     if (!Ref(PtrField(doc_, v, face::kLoop), rec, {Kind::Loop}, "loop").Into(lp))
         return false;
-    if (lp == -1) {
-        // No loop: the whole surface (a sphere, a torus).
-        if (isPlane)
-            return Fail("unbounded planar face", rec);
-        try {
-            BRepBuilderAPI_MakeFace mf(s, tol_);
-            if (!mf.IsDone())
-                return Fail("face without bounds", rec);
-            out = mf.Face();
-        } catch (const Standard_Failure&) {
-            return Fail("face without bounds", rec);
-        }
-        if (reversed)
-            out.Reverse();
-        // The modeler made its seams: they are the check's to vouch for, at
-        // every size.
-        unsure_ = true;
-        return true;
-    }
+    if (lp == -1)
+        return WholeFace(rec, s, isPlane, reversed, out);
     bb_.MakeFace(out, s, tol_);
     planeFace_ = Handle(Geom_Plane)::DownCast(s);
-    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)))
-        splineFace_ = out;
+    // The loops attach the file's pcurves to a B-spline face only.
+    splineFace_ = s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ? out : TopoDS_Face();
     std::size_t steps = 0;
     for (int l = lp; l != -1;) {
         if (++steps > doc_.records.size())
@@ -869,58 +860,86 @@ bool Builder::Face(int rec, TopoDS_Face& out, bool& planar, bool& doubleSided, i
         out.Orientation(TopAbs_REVERSED);
     if (isPlane && !WiresOriented(TopoDS::Face(out.Oriented(TopAbs_FORWARD))))
         unsure_ = true;
-    if (!isPlane) {
-        // Parameter curves, computed where the file gives none we read.
-        TopoDS_Face fwd = TopoDS::Face(out.Oriented(TopAbs_FORWARD));
-        const bool fileSeam = AddPcurves(fwd, nullptr);
-        FaceLayout lay = LayOutPcurves(fwd);
-        if (lay.goesRound) {
-            // ACIS states a face that goes round a closed surface without its
-            // seam: made here where the loops allow, else by the repair.
-            std::vector<std::pair<TopoDS_Shape, TopoDS_Shape>> splits;
-            TopoDS_Face seamed = AddSeam(fwd, tol_, splits);
-            bool resplit = false;
-            for (const auto& [edge, halves] : splits)
-                resplit = resplit || splitFrom_.Contains(edge);
-            if (!seamed.IsNull() && !resplit) {
-                for (const auto& [edge, halves] : splits) {
-                    reshape_->Replace(edge, halves);
-                    splitFrom_.Add(edge);
-                    for (TopoDS_Iterator h(halves); h.More(); h.Next())
-                        splitEdges_.Add(h.Value());
-                }
-                out = TopoDS::Face(seamed.Oriented(out.Orientation()));
-                lay = LayOutPcurves(seamed);
-            } else {
-                ShapeFix_Face fix;
-                fix.SetContext(reshape_);
-                fix.Init(fwd);
-                fix.SetPrecision(tol_);
-                if (fix.FixMissingSeam() && fix.Result().ShapeType() == TopAbs_FACE) {
-                    out = TopoDS::Face(fix.Result().Oriented(out.Orientation()));
-                    seamFaces_.Add(out);
-                    for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next())
-                        seamEdges_.Add(ex.Current());
-                    lay = LayOutPcurves(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
-                }
+    if (!isPlane)
+        LayOutCurvedFace(out);
+    return true;
+}
+
+// A face without loops: the whole of its closed surface (a sphere, a torus).
+bool Builder::WholeFace(int rec, const Handle(Geom_Surface) & s, bool isPlane, bool reversed,
+                        TopoDS_Face& out) {
+    // No loop: the whole surface (a sphere, a torus).
+    if (isPlane)
+        return Fail("unbounded planar face", rec);
+    try {
+        BRepBuilderAPI_MakeFace mf(s, tol_);
+        if (!mf.IsDone())
+            return Fail("face without bounds", rec);
+        out = mf.Face();
+    } catch (const Standard_Failure&) {
+        return Fail("face without bounds", rec);
+    }
+    if (reversed)
+        out.Reverse();
+    // The modeler made its seams: they are the check's to vouch for, at
+    // every size.
+    unsure_ = true;
+    return true;
+}
+
+// A curved face's parameter curves laid out so that its wires close: the
+// seam ACIS leaves out added where the loops go round, poles and apexes
+// closed; what the builder cannot vouch for is left to the check.
+void Builder::LayOutCurvedFace(TopoDS_Face& out) {
+    // Parameter curves, computed where the file gives none we read.
+    TopoDS_Face fwd = TopoDS::Face(out.Oriented(TopAbs_FORWARD));
+    const bool fileSeam = AddPcurves(fwd, nullptr);
+    FaceLayout lay = LayOutPcurves(fwd);
+    if (lay.goesRound) {
+        // ACIS states a face that goes round a closed surface without its
+        // seam: made here where the loops allow, else by the repair.
+        std::vector<std::pair<TopoDS_Shape, TopoDS_Shape>> splits;
+        TopoDS_Face seamed = AddSeam(fwd, tol_, splits);
+        bool resplit = false;
+        for (const auto& [edge, halves] : splits)
+            resplit = resplit || splitFrom_.Contains(edge);
+        if (!seamed.IsNull() && !resplit) {
+            for (const auto& [edge, halves] : splits) {
+                reshape_->Replace(edge, halves);
+                splitFrom_.Add(edge);
+                for (TopoDS_Iterator h(halves); h.More(); h.Next())
+                    splitEdges_.Add(h.Value());
             }
-        }
-        if (!lay.sound) {
-            TopoDS_Face closed = ClosePoles(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
-            if (!closed.IsNull()) {
-                out = TopoDS::Face(closed.Oriented(out.Orientation()));
-                lay = LayOutPcurves(closed);
+            out = TopoDS::Face(seamed.Oriented(out.Orientation()));
+            lay = LayOutPcurves(seamed);
+        } else {
+            ShapeFix_Face fix;
+            fix.SetContext(reshape_);
+            fix.Init(fwd);
+            fix.SetPrecision(tol_);
+            if (fix.FixMissingSeam() && fix.Result().ShapeType() == TopAbs_FACE) {
+                out = TopoDS::Face(fix.Result().Oriented(out.Orientation()));
+                seamFaces_.Add(out);
+                for (TopExp_Explorer ex(out, TopAbs_EDGE); ex.More(); ex.Next())
+                    seamEdges_.Add(ex.Current());
+                lay = LayOutPcurves(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
             }
-        }
-        unsure_ = unsure_ || !lay.sound || lay.goesRound ||
-                  !WiresOriented(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
-        if (fileSeam && !unsure_) {
-            // A seam of the file's own may run along another edge of the
-            // face; the face's own check is cheap enough for these few.
-            unsure_ = !BRepCheck_Analyzer(out).IsValid();
         }
     }
-    return true;
+    if (!lay.sound) {
+        TopoDS_Face closed = ClosePoles(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
+        if (!closed.IsNull()) {
+            out = TopoDS::Face(closed.Oriented(out.Orientation()));
+            lay = LayOutPcurves(closed);
+        }
+    }
+    unsure_ = unsure_ || !lay.sound || lay.goesRound ||
+              !WiresOriented(TopoDS::Face(out.Oriented(TopAbs_FORWARD)));
+    if (fileSeam && !unsure_) {
+        // A seam of the file's own may run along another edge of the
+        // face; the face's own check is cheap enough for these few.
+        unsure_ = !BRepCheck_Analyzer(out).IsValid();
+    }
 }
 
 bool Builder::AddPcurves(const TopoDS_Face& fwd, const TopTools_MapOfShape* only) {
