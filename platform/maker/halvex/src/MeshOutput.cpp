@@ -1,5 +1,7 @@
 #include "MeshOutput.h"
 
+#include "winplat/errortext.h"
+
 #include <errno.h>
 #include <string.h>
 
@@ -9,30 +11,7 @@ namespace halvex {
 
 namespace {
 
-std::string Reason(int err) {
-    switch (err) {
-        case ENOENT:
-            return "the folder does not exist";
-        case ENOTDIR:
-            return "a part of the path is not a folder";
-        case EACCES:
-        case EPERM:
-            return "permission denied";
-        case ENOSPC:
-        case EDQUOT:
-            return "the disk is full";
-        case EROFS:
-            return "the file system is read-only";
-        case EISDIR:
-            return "the path is a folder";
-        case ENAMETOOLONG:
-            return "the path is too long";
-        case ENXIO:
-            return "no process is reading the pipe";
-        default:
-            return strerror(err);
-    }
-}
+std::string Reason(int err) { return winplat::FileErrorText(err); }
 
 const char* Verb(winplat::AtomicFile::Step step) {
     switch (step) {
