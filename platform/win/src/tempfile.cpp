@@ -9,13 +9,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <deque>
+#include <mutex>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "windows.h"
 #include "winplat/strconv.h"
+#include "winplat/tempdir.h"
 
 namespace {
+
+// The files this process made, by device and inode (a name could be reused
+// for another file); only the latest few: a file that falls out is merely
+// written with the usual care.
+constexpr std::size_t kFreshKept = 64;
+std::mutex g_freshLock;
+std::deque<std::pair<dev_t, ino_t>> g_fresh;
+
+void NoteFresh(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_freshLock);
+    if (g_fresh.size() == kFreshKept)
+        g_fresh.pop_front();
+    g_fresh.emplace_back(st.st_dev, st.st_ino);
+}
 
 std::wstring TempName(const std::wstring& folder, const std::wstring& prefix, UINT unique) {
     wchar_t hex[16];
@@ -85,6 +106,7 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
             SetLastError(ErrorFromErrno(errno));
             return 0;
         }
+        NoteFresh(fd);
         close(fd);
         std::wmemcpy(lpTempFileName, name.c_str(), name.size() + 1);
         return n;
@@ -92,3 +114,21 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
     SetLastError(ERROR_FILE_EXISTS);
     return 0;
 }
+
+namespace winplat {
+
+bool TakeFreshTempFile(const std::string& nativePath) {
+    struct stat st {};
+    if (lstat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 ||
+        (st.st_mode & 07777) != 0600 || st.st_nlink != 1 || st.st_uid != geteuid())
+        return false;
+    std::lock_guard<std::mutex> lock(g_freshLock);
+    for (auto it = g_fresh.begin(); it != g_fresh.end(); ++it)
+        if (it->first == st.st_dev && it->second == st.st_ino) {
+            g_fresh.erase(it);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace winplat
