@@ -33,12 +33,20 @@ void AssignShape(AcDbModelerBody*& body, const TopoDS_Shape& shape) {
     if (!body)
         body = new AcDbModelerBody;
     body->shape = shape;
+    body->boundsOf.Nullify();
 }
 
 AcDbModelerBody* CopyBody(const AcDbModelerBody* body) {
     AcDbModelerBody* copy = nullptr;
-    if (HasShape(body))
+    if (HasShape(body)) {
         AssignShape(copy, DeepCopy(body->shape));
+        // The very same geometry: the bounds found for the source hold.
+        if (!body->boundsOf.IsNull() && body->boundsOf.IsEqual(body->shape)) {
+            copy->boundsOf = copy->shape;
+            copy->boundsMin = body->boundsMin;
+            copy->boundsMax = body->boundsMax;
+        }
+    }
     return copy;
 }
 
@@ -54,9 +62,24 @@ Acad::ErrorStatus SetBody(AcDbModelerBody*& body, const void* modelerBody) {
     return Acad::eOk;
 }
 
+bool BodyBounds(const AcDbModelerBody* body, std::array<double, 3>& minPt,
+                std::array<double, 3>& maxPt) {
+    if (!HasShape(body))
+        return false;
+    if (body->boundsOf.IsNull() || !body->boundsOf.IsEqual(body->shape)) {
+        body->boundsOf.Nullify();
+        if (!ShapeBounds(body->shape, body->boundsMin, body->boundsMax))
+            return false;
+        body->boundsOf = body->shape;
+    }
+    minPt = body->boundsMin;
+    maxPt = body->boundsMax;
+    return true;
+}
+
 Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents) {
     std::array<double, 3> lo, hi;
-    if (!HasShape(body) || !ShapeBounds(body->shape, lo, hi))
+    if (!BodyBounds(body, lo, hi))
         return Acad::eNullExtents;
     extents.set(AcGePoint3d(lo[0], lo[1], lo[2]), AcGePoint3d(hi[0], hi[1], hi[2]));
     return Acad::eOk;
@@ -65,8 +88,10 @@ Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents)
 Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform) {
     TopoDS_Shape shape = HasShape(body) ? body->shape : TopoDS_Shape();
     ModelStatus status = TransformShape(xform.entry, shape);
-    if (status == ModelStatus::Ok && body)
+    if (status == ModelStatus::Ok && body) {
         body->shape = shape;
+        body->boundsOf.Nullify();
+    }
     return ToErrorStatus(status);
 }
 

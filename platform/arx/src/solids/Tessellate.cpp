@@ -1,6 +1,7 @@
 // Tessellation of a modeler body into one welded, closed triangle shell.
 #include "ModelerBody.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
@@ -13,6 +14,9 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -162,26 +166,66 @@ private:
 
 }  // namespace
 
-bool Tessellate(const TopoDS_Shape& shape, const Deflection& deflection, TriangleMesh& mesh) {
+MeshStatus Tessellate(const TopoDS_Shape& shape, const std::array<double, 3>& minPt,
+                      const std::array<double, 3>& maxPt, const Deflection& deflection,
+                      TriangleMesh& mesh) {
     mesh = TriangleMesh();
     if (shape.IsNull())
-        return false;
+        return MeshStatus::Failed;
+    const double size = std::hypot(maxPt[0] - minPt[0], maxPt[1] - minPt[1], maxPt[2] - minPt[2]);
+    if (!std::isfinite(size))
+        return MeshStatus::Failed;
+    if (!(size > 0))
+        return MeshStatus::Degenerate;
+    // The mesher works on a copy about one unit across near the origin: its
+    // own tolerances are absolute, so a body very large, very small or far
+    // out would otherwise cost time and memory that grow with its size or
+    // distance. The step is the power of two at or above the size, and the
+    // copy is moved by whole steps: both are exact in floating point, so the
+    // mesher sees the body's very numbers, only rescaled, and an ordinary
+    // body gets the same triangles as when it was meshed where it lies.
+    int exponent = 0;
+    std::frexp(size, &exponent);
+    const double step = std::ldexp(1.0, exponent);
+    double shift[3];
+    for (int i = 0; i < 3; ++i) {
+        shift[i] = std::nearbyint((minPt[i] + maxPt[i]) / 2 / step) * step;
+        if (!std::isfinite(shift[i]))
+            return MeshStatus::Failed;
+    }
+    const double linear = deflection.linear / step;
+    if (!(linear > 0) || !std::isfinite(linear))
+        return MeshStatus::Failed;
     try {
-        // Mesh a copy: the mesher stores its triangles on the faces, and the
-        // body itself must stay as it was for the next, perhaps finer, output.
-        TopoDS_Shape work = DeepCopy(shape);
-        BRepMesh_IncrementalMesh mesher(work, deflection.linear, false, deflection.angular, false);
+        // The copy also keeps the mesher's triangles off the body itself,
+        // which must stay as it was for the next, perhaps finer, output.
+        gp_Trsf toOrigin;
+        toOrigin.SetTranslation(gp_Vec(-shift[0], -shift[1], -shift[2]));
+        gp_Trsf toUnit;
+        toUnit.SetScale(gp::Origin(), 1 / step);
+        BRepBuilderAPI_Transform unit(shape, toUnit * toOrigin, true);
+        if (!unit.IsDone())
+            return MeshStatus::Failed;
+        TopoDS_Shape work = unit.Shape();
+        BRepMesh_IncrementalMesh mesher(work, linear, false, deflection.angular, false);
         if (!mesher.IsDone())
-            return false;
+            return MeshStatus::Failed;
         Welder welder(work, mesh);
         for (TopExp_Explorer ex(work, TopAbs_FACE); ex.More(); ex.Next())
-            if (!welder.AddFace(TopoDS::Face(ex.Current())))
-                return false;
+            if (!welder.AddFace(TopoDS::Face(ex.Current()))) {
+                mesh = TriangleMesh();
+                return MeshStatus::Failed;
+            }
     } catch (const Standard_Failure&) {
         mesh = TriangleMesh();
-        return false;
+        return MeshStatus::Failed;
     }
-    return !mesh.triangles.empty();
+    if (mesh.triangles.empty())
+        return MeshStatus::Degenerate;
+    for (auto& p : mesh.points)
+        for (int i = 0; i < 3; ++i)
+            p[i] = p[i] * step + shift[i];
+    return MeshStatus::Ok;
 }
 
 }  // namespace arxsolids
