@@ -13,7 +13,6 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "windows.h"
 #include "winplat/strconv.h"
@@ -21,21 +20,25 @@
 
 namespace {
 
-// The files this process made, by device and inode (a name could be reused
-// for another file); only the latest few: a file that falls out is merely
-// written with the usual care.
+// The files this process made, by name and by device and inode; only the
+// latest few: a file that falls out is merely written with the usual care.
+struct Made {
+    std::string path;
+    dev_t dev;
+    ino_t ino;
+};
 constexpr std::size_t kFreshKept = 64;
 std::mutex g_freshLock;
-std::deque<std::pair<dev_t, ino_t>> g_fresh;
+std::deque<Made> g_fresh;
 
-void NoteFresh(int fd) {
+void NoteFresh(const std::string& path, int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return;
     std::lock_guard<std::mutex> lock(g_freshLock);
     if (g_fresh.size() == kFreshKept)
         g_fresh.pop_front();
-    g_fresh.emplace_back(st.st_dev, st.st_ino);
+    g_fresh.push_back({path, st.st_dev, st.st_ino});
 }
 
 std::wstring TempName(const std::wstring& folder, const std::wstring& prefix, UINT unique) {
@@ -98,15 +101,16 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
     for (UINT i = 0; i < 0xFFFFu; ++i) {
         const UINT n = ((start + i) % 0xFFFFu) + 1;
         const std::wstring name = TempName(folder, prefix, n);
-        const int fd = open(winplat::ToNativePath(name).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string native = winplat::ToNativePath(name);
+        const int fd =
+            open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             SetLastError(ErrorFromErrno(errno));
             return 0;
         }
-        NoteFresh(fd);
+        NoteFresh(native, fd);
         close(fd);
         std::wmemcpy(lpTempFileName, name.c_str(), name.size() + 1);
         return n;
@@ -124,7 +128,7 @@ bool TakeFreshTempFile(const std::string& nativePath) {
         return false;
     std::lock_guard<std::mutex> lock(g_freshLock);
     for (auto it = g_fresh.begin(); it != g_fresh.end(); ++it)
-        if (it->first == st.st_dev && it->second == st.st_ino) {
+        if (it->path == nativePath && it->dev == st.st_dev && it->ino == st.st_ino) {
             g_fresh.erase(it);
             return true;
         }

@@ -89,8 +89,21 @@ Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform
     TopoDS_Shape shape = HasShape(body) ? body->shape : TopoDS_Shape();
     ModelStatus status = TransformShape(xform.entry, shape);
     if (status == ModelStatus::Ok && body) {
+        // A move alone moves the bounds with it (the export moves a copy of
+        // each solid below the origin, then asks for its bounds again).
+        bool moved = !body->boundsOf.IsNull() && body->boundsOf.IsEqual(body->shape);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                moved = moved && xform.entry[r][c] == (r == c ? 1.0 : 0.0);
         body->shape = shape;
         body->boundsOf.Nullify();
+        if (moved) {
+            for (int i = 0; i < 3; ++i) {
+                body->boundsMin[i] += xform.entry[i][3];
+                body->boundsMax[i] += xform.entry[i][3];
+            }
+            body->boundsOf = body->shape;
+        }
     }
     return ToErrorStatus(status);
 }
