@@ -22,13 +22,20 @@ protected:
     TempFolder m_dir;
 };
 
+// transformBy takes a scale of 1e-9 at the least: smaller ones go in steps.
+void ScaleBy(AcDb3dSolid& solid, double scale) {
+    for (double left = scale; left < 1e-9; left *= 1e9, scale *= 1e9)
+        ASSERT_EQ(Acad::eOk, solid.transformBy(AcGeMatrix3d::scaling(1e-9)));
+    ASSERT_EQ(Acad::eOk, solid.transformBy(AcGeMatrix3d::scaling(scale)));
+}
+
 // The unit torus (tube 0.2) scaled by `scale`, its extents starting at
 // `corner` on every axis. Scaled rather than made at size, so that the shape
 // is the very same one.
 std::unique_ptr<AcDb3dSolid> Torus(double scale, double corner) {
     auto solid = std::make_unique<AcDb3dSolid>();
     EXPECT_EQ(Acad::eOk, solid->createTorus(1, 0.2));
-    EXPECT_EQ(Acad::eOk, solid->transformBy(AcGeMatrix3d::scaling(scale)));
+    ScaleBy(*solid, scale);
     AcDbExtents ext;
     EXPECT_EQ(Acad::eOk, solid->getGeomExtents(ext));
     MoveBy(*solid, corner - ext.minPoint().x, corner - ext.minPoint().y, corner - ext.minPoint().z);
@@ -39,13 +46,15 @@ TEST_F(StlOutSize, ATorusGetsTheSameFacetsAtAnySizeAndPlace) {
     const struct {
         const char* name;
         double scale, corner;
-        bool measured;  // the file's floats can still tell its corners apart
+        double precision;  // of the file's floats beside the size; 0: none left
     } cases[] = {
-        {"radius 1e10", 1e10, 0, true},
-        {"radius 1e-6", 1e-6, 0, true},
-        {"radius 1e10, 1e12 out", 1e10, 1e12, true},
+        {"radius 1e10", 1e10, 0, 1e-5},
+        {"radius 1e-6", 1e-6, 0, 1e-5},
+        // Placed by its extents, which stand 1e-7 off: 400 times its size.
+        {"radius 1e-10", 1e-10, 0, 1e-3},
+        {"radius 1e10, 1e12 out", 1e10, 1e12, 1e-5},
         // Floats 1e9 out are 64 apart: the facets stay, their corners merge.
-        {"radius 1, 1e9 out", 1, 1e9, false},
+        {"radius 1, 1e9 out", 1, 1e9, 0},
     };
     for (double facetRes : {0.01, 0.5, 4.0}) {
         SCOPED_TRACE(facetRes);
@@ -58,19 +67,19 @@ TEST_F(StlOutSize, ATorusGetsTheSameFacetsAtAnySizeAndPlace) {
             const stlcheck::StlFile file = Write(*Torus(c.scale, c.corner));
             ASSERT_TRUE(file.ok);
             EXPECT_EQ(unit.facets.size(), file.facets.size());
-            if (!c.measured)
+            if (c.precision == 0)
                 continue;
             const stlcheck::Shell shell = stlcheck::Measure(file.facets);
             EXPECT_EQ(0u, shell.openEdges);
             EXPECT_NEAR(unitShell.volume * std::pow(c.scale, 3), shell.volume,
-                        1e-4 * std::fabs(shell.volume));
+                        10 * c.precision * std::fabs(shell.volume));
             // The same facets, scaled: as wide on every axis, and where the
             // solid lies (the extents it was placed by may be 1e-7 loose).
             for (int i = 0; i < 3; ++i) {
                 EXPECT_NEAR((unitShell.max[i] - unitShell.min[i]) * c.scale,
-                            double(shell.max[i]) - shell.min[i], 1e-5 * c.scale);
+                            double(shell.max[i]) - shell.min[i], c.precision * c.scale);
                 EXPECT_NEAR(unitShell.min[i] * c.scale + c.corner, shell.min[i],
-                            1e-5 * (c.scale + c.corner) + 2e-7);
+                            c.precision * (c.scale + c.corner) + 2e-7);
             }
         }
     }
@@ -83,9 +92,7 @@ TEST_F(StlOutSize, ABoxScaledFarDownIsWritten) {
         SCOPED_TRACE(scale);
         auto box = NewBox(2, 3, 4);
         MoveBy(*box, 1, 1.5, 2);
-        // transformBy takes a scale of 1e-9 at most per call.
-        for (double left = scale; left < 1; left *= 1e9)
-            ASSERT_EQ(Acad::eOk, box->transformBy(AcGeMatrix3d::scaling(std::max(left, 1e-9))));
+        ScaleBy(*box, scale);
         const stlcheck::StlFile file = Write(*box);
         ASSERT_TRUE(file.ok);
         ASSERT_EQ(12u, file.facets.size());

@@ -122,6 +122,10 @@ Acad::ErrorStatus AcDb3dSolid::stlOut(const ACHAR* fileName, Adesk::Boolean asci
         return Acad::eInvalidInput;
     }
 
+    // The facets' fineness follows the solid's size, which for a tiny solid
+    // the kept bounds overstate.
+    if (!RefineSmallBounds(m_pBody->shape, lo, hi))
+        return Acad::eGeneralModelingFailure;
     const double diagonal = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
     TriangleMesh mesh;
     switch (Tessellate(m_pBody->shape, lo, hi,

@@ -64,6 +64,13 @@ enum class MeshStatus {
     Degenerate,  // nothing with an extent to mesh: no triangle, or bounds without size
 };
 
+// Open CASCADE's tight box of a curved face may stand up to its confusion
+// distance (1e-7) off the surface: nothing beside a solid of everyday size,
+// all of a tiny one. Measures such a small shape's bounds again on copies
+// scaled up to about one unit; leaves larger ones as they are.
+bool RefineSmallBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
+                       std::array<double, 3>& maxPt);
+
 // Meshes the shape whose tight bounds are [minPt, maxPt] at the given
 // deflection (in the shape's own units). The cost depends on the shape and on
 // the deflection relative to its size, not on where the shape lies or how
