@@ -3,11 +3,11 @@
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <Precision.hxx>
-#include <ShapeFix_ShapeTolerance.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -244,7 +244,9 @@ MeshStatus Tessellate(const TopoDS_Shape& shape, const std::array<double, 3>& mi
     // distance. The step is the power of two at or above the size, and the
     // copy is moved by whole steps: both are exact in floating point, so the
     // mesher sees the body's very numbers, only rescaled, and an ordinary
-    // body gets the same triangles as when it was meshed where it lies.
+    // body gets the same points and as many triangles as when it was meshed
+    // where it lies (a four-sided cell whose corners lie on one circle may
+    // still be split along its other diagonal).
     double shift[3];
     const double step = UnitStep(minPt, maxPt, size, shift);
     for (double v : shift)
