@@ -106,6 +106,25 @@ int ObjectIdToMeshWhy(const AcDbObjectId& id, ON_Mesh& mesh, const double* facet
     return 1;
 }
 
+// Why the host's STL output of a solid failed: the file, in the unit's own
+// words; anything else (a solid the modeler cannot facet) in the host's, so
+// that a tiny or broken solid is not taken for a full disk.
+CString StlOutErrorText(Acad::ErrorStatus es) {
+    switch (es) {
+        case Acad::eFileAccessErr:
+        case Acad::eFileSystemErr:
+        case Acad::eFileInternalErr:
+        case Acad::eOutOfDisk:
+            break;
+        default: {
+            const CString strText = AcadErrors::ErrorStatusText(es);
+            if (!strText.IsEmpty())
+                return strText;
+        }
+    }
+    return L"Unable to write temporary file";
+}
+
 }  // namespace
 
 int AcadSolidConvert::ObjectIdsToMeshes(const AcDbObjectIdArray& ids,
@@ -226,7 +245,7 @@ int AcadSolidConvert::SolidToMesh(AcDb3dSolid* pSolid, ON_Mesh& mesh, const doub
     if (es != Acad::eOk) {
         // Only the empty file made above: nothing to inspect.
         _wunlink(strPath);
-        SetError(L"Unable to write temporary file");
+        SetError(StlOutErrorText(es));
         return 0;
     }
     // A file that does not read back stays where it is, for inspection.

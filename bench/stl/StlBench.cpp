@@ -1,5 +1,8 @@
 // HalvexSTL against the floor and its peers on one data set: 1,000 meshes of
-// 1,000 triangles. Each case records its mean time; the last benchmark,
+// 1,000 triangles. The contenders of a group (binary writers, ASCII writers,
+// binary readers, ASCII readers) run in rounds, each round in a new shuffled
+// order after a warm-up, with every output file removed before its run and
+// outside the timing; each records its median time. The last benchmark,
 // "Ratios", reports the ratios between cases of this one run and prints the
 // binary writer's against Open CASCADE's StlAPI_Writer and the raw floor.
 // HalvexSTL syncs the file and its folder; the peers and the plain floor do not.
@@ -8,14 +11,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <BRep_Builder.hxx>
 #include <OSD_Path.hxx>
@@ -160,28 +167,6 @@ struct Cleanup {
     }
 };
 
-// Runs body once per iteration, timing it with the clock the ratios use,
-// and reports its mean time and heap peak.
-template <class Body>
-void Measure(benchmark::State& state, const std::string& name, Body body) {
-    Shared();
-    double total = 0;
-    std::size_t peak = 0;
-    for (auto _ : state) {
-        std::size_t base = heapcount::Live();
-        heapcount::ResetPeak();
-        auto t0 = std::chrono::steady_clock::now();
-        body();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
-        peak = std::max(peak, heapcount::Peak() - base);
-    }
-    g_seconds[name] = total / static_cast<double>(state.iterations());
-    state.counters["peak_heap_MiB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["Mtri_per_s"] = 1.0 / g_seconds[name];
-}
-
 void RawWrite(const std::string& path, const std::string& bytes, bool sync) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const char* p = bytes.data();
@@ -198,8 +183,7 @@ void RawWrite(const std::string& path, const std::string& bytes, bool sync) {
     ::close(fd);
 }
 
-void HalvexWrite(int type, const char* name) {
-    std::string path = Shared().Out(name);
+void HalvexWrite(int type, const std::string& path) {
     std::wstring w(path.begin(), path.end());
     if (!HalvexSTL::MeshToSTL(Shared().meshes, w.c_str(), type))
         std::abort();
@@ -213,113 +197,172 @@ ON_Mesh* HalvexRead(const std::string& path) {
     return mesh;
 }
 
+// One contender of a group: what it runs, and the file it writes (removed
+// before each run, outside the timing, so that no run pays for dropping the
+// previous run's 50 MB).
+struct Contender {
+    std::string name;
+    std::string output;  // empty for a reader
+    std::function<void()> run;
+    std::vector<double> seconds;
+    std::size_t peak = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The contenders of a group run once each to warm up (page cache, lazy
+// initialisation), then once a round in an order shuffled anew every round,
+// so that a machine busy in one stretch of the run, or a cost that the case
+// before leaves behind, does not fall on the same contender every time.
+// Each contender's time is its median run; g_seconds keeps it for the ratios.
+void RunGroup(benchmark::State& state, std::vector<Contender>& group) {
+    Shared();
+    auto removeOutput = [](const Contender& c) {
+        std::error_code ec;
+        if (!c.output.empty())
+            std::filesystem::remove(c.output, ec);
+    };
+    for (Contender& c : group) {
+        removeOutput(c);
+        c.run();
+    }
+    std::mt19937 order(2024);
+    std::vector<std::size_t> turn(group.size());
+    for (std::size_t i = 0; i < turn.size(); ++i)
+        turn[i] = i;
+    for (auto _ : state) {
+        std::shuffle(turn.begin(), turn.end(), order);
+        double round = 0;
+        for (std::size_t i : turn) {
+            Contender& c = group[i];
+            removeOutput(c);
+            const std::size_t base = heapcount::Live();
+            heapcount::ResetPeak();
+            const auto t0 = std::chrono::steady_clock::now();
+            c.run();
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            c.peak = std::max(c.peak, heapcount::Peak() - base);
+            c.seconds.push_back(s);
+            round += s;
+        }
+        state.SetIterationTime(round);
+    }
+    for (Contender& c : group) {
+        removeOutput(c);
+        g_seconds[c.name] = Median(c.seconds);
+        state.counters[c.name + "_ms"] = g_seconds[c.name] * 1e3;
+        state.counters[c.name + "_peak_MiB"] = static_cast<double>(c.peak) / (1 << 20);
+    }
+}
+
 // --- binary writing ---
-void BM_WriteBinary_Floor(benchmark::State& s) {
-    Measure(s, "wb_floor",
-            [] { RawWrite(Shared().Out("floor.stl"), Shared().binaryBytes, false); });
-}
-void BM_WriteBinary_FloorFsync(benchmark::State& s) {
-    Measure(s, "wb_floor_fsync",
-            [] { RawWrite(Shared().Out("floor.stl"), Shared().binaryBytes, true); });
-}
-void BM_WriteBinary_Halvex(benchmark::State& s) {
-    Measure(s, "wb_halvex", [] { HalvexWrite(HalvexSTL::kBinary, "halvex.stl"); });
-}
-void BM_WriteBinary_OCCT(benchmark::State& s) {
-    Measure(s, "wb_occt", [] {
-        if (!RWStl::WriteBinary(Shared().triangulation, OSD_Path(Shared().Out("occt.stl").c_str())))
-            std::abort();
-    });
-}
-// What an application of Open CASCADE calls: the shape's face triangulations
-// gathered into one and written.
-void BM_WriteBinary_StlAPI(benchmark::State& s) {
-    Measure(s, "wb_stlapi", [] {
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = Standard_False;
-        if (!writer.Write(Shared().shape, Shared().Out("stlapi.stl").c_str()))
-            std::abort();
-    });
-}
-void BM_WriteBinary_Assimp(benchmark::State& s) {
-    Measure(s, "wb_assimp", [] {
-        Assimp::Exporter e;
-        if (e.Export(Shared().scene, "stlb", Shared().Out("assimp.stl")) != aiReturn_SUCCESS)
-            std::abort();
-    });
+void BM_WriteBinary(benchmark::State& s) {
+    const Data& d = Shared();
+    std::vector<Contender> group = {
+        {"wb_floor", d.Out("floor.stl"),
+         [&] { RawWrite(d.Out("floor.stl"), d.binaryBytes, false); }},
+        {"wb_floor_fsync", d.Out("floor-fsync.stl"),
+         [&] { RawWrite(d.Out("floor-fsync.stl"), d.binaryBytes, true); }},
+        {"wb_halvex", d.Out("halvex.stl"),
+         [&] { HalvexWrite(HalvexSTL::kBinary, d.Out("halvex.stl")); }},
+        {"wb_occt", d.Out("occt.stl"),
+         [&] {
+             if (!RWStl::WriteBinary(d.triangulation, OSD_Path(d.Out("occt.stl").c_str())))
+                 std::abort();
+         }},
+        // What an application of Open CASCADE calls: the shape's face
+        // triangulations gathered into one and written.
+        {"wb_stlapi", d.Out("stlapi.stl"),
+         [&] {
+             StlAPI_Writer writer;
+             writer.ASCIIMode() = Standard_False;
+             if (!writer.Write(d.shape, d.Out("stlapi.stl").c_str()))
+                 std::abort();
+         }},
+        {"wb_assimp", d.Out("assimp.stl"),
+         [&] {
+             Assimp::Exporter e;
+             if (e.Export(d.scene, "stlb", d.Out("assimp.stl")) != aiReturn_SUCCESS)
+                 std::abort();
+         }},
+    };
+    RunGroup(s, group);
 }
 
 // --- ASCII writing ---
-void BM_WriteAscii_Floor(benchmark::State& s) {
-    Measure(s, "wa_floor", [] { RawWrite(Shared().Out("floor.stl"), Shared().asciiBytes, false); });
-}
-void BM_WriteAscii_Halvex(benchmark::State& s) {
-    Measure(s, "wa_halvex", [] { HalvexWrite(HalvexSTL::kAscii, "halvex.stl"); });
-}
-void BM_WriteAscii_OCCT(benchmark::State& s) {
-    Measure(s, "wa_occt", [] {
-        if (!RWStl::WriteAscii(Shared().triangulation, OSD_Path(Shared().Out("occt.stl").c_str())))
-            std::abort();
-    });
-}
-void BM_WriteAscii_Assimp(benchmark::State& s) {
-    Measure(s, "wa_assimp", [] {
-        Assimp::Exporter e;
-        if (e.Export(Shared().scene, "stl", Shared().Out("assimp.stl")) != aiReturn_SUCCESS)
-            std::abort();
-    });
+void BM_WriteAscii(benchmark::State& s) {
+    const Data& d = Shared();
+    std::vector<Contender> group = {
+        {"wa_floor", d.Out("floor.stl"),
+         [&] { RawWrite(d.Out("floor.stl"), d.asciiBytes, false); }},
+        {"wa_halvex", d.Out("halvex.stl"),
+         [&] { HalvexWrite(HalvexSTL::kAscii, d.Out("halvex.stl")); }},
+        {"wa_occt", d.Out("occt.stl"),
+         [&] {
+             if (!RWStl::WriteAscii(d.triangulation, OSD_Path(d.Out("occt.stl").c_str())))
+                 std::abort();
+         }},
+        {"wa_assimp", d.Out("assimp.stl"),
+         [&] {
+             Assimp::Exporter e;
+             if (e.Export(d.scene, "stl", d.Out("assimp.stl")) != aiReturn_SUCCESS)
+                 std::abort();
+         }},
+    };
+    RunGroup(s, group);
 }
 
 // --- reading with welding ---
 template <bool kBinary>
-void ReadHalvex(benchmark::State& s) {
-    const std::string& path = kBinary ? Shared().binaryFile : Shared().asciiFile;
+void BM_Read(benchmark::State& s) {
+    const Data& d = Shared();
+    const std::string& path = kBinary ? d.binaryFile : d.asciiFile;
+    const std::string prefix = kBinary ? "rb_" : "ra_";
+    constexpr int kTriangles = kMeshes * kCols * kRows * 2;
     std::size_t meshBytes = 0;
-    Measure(s, kBinary ? "rb_halvex" : "ra_halvex", [&] {
-        ON_Mesh* mesh = HalvexRead(path);
-        if (mesh->FaceCount() != kMeshes * kCols * kRows * 2)
-            std::abort();
-        meshBytes = mesh->m_V.SizeOfArray() + mesh->m_F.SizeOfArray();
-        s.counters["vertices"] = mesh->VertexCount();
-        delete mesh;
-    });
-    s.counters["mesh_MiB"] = static_cast<double>(meshBytes) / (1 << 20);
-    s.counters["peak_over_mesh"] = s.counters["peak_heap_MiB"] / s.counters["mesh_MiB"];
+    std::vector<Contender> group = {
+        {prefix + "halvex", "",
+         [&] {
+             ON_Mesh* mesh = HalvexRead(path);
+             if (mesh->FaceCount() != kTriangles)
+                 std::abort();
+             meshBytes = mesh->m_V.SizeOfArray() + mesh->m_F.SizeOfArray();
+             s.counters["halvex_vertices"] = mesh->VertexCount();
+             delete mesh;
+         }},
+        {prefix + "occt", "",
+         [&] {
+             // Merges equal nodes, as the others weld.
+             Handle(Poly_Triangulation) t = RWStl::ReadFile(path.c_str());
+             if (t.IsNull() || t->NbTriangles() != kTriangles)
+                 std::abort();
+             s.counters["occt_vertices"] = t->NbNodes();
+         }},
+        {prefix + "assimp", "",
+         [&] {
+             Assimp::Importer importer;
+             const aiScene* scene = importer.ReadFile(path, aiProcess_JoinIdenticalVertices);
+             if (!scene)
+                 std::abort();
+             unsigned vertices = 0;
+             for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+                 vertices += scene->mMeshes[m]->mNumVertices;
+             s.counters["assimp_vertices"] = vertices;
+         }},
+    };
+    RunGroup(s, group);
+    s.counters["halvex_mesh_MiB"] = static_cast<double>(meshBytes) / (1 << 20);
 }
-void BM_ReadBinary_Halvex(benchmark::State& s) { ReadHalvex<true>(s); }
-void BM_ReadAscii_Halvex(benchmark::State& s) { ReadHalvex<false>(s); }
+void BM_ReadBinary(benchmark::State& s) { BM_Read<true>(s); }
+void BM_ReadAscii(benchmark::State& s) { BM_Read<false>(s); }
 
-template <bool kBinary>
-void ReadOcct(benchmark::State& s) {
-    const std::string& path = kBinary ? Shared().binaryFile : Shared().asciiFile;
-    Measure(s, kBinary ? "rb_occt" : "ra_occt", [&] {
-        Handle(Poly_Triangulation) t = RWStl::ReadFile(path.c_str());  // merges equal nodes
-        if (t.IsNull() || t->NbTriangles() != kMeshes * kCols * kRows * 2)
-            std::abort();
-        s.counters["vertices"] = t->NbNodes();
-    });
-}
-void BM_ReadBinary_OCCT(benchmark::State& s) { ReadOcct<true>(s); }
-void BM_ReadAscii_OCCT(benchmark::State& s) { ReadOcct<false>(s); }
-
-template <bool kBinary>
-void ReadAssimp(benchmark::State& s) {
-    const std::string& path = kBinary ? Shared().binaryFile : Shared().asciiFile;
-    Measure(s, kBinary ? "rb_assimp" : "ra_assimp", [&] {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, aiProcess_JoinIdenticalVertices);
-        if (!scene)
-            std::abort();
-        unsigned vertices = 0;
-        for (unsigned m = 0; m < scene->mNumMeshes; ++m)
-            vertices += scene->mMeshes[m]->mNumVertices;
-        s.counters["vertices"] = vertices;
-    });
-}
-void BM_ReadBinary_Assimp(benchmark::State& s) { ReadAssimp<true>(s); }
-void BM_ReadAscii_Assimp(benchmark::State& s) { ReadAssimp<false>(s); }
-
-// The goals, as ratios of this run's means (missing cases read 0).
+// The goals, as ratios of this run's medians (missing cases read 0).
 void BM_Ratios(benchmark::State& s) {
     for (auto _ : s) {
     }
@@ -351,23 +394,11 @@ void BM_Ratios(benchmark::State& s) {
 
 Cleanup g_cleanup;
 
-#define STL_CASE(fn, n) BENCHMARK(fn)->Iterations(n)->UseManualTime()->Unit(benchmark::kMillisecond)
-STL_CASE(BM_WriteBinary_Floor, 5);
-STL_CASE(BM_WriteBinary_FloorFsync, 3);
-STL_CASE(BM_WriteBinary_Halvex, 5);
-STL_CASE(BM_WriteBinary_OCCT, 3);
-STL_CASE(BM_WriteBinary_StlAPI, 3);
-STL_CASE(BM_WriteBinary_Assimp, 1);
-STL_CASE(BM_WriteAscii_Floor, 3);
-STL_CASE(BM_WriteAscii_Halvex, 3);
-STL_CASE(BM_WriteAscii_OCCT, 1);
-STL_CASE(BM_WriteAscii_Assimp, 1);
-STL_CASE(BM_ReadBinary_Halvex, 5);
-STL_CASE(BM_ReadBinary_OCCT, 3);
-STL_CASE(BM_ReadBinary_Assimp, 1);
-STL_CASE(BM_ReadAscii_Halvex, 3);
-STL_CASE(BM_ReadAscii_OCCT, 1);
-STL_CASE(BM_ReadAscii_Assimp, 1);
+// Rounds a group: each round runs every contender of the group once.
+BENCHMARK(BM_WriteBinary)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAscii)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBinary)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAscii)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratios)->Iterations(1);
 
 }  // namespace

@@ -463,6 +463,71 @@ TEST_F(SolidConvert, WithoutTempThePrivateFolderServes) {
     EXPECT_FALSE(fs::exists(g_lastRead));
 }
 
+// A solid whose output fails with the given status, as one the modeler
+// cannot facet or a disk that fills up would.
+class FailingSolid : public AcDb3dSolid {
+public:
+    explicit FailingSolid(Acad::ErrorStatus es) : m_es(es) {}
+    Acad::ErrorStatus stlOut(const ACHAR*, Adesk::Boolean, double) const override { return m_es; }
+
+private:
+    Acad::ErrorStatus m_es;
+};
+
+// The reason names what failed: a file that could not be written in the
+// unit's own words, a solid that could not be faceted in the host's.
+TEST_F(SolidConvert, FailedOutputNamesWhatFailed) {
+    const struct {
+        Acad::ErrorStatus es;
+        const wchar_t* reason;
+    } cases[] = {
+        {Acad::eGeneralModelingFailure, L"General Modeling Failure"},
+        {Acad::eDegenerateGeometry, L"Degenerate Geometry"},
+        {Acad::eFileAccessErr, L"Unable to write temporary file"},
+        {Acad::eOutOfDisk, L"Unable to write temporary file"},
+        // A status without words of its own says no less than before.
+        {static_cast<Acad::ErrorStatus>(143), L"Unable to write temporary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.es));
+        FailingSolid* pSolid = new FailingSolid(c.es);
+        ASSERT_EQ(Acad::eOk, pSolid->createBox(1, 1, 1));
+        // Above the origin: the unit writes the solid itself, not a copy.
+        pSolid->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 1, 1)));
+        AcDbObjectId id = Post(pSolid);
+        ON_Mesh mesh;
+        EXPECT_EQ(0, MeshOf(id, mesh, nullptr));
+        EXPECT_STREQ(c.reason, AcadSolidConvert::GetError().GetString());
+        EXPECT_TRUE(TempFiles().empty());
+    }
+}
+
+// A solid scaled far below the modeler's tolerance is no less a solid: it
+// is faceted where it lies, above the origin or below it (near it: the
+// mesh's floats could not tell its corners apart further out).
+TEST_F(SolidConvert, SolidScaledFarDownIsExported) {
+    for (const AcGePoint3d& min : {AcGePoint3d(0, 0, 0), AcGePoint3d(-3e-10, 1e-9, -1e-10)}) {
+        AcDb3dSolid* pSolid = new AcDb3dSolid;
+        ASSERT_EQ(Acad::eOk, pSolid->createBox(2, 2, 2));
+        ASSERT_EQ(Acad::eOk, pSolid->transformBy(AcGeMatrix3d::scaling(1e-9)));
+        ASSERT_EQ(Acad::eOk, pSolid->transformBy(AcGeMatrix3d::scaling(0.1)));
+        pSolid->transformBy(
+            AcGeMatrix3d::translation(min.asVector() + AcGeVector3d(1, 1, 1) * 1e-10));
+        AcDbObjectId id = Post(pSolid);
+        ON_Mesh mesh;
+        ASSERT_EQ(1, MeshOf(id, mesh, nullptr)) << AcadSolidConvert::GetError().GetString();
+        EXPECT_EQ(12, mesh.FaceCount());
+        double lo[3], hi[3];
+        ASSERT_TRUE(mesh.GetBBox(lo, hi));
+        const double at[3] = {min.x, min.y, min.z};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(at[i], lo[i], 1e-14);
+            EXPECT_NEAR(2e-10, hi[i] - lo[i], 1e-14);
+        }
+    }
+    EXPECT_TRUE(TempFiles().empty());
+}
+
 TEST_F(SolidConvert, NullSolidReportsItsExtentsStatus) {
     AcDbObjectId id = Post(new AcDb3dSolid);
     ON_Mesh mesh;

@@ -100,6 +100,27 @@ TEST_F(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFile) {
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"out.txt"});
 }
 
+// A scratch file spares only the syncs: it is still replaced whole, or left
+// as it was with no temporary beside it.
+TEST_F(AtomicFileTest, ScratchFilesAreReplacedWholeOrNotAtAll) {
+    const std::string path = m_dir.File("scratch.tmp");
+    const std::string big(200000, 's');
+    WriteText(path, "");
+    ::chmod(path.c_str(), 0600);
+    for (long long limit : {0LL, 70000LL, -1LL}) {
+        SCOPED_TRACE(limit);
+        winplat::SetAtomicFileWriteFaultAfter(limit);
+        AtomicFile file;
+        const bool ok = file.Open(path, 0666, AtomicFile::Durability::Scratch) &&
+                        file.Write(big) && file.Commit();
+        winplat::SetAtomicFileWriteFaultAfter(-1);
+        EXPECT_EQ(limit < 0, ok);
+        EXPECT_EQ(ReadText(path), limit < 0 ? big : "");
+        EXPECT_EQ(ModeOf(path) & 07777, 0600u);
+        EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"scratch.tmp"});
+    }
+}
+
 // The link stays a link; what it points at is replaced, or made when the
 // link dangles. Relative links and chains are followed from their own folder.
 TEST_F(AtomicFileTest, LinksAreWrittenThrough) {

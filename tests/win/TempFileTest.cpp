@@ -14,6 +14,7 @@
 #include "FolderTest.h"
 #include "windows.h"
 #include "winplat/strconv.h"
+#include "winplat/tempdir.h"
 
 namespace {
 
@@ -84,6 +85,60 @@ TEST_F(TempFileName, AFolderThatCannotTakeAFileFails) {
         EXPECT_EQ(0u, GetTempFileNameW(folder.c_str(), L"ZYV", 0, name)) << winplat::ToUtf8(folder);
         EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Only a file that the call made, under its own name, still empty and
+// private, counts as fresh scratch, and only once: a writer may then spare
+// it the syncs.
+TEST_F(TempFileName, OnlyItsOwnUntouchedFileIsTakenAsFresh) {
+    auto make = [&] {
+        wchar_t name[MAX_PATH];
+        EXPECT_NE(0u, GetTempFileNameW(m_wdir.c_str(), L"ZYV", 0, name));
+        return winplat::ToNativePath(name);
+    };
+    const std::string fresh = make();
+    EXPECT_TRUE(winplat::TakeFreshTempFile(fresh));
+    EXPECT_FALSE(winplat::TakeFreshTempFile(fresh)) << "taken twice";
+
+    const struct {
+        const char* name;
+        void (*spoil)(const std::string& path, const std::string& dir);
+    } cases[] = {
+        {"written to", [](const std::string& p, const std::string&) { std::ofstream(p) << "x"; }},
+        {"opened to others", [](const std::string& p, const std::string&) { chmod(p.c_str(), 0644); }},
+        {"replaced by a link to a fresh one",
+         [](const std::string& p, const std::string& dir) {
+             std::remove(p.c_str());
+             ASSERT_EQ(0, symlink((dir + "/other").c_str(), p.c_str()));
+         }},
+        {"given a second name",
+         [](const std::string& p, const std::string& dir) {
+             ASSERT_EQ(0, link(p.c_str(), (dir + "/second").c_str()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = make();
+        const std::string other = make();
+        // Made by the call too, but under another name now.
+        ASSERT_EQ(0, std::rename(other.c_str(), (m_dir + "/other").c_str()));
+        EXPECT_FALSE(winplat::TakeFreshTempFile(m_dir + "/other"));
+        c.spoil(path, m_dir);
+        EXPECT_FALSE(winplat::TakeFreshTempFile(path));
+        std::remove(path.c_str());
+        std::remove((m_dir + "/other").c_str());
+        std::remove((m_dir + "/second").c_str());
+    }
+    // A name of the caller's own number was never made into a file here.
+    wchar_t name[MAX_PATH];
+    ASSERT_NE(0u, GetTempFileNameW(m_wdir.c_str(), L"ZYV", 0x77, name));
+    std::ofstream(winplat::ToNativePath(name)).close();
+    chmod(winplat::ToNativePath(name).c_str(), 0600);
+    EXPECT_FALSE(winplat::TakeFreshTempFile(winplat::ToNativePath(name)));
 }
 
 }  // namespace

@@ -133,8 +133,9 @@ void AtomicFile::Discard() {
     m_temp.clear();
 }
 
-bool AtomicFile::Open(const std::string& nativePath, unsigned newMode) {
+bool AtomicFile::Open(const std::string& nativePath, unsigned newMode, Durability durability) {
     Discard();
+    m_sync = durability == Durability::Synced;
     m_step = Step::None;
     m_errno = 0;
     m_size = m_flushed = m_synced = 0;
@@ -215,7 +216,7 @@ bool AtomicFile::WriteAll(const char* data, std::size_t n) {
         n -= static_cast<std::size_t>(r);
         m_flushed += static_cast<std::uint64_t>(r);
     }
-    if (!m_inPlace && m_flushed - m_synced >= kSyncStep) {
+    if (m_sync && !m_inPlace && m_flushed - m_synced >= kSyncStep) {
         (void)::sync_file_range(m_fd, static_cast<off_t>(m_synced),
                                 static_cast<off_t>(m_flushed - m_synced), SYNC_FILE_RANGE_WRITE);
         m_synced = m_flushed;
@@ -283,7 +284,7 @@ bool AtomicFile::Commit() {
             return Fail(Step::Write, errno);
         return true;
     }
-    if (::fsync(m_fd) != 0)
+    if (m_sync && ::fsync(m_fd) != 0)
         return Fail(Step::Write, errno);
     const int r = ::close(m_fd);
     m_fd = -1;
@@ -293,7 +294,8 @@ bool AtomicFile::Commit() {
         return Fail(Step::Replace, errno);
     m_temp.clear();
     // The rename itself made durable; a failure here loses nothing.
-    SyncFolder(FolderOf(m_target));
+    if (m_sync)
+        SyncFolder(FolderOf(m_target));
     return true;
 }
 

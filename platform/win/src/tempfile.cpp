@@ -9,13 +9,37 @@
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <deque>
+#include <mutex>
 #include <random>
 #include <string>
 
 #include "windows.h"
 #include "winplat/strconv.h"
+#include "winplat/tempdir.h"
 
 namespace {
+
+// The files this process made, by name and by device and inode; only the
+// latest few: a file that falls out is merely written with the usual care.
+struct Made {
+    std::string path;
+    dev_t dev;
+    ino_t ino;
+};
+constexpr std::size_t kFreshKept = 64;
+std::mutex g_freshLock;
+std::deque<Made> g_fresh;
+
+void NoteFresh(const std::string& path, int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_freshLock);
+    if (g_fresh.size() == kFreshKept)
+        g_fresh.pop_front();
+    g_fresh.push_back({path, st.st_dev, st.st_ino});
+}
 
 std::wstring TempName(const std::wstring& folder, const std::wstring& prefix, UINT unique) {
     wchar_t hex[16];
@@ -77,14 +101,16 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
     for (UINT i = 0; i < 0xFFFFu; ++i) {
         const UINT n = ((start + i) % 0xFFFFu) + 1;
         const std::wstring name = TempName(folder, prefix, n);
-        const int fd = open(winplat::ToNativePath(name).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string native = winplat::ToNativePath(name);
+        const int fd =
+            open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             SetLastError(ErrorFromErrno(errno));
             return 0;
         }
+        NoteFresh(native, fd);
         close(fd);
         std::wmemcpy(lpTempFileName, name.c_str(), name.size() + 1);
         return n;
@@ -92,3 +118,21 @@ extern "C" UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixStri
     SetLastError(ERROR_FILE_EXISTS);
     return 0;
 }
+
+namespace winplat {
+
+bool TakeFreshTempFile(const std::string& nativePath) {
+    struct stat st {};
+    if (lstat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 ||
+        (st.st_mode & 07777) != 0600 || st.st_nlink != 1 || st.st_uid != geteuid())
+        return false;
+    std::lock_guard<std::mutex> lock(g_freshLock);
+    for (auto it = g_fresh.begin(); it != g_fresh.end(); ++it)
+        if (it->path == nativePath && it->dev == st.st_dev && it->ino == st.st_ino) {
+            g_fresh.erase(it);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace winplat

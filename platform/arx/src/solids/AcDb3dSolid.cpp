@@ -7,6 +7,7 @@
 #include "adslib.h"
 #include "gemat3d.h"
 #include "winplat/strconv.h"
+#include "winplat/tempdir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ Acad::ErrorStatus AcDb3dSolid::stlOut(const ACHAR* fileName, Adesk::Boolean asci
     if (fileName == nullptr || *fileName == 0 || !HasShape(m_pBody))
         return Acad::eInvalidInput;
     std::array<double, 3> lo, hi;
-    if (!ShapeBounds(m_pBody->shape, lo, hi))
+    if (!BodyBounds(m_pBody, lo, hi))
         return Acad::eGeneralModelingFailure;
 
     // A body moved onto the origin by its own extents may land a rounding
@@ -121,17 +122,34 @@ Acad::ErrorStatus AcDb3dSolid::stlOut(const ACHAR* fileName, Adesk::Boolean asci
         return Acad::eInvalidInput;
     }
 
+    // The facets' fineness follows the solid's size, which for a tiny solid
+    // the kept bounds overstate.
+    if (!RefineSmallBounds(m_pBody->shape, lo, hi))
+        return Acad::eGeneralModelingFailure;
     const double diagonal = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
     TriangleMesh mesh;
-    if (!Tessellate(m_pBody->shape,
-                    DeflectionForFacetRes(CurrentFacetRes(), diagonal, maxSurfaceDeviation), mesh))
-        return Acad::eGeneralModelingFailure;
+    switch (Tessellate(m_pBody->shape, lo, hi,
+                       DeflectionForFacetRes(CurrentFacetRes(), diagonal, maxSurfaceDeviation),
+                       mesh)) {
+        case MeshStatus::Ok:
+            break;
+        case MeshStatus::Degenerate:
+            return Acad::eDegenerateGeometry;
+        case MeshStatus::Failed:
+            return Acad::eGeneralModelingFailure;
+    }
     for (auto& p : mesh.points)
         for (double& c : p)
             if (c < 0)
                 c = 0;
 
-    if (!WriteStlFile(winplat::ToNativePath(fileName), mesh, asciiFormat != Adesk::kFalse))
+    // A file that GetTempFileNameW made for this process a moment ago, still
+    // empty and the user's alone, is a caller's scratch file (the export
+    // reads it back and deletes it at once): nothing in it needs to survive
+    // a crash, so its syncs, which cost more than writing it, are spared.
+    // Any other file, the user's own STL above all, is synced as ever.
+    const std::string path = winplat::ToNativePath(fileName);
+    if (!WriteStlFile(path, mesh, asciiFormat != Adesk::kFalse, winplat::TakeFreshTempFile(path)))
         return Acad::eFileAccessErr;
     return Acad::eOk;
 }

@@ -16,6 +16,13 @@ struct AcDbModelerBody {
     static constexpr unsigned kMagic = 0x4d4f4442;  // "MODB"
     unsigned magic = kMagic;
     TopoDS_Shape shape;
+
+    // The tight bounds of `boundsOf`, valid while `shape` is still that very
+    // shape: the export asks for the extents and then the STL output needs
+    // them again, and each costs a pass over all the geometry. Holding the
+    // shape (not its address) means a replaced shape can never pass for it.
+    mutable TopoDS_Shape boundsOf;
+    mutable std::array<double, 3> boundsMin{}, boundsMax{};
 };
 
 namespace arxsolids {
@@ -59,6 +66,25 @@ struct Deflection {
 // FACETRES (0.01..10) to mesher deflections; see the definition for the mapping.
 Deflection DeflectionForFacetRes(double facetRes, double shapeSize, double maxSurfaceDeviation);
 
-bool Tessellate(const TopoDS_Shape& shape, const Deflection& deflection, TriangleMesh& mesh);
+enum class MeshStatus {
+    Ok,
+    Failed,      // the mesher gave up or left a face without triangles
+    Degenerate,  // nothing with an extent to mesh: no triangle, or bounds without size
+};
+
+// Open CASCADE's tight box of a curved face may stand up to its confusion
+// distance (1e-7) off the surface: nothing beside a solid of everyday size,
+// all of a tiny one. Measures such a small shape's bounds again on copies
+// scaled up to about one unit; leaves larger ones as they are.
+bool RefineSmallBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
+                       std::array<double, 3>& maxPt);
+
+// Meshes the shape whose tight bounds are [minPt, maxPt] at the given
+// deflection (in the shape's own units). The cost depends on the shape and on
+// the deflection relative to its size, not on where the shape lies or how
+// large it is.
+MeshStatus Tessellate(const TopoDS_Shape& shape, const std::array<double, 3>& minPt,
+                      const std::array<double, 3>& maxPt, const Deflection& deflection,
+                      TriangleMesh& mesh);
 
 }  // namespace arxsolids

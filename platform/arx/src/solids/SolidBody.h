@@ -24,6 +24,10 @@ AcDbModelerBody* CopyBody(const AcDbModelerBody* body);
 // setBody() of either entity: null clears the body, a foreign pointer is refused.
 Acad::ErrorStatus SetBody(AcDbModelerBody*& body, const void* modelerBody);
 
+// The body's tight bounds, kept on the body until its shape changes.
+bool BodyBounds(const AcDbModelerBody* body, std::array<double, 3>& minPt,
+                std::array<double, 3>& maxPt);
+
 Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents);
 Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform);
 

@@ -101,9 +101,12 @@ bool WriteAscii(winplat::AtomicFile& out, const TriangleMesh& mesh) {
 
 }  // namespace
 
-bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool ascii) {
+bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool ascii,
+                  bool scratch) {
     winplat::AtomicFile out;
-    if (!out.Open(nativePath))
+    if (!out.Open(nativePath, 0666,
+                  scratch ? winplat::AtomicFile::Durability::Scratch
+                          : winplat::AtomicFile::Durability::Synced))
         return false;
     if (!(ascii ? WriteAscii(out, mesh) : WriteBinary(out, mesh)))
         return false;

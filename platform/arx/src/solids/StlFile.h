@@ -9,6 +9,8 @@ namespace arxsolids {
 
 // Replaces the target whole or not at all (winplat::AtomicFile: links written
 // through, devices in place, a read-only file refused). False if it cannot write.
-bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool ascii);
+// A scratch file is not synced to disk (see AtomicFile::Durability).
+bool WriteStlFile(const std::string& nativePath, const TriangleMesh& mesh, bool ascii,
+                  bool scratch = false);
 
 }  // namespace arxsolids

@@ -1,10 +1,13 @@
 // Tessellation of a modeler body into one welded, closed triangle shell.
 #include "ModelerBody.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -13,6 +16,9 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -160,28 +166,126 @@ private:
     std::vector<std::vector<int>> m_edgeIds;
 };
 
+// Below this size the modeler's confusion distance (1e-7) stops being small
+// beside the shape.
+constexpr double kSmall = 1e-3;
+
+// The power of two at or above `size`, and the centre of [minPt, maxPt]
+// rounded to whole multiples of it: scaling by the one and moving by the
+// other are exact in floating point.
+double UnitStep(const std::array<double, 3>& minPt, const std::array<double, 3>& maxPt, double size,
+                double shift[3]) {
+    int exponent = 0;
+    std::frexp(size, &exponent);
+    const double step = std::ldexp(1.0, exponent);
+    for (int i = 0; i < 3; ++i)
+        shift[i] = std::nearbyint((minPt[i] + maxPt[i]) / 2 / step) * step;
+    return step;
+}
+
+// A copy of the shape moved by -shift and scaled by 1 / step.
+TopoDS_Shape ToUnit(const TopoDS_Shape& shape, double step, const double shift[3]) {
+    gp_Trsf toOrigin;
+    toOrigin.SetTranslation(gp_Vec(-shift[0], -shift[1], -shift[2]));
+    gp_Trsf toUnit;
+    toUnit.SetScale(gp::Origin(), 1 / step);
+    BRepBuilderAPI_Transform unit(shape, toUnit * toOrigin, true);
+    return unit.IsDone() ? unit.Shape() : TopoDS_Shape();
+}
+
+double Diagonal(const std::array<double, 3>& minPt, const std::array<double, 3>& maxPt) {
+    return std::hypot(maxPt[0] - minPt[0], maxPt[1] - minPt[1], maxPt[2] - minPt[2]);
+}
+
 }  // namespace
 
-bool Tessellate(const TopoDS_Shape& shape, const Deflection& deflection, TriangleMesh& mesh) {
+bool RefineSmallBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
+                       std::array<double, 3>& maxPt) {
+    // Each round scales the shape by what the last one measured; the
+    // confusion distance shrinks with it, so a few rounds reach any size.
+    for (int round = 0; round < 4; ++round) {
+        const double size = Diagonal(minPt, maxPt);
+        if (!std::isfinite(size) || !(size > 0) || size >= kSmall)
+            return std::isfinite(size);
+        double shift[3];
+        const double step = UnitStep(minPt, maxPt, size, shift);
+        std::array<double, 3> lo, hi;
+        try {
+            const TopoDS_Shape unit = ToUnit(shape, step, shift);
+            if (unit.IsNull() || !ShapeBounds(unit, lo, hi))
+                return false;
+        } catch (const Standard_Failure&) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            minPt[i] = lo[i] * step + shift[i];
+            maxPt[i] = hi[i] * step + shift[i];
+        }
+        if (Diagonal(minPt, maxPt) > 0.5 * size)
+            break;
+    }
+    return true;
+}
+
+MeshStatus Tessellate(const TopoDS_Shape& shape, const std::array<double, 3>& minPt,
+                      const std::array<double, 3>& maxPt, const Deflection& deflection,
+                      TriangleMesh& mesh) {
     mesh = TriangleMesh();
     if (shape.IsNull())
-        return false;
+        return MeshStatus::Failed;
+    const double size = Diagonal(minPt, maxPt);
+    if (!std::isfinite(size))
+        return MeshStatus::Failed;
+    if (!(size > 0))
+        return MeshStatus::Degenerate;
+    // The mesher works on a copy about one unit across near the origin: its
+    // own tolerances are absolute, so a body very large, very small or far
+    // out would otherwise cost time and memory that grow with its size or
+    // distance. The step is the power of two at or above the size, and the
+    // copy is moved by whole steps: both are exact in floating point, so the
+    // mesher sees the body's very numbers, only rescaled, and an ordinary
+    // body gets the same points and as many triangles as when it was meshed
+    // where it lies (a four-sided cell whose corners lie on one circle may
+    // still be split along its other diagonal).
+    double shift[3];
+    const double step = UnitStep(minPt, maxPt, size, shift);
+    for (double v : shift)
+        if (!std::isfinite(v))
+            return MeshStatus::Failed;
+    const double linear = deflection.linear / step;
+    if (!(linear > 0) || !std::isfinite(linear))
+        return MeshStatus::Failed;
     try {
-        // Mesh a copy: the mesher stores its triangles on the faces, and the
-        // body itself must stay as it was for the next, perhaps finer, output.
-        TopoDS_Shape work = DeepCopy(shape);
-        BRepMesh_IncrementalMesh mesher(work, deflection.linear, false, deflection.angular, false);
+        // The copy also keeps the mesher's triangles off the body itself,
+        // which must stay as it was for the next, perhaps finer, output.
+        TopoDS_Shape work = ToUnit(shape, step, shift);
+        if (work.IsNull())
+            return MeshStatus::Failed;
+        // Tolerances do not shrink below the modeler's confusion distance
+        // (1e-7) with the body, so a tiny one comes out of the scaling with
+        // vertices and edges wider than itself, on which the mesher finds no
+        // room. It gets those of a body a thousandth of a unit across.
+        if (step < kSmall)
+            ShapeFix_ShapeTolerance().LimitTolerance(work, 0, Precision::Confusion() / kSmall);
+        BRepMesh_IncrementalMesh mesher(work, linear, false, deflection.angular, false);
         if (!mesher.IsDone())
-            return false;
+            return MeshStatus::Failed;
         Welder welder(work, mesh);
         for (TopExp_Explorer ex(work, TopAbs_FACE); ex.More(); ex.Next())
-            if (!welder.AddFace(TopoDS::Face(ex.Current())))
-                return false;
+            if (!welder.AddFace(TopoDS::Face(ex.Current()))) {
+                mesh = TriangleMesh();
+                return MeshStatus::Failed;
+            }
     } catch (const Standard_Failure&) {
         mesh = TriangleMesh();
-        return false;
+        return MeshStatus::Failed;
     }
-    return !mesh.triangles.empty();
+    if (mesh.triangles.empty())
+        return MeshStatus::Degenerate;
+    for (auto& p : mesh.points)
+        for (int i = 0; i < 3; ++i)
+            p[i] = p[i] * step + shift[i];
+    return MeshStatus::Ok;
 }
 
 }  // namespace arxsolids

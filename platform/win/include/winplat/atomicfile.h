@@ -29,6 +29,12 @@ public:
         Replace,  // the rename over the target failed
     };
 
+    // Scratch skips the syncs (writeback, fsync of the file and of its
+    // folder): for a file that no one needs after a crash, such as one that
+    // the writer's own caller made empty a moment ago and reads back at once.
+    // Readers still see the old file or the whole new one.
+    enum class Durability { Synced, Scratch };
+
     AtomicFile();
     ~AtomicFile();  // Discard() unless committed
     AtomicFile(const AtomicFile&) = delete;
@@ -36,7 +42,8 @@ public:
 
     // nativePath is a file-system path (UTF-8). newMode is the mode of a file
     // that does not exist yet, before the umask; a replaced file keeps its own.
-    bool Open(const std::string& nativePath, unsigned newMode = 0666);
+    bool Open(const std::string& nativePath, unsigned newMode = 0666,
+              Durability durability = Durability::Synced);
 
     // Buffered; a write of 64 KiB or more goes straight to the file.
     bool Write(const void* data, std::size_t n);
@@ -70,6 +77,7 @@ private:
     std::uint64_t m_synced = 0;   // bytes whose writeback has been started
     int m_fd = -1;
     bool m_inPlace = false;
+    bool m_sync = true;
     std::string m_target;
     std::string m_temp;
     Step m_step = Step::None;
