@@ -104,10 +104,17 @@ public:
         touched_.reserve(nv + ne + doc.records.size() / 4);
     }
 
-    bool Body(int rec, BodyShape& out);
-    std::string error;
+    // One body record, or why it cannot be read.
+    Expected<BodyShape> Body(int rec) {
+        BodyShape out;
+        if (!BuildBody(rec, out))
+            return Expected<BodyShape>::Failure(error.empty() ? "unreadable body" : error);
+        return out;
+    }
 
 private:
+    std::string error;  // the first failure's reason, with its record
+    bool BuildBody(int rec, BodyShape& out);
     bool Fail(const std::string& what, int rec) {
         if (error.empty())
             error = what + " (record " + std::to_string(rec) + ")";
@@ -1098,7 +1105,7 @@ void Builder::Reset() {
     unsure_ = false;
 }
 
-bool Builder::Body(int rec, BodyShape& out) {
+bool Builder::BuildBody(int rec, BodyShape& out) {
     Reset();
     FieldView v;
     if (!View(rec, v) || !Place(rec, v))
@@ -1292,36 +1299,27 @@ bool Builder::Finish(int rec, bool planar, BodyShape& out) {
 
 }  // namespace
 
-bool BuildBodies(const Document& doc, const ReadOptions& options, std::vector<BodyShape>& bodies,
-                 std::string& error) {
-    bodies.clear();
+Expected<std::vector<BodyShape>> BuildBodies(const Document& doc, const ReadOptions& options) {
+    using Bodies = Expected<std::vector<BodyShape>>;
+    std::vector<BodyShape> bodies;
     Builder b(doc, options);
     try {
         for (std::size_t r = 0; r < doc.records.size(); ++r) {
             if (doc.records[r].kind != Kind::Body)
                 continue;
-            BodyShape body;
-            if (!b.Body(static_cast<int>(r), body)) {
-                error = b.error.empty() ? "unreadable body" : b.error;
-                bodies.clear();
-                return false;
-            }
-            bodies.push_back(body);
+            Expected<BodyShape> body = b.Body(static_cast<int>(r));
+            if (!body)
+                return Bodies::Failure(body.Why());
+            bodies.push_back(*body);
         }
     } catch (const Standard_Failure& f) {
-        error = std::string("modeler failure: ") + f.GetMessageString();
-        bodies.clear();
-        return false;
+        return Bodies::Failure(std::string("modeler failure: ") + f.GetMessageString());
     } catch (const std::bad_alloc&) {
-        error = "out of memory";
-        bodies.clear();
-        return false;
+        return Bodies::Failure("out of memory");
     }
-    if (bodies.empty()) {
-        error = "ACIS data holds no body";
-        return false;
-    }
-    return true;
+    if (bodies.empty())
+        return Bodies::Failure("ACIS data holds no body");
+    return bodies;
 }
 
 }  // namespace acis

@@ -3,12 +3,14 @@
 // from loops, faces on their surfaces. No sewing.
 #pragma once
 
+#include "AcisExpected.h"
 #include "acis/Acis.h"
 #include "acis/AcisRecords.h"
 
 namespace acis {
 
-bool BuildBodies(const Document& doc, const ReadOptions& options, std::vector<BodyShape>& bodies,
-                 std::string& error);
+// Every body of the document; the reason (naming the record) when one
+// cannot be read, or when there is none.
+Expected<std::vector<BodyShape>> BuildBodies(const Document& doc, const ReadOptions& options);
 
 }  // namespace acis

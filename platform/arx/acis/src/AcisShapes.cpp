@@ -21,7 +21,13 @@ bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& 
             IsSab(data, size) ? ReadSab(data, size, doc, error) : ReadSat(data, size, doc, error);
         if (!ok)
             return false;
-        return BuildBodies(doc, options, bodies, error);
+        Expected<std::vector<BodyShape>> built = BuildBodies(doc, options);
+        if (!built) {
+            error = built.Why();
+            return false;
+        }
+        bodies = *built;
+        return true;
     } catch (const std::bad_alloc&) {
         bodies.clear();
         error = "out of memory reading ACIS data";
