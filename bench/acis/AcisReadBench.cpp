@@ -131,10 +131,9 @@ void BM_ReadCorpusBody(benchmark::State& state) {
     double readMs = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::vector<acis::BodyShape> bodies;
-        std::string error;
-        if (!acis::ReadAcisShapes(data, size, bodies, error)) {
-            state.SkipWithError(error.c_str());
+        const auto bodies = acis::ReadAcisShapes(data, size);
+        if (!bodies) {
+            state.SkipWithError(bodies.Why().c_str());
             return;
         }
         readMs += Ms(std::chrono::steady_clock::now() - t0);
@@ -145,10 +144,9 @@ void BM_ReadCorpusBody(benchmark::State& state) {
     double parseMs = 1e300;
     for (int k = 0; k < 5; ++k) {
         const auto t0 = std::chrono::steady_clock::now();
-        acis::Document doc;
-        std::string error;
-        acis::IsSab(data, size) ? acis::ReadSab(data, size, doc, error)
-                                : acis::ReadSat(data, size, doc, error);
+        const auto doc =
+            acis::IsSab(data, size) ? acis::ReadSab(data, size) : acis::ReadSat(data, size);
+        benchmark::DoNotOptimize(doc);
         parseMs = std::min(parseMs, Ms(std::chrono::steady_clock::now() - t0));
     }
     state.counters["read_ms"] = readMs;
@@ -192,11 +190,9 @@ void ReadPolyhedralBody(benchmark::State& state, bool tolerant) {
     const std::string text = tolerant ? acistest::TolerantSat(plain) : plain;
     const double triangles = static_cast<double>(mesh.faces.size());
     for (auto _ : state) {
-        std::vector<acis::BodyShape> bodies;
-        std::string error;
-        if (!acis::ReadAcisShapes(text.data(), text.size(), bodies, error) ||
-            bodies[0].kind != acis::BodyKind::Solid) {
-            state.SkipWithError(error.c_str());
+        const auto bodies = acis::ReadAcisShapes(text.data(), text.size());
+        if (!bodies || (*bodies)[0].kind != acis::BodyKind::Solid) {
+            state.SkipWithError(bodies ? "not read as a solid" : bodies.Why().c_str());
             break;
         }
         benchmark::DoNotOptimize(bodies);

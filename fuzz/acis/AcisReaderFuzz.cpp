@@ -9,13 +9,14 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    const bool ok = acis::ReadAcisShapes(reinterpret_cast<const char*>(data), size, bodies, error);
-    if (ok == error.empty() && ok == !bodies.empty()) {
-        for (const acis::BodyShape& b : bodies)
-            if (b.shape.IsNull())
-                std::abort();
+    const auto read = acis::ReadAcisShapes(reinterpret_cast<const char*>(data), size);
+    const bool ok = bool(read);
+    // Bodies and no reason, or a reason and no bodies.
+    if (ok == read.Why().empty() && (!ok || !read->empty())) {
+        if (ok)
+            for (const acis::BodyShape& b : *read)
+                if (b.shape.IsNull())
+                    std::abort();
         return 0;
     }
     std::abort();

@@ -71,9 +71,10 @@ TEST_P(AcisCorpus, ReadsIntoAValidShape) {
     const auto path = corpus::Path(std::string("acis/") + c.file);
     SKIP_WITHOUT_CORPUS(path);
     std::string data = Slurp(path);
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    ASSERT_TRUE(acis::ReadAcisShapes(data.data(), data.size(), bodies, error)) << error;
+    const auto read = acis::ReadAcisShapes(data.data(), data.size());
+    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    ASSERT_TRUE(bool(read)) << error;
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0].kind, c.kind);
     // Built sound as it stands: no repair, and no check but for an open sheet.
@@ -132,10 +133,9 @@ TEST(AcisCorpusDrawings, EveryBodyReadsSoundWithoutTheRepair) {
             if (!e->acis)
                 continue;
             SCOPED_TRACE(e->handle);
-            std::vector<acis::BodyShape> bodies;
-            std::string error;
-            ASSERT_TRUE(acis::ReadAcisShapes(e->acis->data(), e->acis->size(), bodies, error))
-                << error;
+            const auto got = acis::ReadAcisShapes(e->acis->data(), e->acis->size());
+            ASSERT_TRUE(got) << got.Why();
+            const std::vector<acis::BodyShape>& bodies = *got;
             for (const acis::BodyShape& b : bodies) {
                 EXPECT_FALSE(b.stats.repaired);
                 EXPECT_TRUE(Measured(b.shape).valid);
@@ -159,9 +159,10 @@ TEST(AcisCorpusPcurves, FilePcurvesAreKept) {
     const auto path = corpus::Path("acis/adapy__bsplinesurfacewithknots.sat");
     SKIP_WITHOUT_CORPUS(path);
     std::string data = Slurp(path);
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    ASSERT_TRUE(acis::ReadAcisShapes(data.data(), data.size(), bodies, error)) << error;
+    const auto read = acis::ReadAcisShapes(data.data(), data.size());
+    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    ASSERT_TRUE(bool(read)) << error;
     std::vector<gp_Pnt2d> starts;
     for (TopExp_Explorer f(bodies[0].shape, TopAbs_FACE); f.More(); f.Next())
         for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {

@@ -201,10 +201,10 @@ std::string PolyhedronSat(const Polyhedron& p, const SatForm& form) {
 }
 
 std::string TolerantSat(const std::string& sat, const TolerantForm& form) {
-    acis::Document doc;
-    std::string error;
-    if (!acis::ReadSat(sat.data(), sat.size(), doc, error))
+    const auto read = acis::ReadSat(sat.data(), sat.size());
+    if (!read)
         return std::string();
+    const acis::Document& doc = *read;
     std::vector<std::string> lines;
     std::istringstream in(sat);
     for (std::string line; std::getline(in, line);)
@@ -612,10 +612,10 @@ void Enum(std::string& out, std::int32_t v) {
 }
 
 std::string SatToSab(const std::string& sat) {
-    acis::Document doc;
-    std::string error;
-    if (!acis::ReadSat(sat.data(), sat.size(), doc, error))
+    const auto read = acis::ReadSat(sat.data(), sat.size());
+    if (!read)
         return std::string();
+    const acis::Document& doc = *read;
     std::string out = "ACIS BinaryFile";
     I32(out, doc.header.version);
     I32(out, 0);

@@ -175,9 +175,10 @@ TEST(AcisGeometry, EachKindReadsToItsAnalyticSize) {
     };
     for (const GeomCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<acis::BodyShape> bodies;
-        std::string error;
-        ASSERT_TRUE(acis::ReadAcisShapes(c.text.data(), c.text.size(), bodies, error)) << error;
+        const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
+        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+        const std::string error = read.Why();
+        ASSERT_TRUE(bool(read)) << error;
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_EQ(bodies[0].kind, c.kind);
         Measure m = Measured(bodies[0].shape);
@@ -198,9 +199,10 @@ TEST(AcisGeometry, ReversedFacesTurnTheSolidInsideOut) {
     std::string text =
         WholeFace("sphere-surface $-1 -1 $-1 0 0 0 2 1 0 0 0 0 1 forward_v I I I I #");
     text.replace(text.find("forward single"), 7, "reversed");
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    ASSERT_TRUE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error)) << error;
+    const auto read = acis::ReadAcisShapes(text.data(), text.size());
+    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    ASSERT_TRUE(bool(read)) << error;
     EXPECT_NEAR(Measured(bodies[0].shape).volume, -4.0 / 3 * M_PI * 8, 1e-6);
 }
 
@@ -254,9 +256,10 @@ TEST(AcisGeometry, BadGeometryIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<acis::BodyShape> bodies;
-        std::string error;
-        EXPECT_FALSE(acis::ReadAcisShapes(c.text.data(), c.text.size(), bodies, error));
+        const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
+        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+        const std::string error = read.Why();
+        EXPECT_FALSE(bool(read));
         EXPECT_TRUE(bodies.empty());
         EXPECT_FALSE(error.empty());
     }

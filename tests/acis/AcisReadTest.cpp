@@ -34,17 +34,19 @@ namespace {
 
 std::vector<acis::BodyShape> ReadOk(const std::string& text, testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    EXPECT_TRUE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error)) << error;
+    const auto read = acis::ReadAcisShapes(text.data(), text.size());
+    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    EXPECT_TRUE(bool(read)) << error;
     return bodies;
 }
 
 std::string ReadError(const std::string& text, testsupport::CallSite at = {}) {
     TRACE_CALL_SITE(at);
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    EXPECT_FALSE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error));
+    const auto read = acis::ReadAcisShapes(text.data(), text.size());
+    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    EXPECT_FALSE(bool(read));
     EXPECT_TRUE(bodies.empty());
     EXPECT_FALSE(error.empty());
     return error;
@@ -121,10 +123,11 @@ TEST(AcisRead, UnitsAndBodyTransformScaleAndMove) {
     EXPECT_NEAR(z1, 32, 1e-9);
     acis::ReadOptions raw;
     raw.applyUnits = false;
-    std::vector<acis::BodyShape> plain;
-    std::string error;
     std::string text = PolyhedronSat(Cube(1), inches);
-    ASSERT_TRUE(acis::ReadAcisShapes(text.data(), text.size(), plain, error, raw));
+    const auto read = acis::ReadAcisShapes(text.data(), text.size(), raw);
+    std::vector<acis::BodyShape> plain = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    ASSERT_TRUE(bool(read));
     EXPECT_NEAR(Measured(plain[0].shape).volume, 1.0, 1e-9);
 }
 
@@ -605,9 +608,9 @@ TEST(AcisRead, LargeBodiesReadWriteAndReadBack) {
         Measure m = Measured(first[0].shape);
         EXPECT_TRUE(m.valid);
         EXPECT_NEAR(m.volume, c.volume, 1e-6 * c.volume);
-        std::string text, why;
-        ASSERT_TRUE(acis::WriteSat({first[0].shape}, text, why)) << why;
-        auto again = ReadOk(text);
+        const acis::Expected<std::string> text = acis::WriteSat({first[0].shape});
+        ASSERT_TRUE(text) << text.Why();
+        auto again = ReadOk(*text);
         ASSERT_EQ(again.size(), 1u);
         Measure back = Measured(again[0].shape);
         EXPECT_TRUE(back.valid);
@@ -619,9 +622,9 @@ TEST(AcisRead, LargeBodiesReadWriteAndReadBack) {
     ASSERT_EQ(torus.size(), 1u);
     gp_Trsf grow;
     grow.SetScale(gp_Pnt(0, 0, 0), 100);
-    std::string text, why;
-    EXPECT_FALSE(
-        acis::WriteSat({BRepBuilderAPI_Transform(torus[0].shape, grow).Shape()}, text, why));
+    const auto text = acis::WriteSat({BRepBuilderAPI_Transform(torus[0].shape, grow).Shape()});
+    EXPECT_FALSE(text);
+    const std::string why = text.Why();
     EXPECT_EQ(why.find("a body reaches 1."), 0u) << why;
     EXPECT_NE(why.find("e+16, beyond the limit of 1e+15"), std::string::npos) << why;
 }

@@ -123,9 +123,10 @@ TEST(AcisSeams, BodiesOfRevolutionReadClosedWithoutTheRepair) {
     };
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<acis::BodyShape> bodies;
-        std::string error;
-        ASSERT_TRUE(acis::ReadAcisShapes(c.text.data(), c.text.size(), bodies, error)) << error;
+        const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
+        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+        const std::string error = read.Why();
+        ASSERT_TRUE(bool(read)) << error;
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
         EXPECT_FALSE(bodies[0].stats.checked);
@@ -155,9 +156,10 @@ TEST(AcisSeams, HoledBlocksReadClosedWithoutTheRepair) {
     };
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<acis::BodyShape> bodies;
-        std::string error;
-        ASSERT_TRUE(acis::ReadAcisShapes(c.text.data(), c.text.size(), bodies, error)) << error;
+        const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
+        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+        const std::string error = read.Why();
+        ASSERT_TRUE(bool(read)) << error;
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
         EXPECT_FALSE(bodies[0].stats.checked);
@@ -178,9 +180,10 @@ TEST(AcisSeams, ABodyTheRepairCannotMendNamesWhatFailed) {
     Brep brep = HoledBlockBrep(b);
     brep.faces.erase(brep.faces.begin());
     const std::string text = BrepSat(brep);
-    std::vector<acis::BodyShape> bodies;
-    std::string error;
-    EXPECT_FALSE(acis::ReadAcisShapes(text.data(), text.size(), bodies, error));
+    const auto read = acis::ReadAcisShapes(text.data(), text.size());
+    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
+    const std::string error = read.Why();
+    EXPECT_FALSE(bool(read));
     EXPECT_TRUE(bodies.empty());
     EXPECT_EQ(error.rfind("body is not a valid shape: ", 0), 0u) << error;
     EXPECT_NE(error.find("2 faces with badly nested wires"), std::string::npos) << error;

@@ -22,10 +22,9 @@ using namespace acistest;
 namespace {
 
 std::vector<acis::BodyShape> Read(const std::string& data, std::string& error) {
-    std::vector<acis::BodyShape> bodies;
-    error.clear();
-    acis::ReadAcisShapes(data.data(), data.size(), bodies, error);
-    return bodies;
+    const auto read = acis::ReadAcisShapes(data.data(), data.size());
+    error = read.Why();
+    return read ? *read : std::vector<acis::BodyShape>();
 }
 
 // The least and the largest tolerance over a shape's vertices and edges.

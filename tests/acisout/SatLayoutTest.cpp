@@ -42,9 +42,9 @@ TEST_F(SatLayout, WrittenRecordsFollowTheReadersTables) {
         text << in.rdbuf();
         const std::string sat = text.str();
 
-        acis::Document doc;
-        std::string error;
-        ASSERT_TRUE(acis::ReadSat(sat.data(), sat.size(), doc, error)) << c.what << ": " << error;
+        const auto read = acis::ReadSat(sat.data(), sat.size());
+        ASSERT_TRUE(read) << c.what << ": " << read.Why();
+        const acis::Document& doc = *read;
         EXPECT_EQ(700, doc.header.version);
         EXPECT_EQ(1, doc.header.bodyCount);
         ASSERT_FALSE(doc.records.empty());

@@ -2,7 +2,7 @@
 #include "acis/Acis.h"
 #include "AcisBuild.h"
 
-#include "AcisExpected.h"
+#include "acis/Expected.h"
 #include "AcisGeometry.h"
 #include "AcisPcurves.h"
 #include "AcisSpline.h"

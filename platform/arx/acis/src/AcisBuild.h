@@ -3,7 +3,7 @@
 // from loops, faces on their surfaces. No sewing.
 #pragma once
 
-#include "AcisExpected.h"
+#include "acis/Expected.h"
 #include "acis/Acis.h"
 #include "acis/AcisRecords.h"
 

@@ -290,7 +290,9 @@ bool IsSab(const char* data, std::size_t size) {
                                       std::memcmp(data, kAsmSignature, kSignatureSize) == 0);
 }
 
-bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error) {
+namespace {
+
+bool TokeniseSab(const char* data, std::size_t size, Document& doc, std::string& error) {
     doc = Document();
     doc.source = data;
     if (!IsSab(data, size)) {
@@ -333,6 +335,16 @@ bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& err
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+Expected<Document> ReadSab(const char* data, std::size_t size) {
+    Document doc;
+    std::string error;
+    if (!TokeniseSab(data, size, doc, error))
+        return Expected<Document>::Failure(error);
+    return doc;
 }
 
 }  // namespace acis

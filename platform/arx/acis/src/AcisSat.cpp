@@ -296,7 +296,9 @@ bool StartsAcisData(const char* head, std::size_t size, bool wholeFile, std::str
     return true;
 }
 
-bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error) {
+namespace {
+
+bool TokeniseSat(const char* data, std::size_t size, Document& doc, std::string& error) {
     doc = Document();
     doc.source = data;
     if (size >= 0xFFFFFFF0u) {
@@ -345,6 +347,16 @@ bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& err
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+Expected<Document> ReadSat(const char* data, std::size_t size) {
+    Document doc;
+    std::string error;
+    if (!TokeniseSat(data, size, doc, error))
+        return Expected<Document>::Failure(error);
+    return doc;
 }
 
 }  // namespace acis

@@ -7,31 +7,18 @@
 
 namespace acis {
 
-bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& bodies,
-                    std::string& error, const ReadOptions& options) {
-    bodies.clear();
-    error.clear();
-    if (!data || size == 0) {
-        error = "no ACIS data";
-        return false;
-    }
+Expected<std::vector<BodyShape>> ReadAcisShapes(const char* data, std::size_t size,
+                                                const ReadOptions& options) {
+    using Bodies = Expected<std::vector<BodyShape>>;
+    if (!data || size == 0)
+        return Bodies::Failure("no ACIS data");
     try {
-        Document doc;
-        bool ok =
-            IsSab(data, size) ? ReadSab(data, size, doc, error) : ReadSat(data, size, doc, error);
-        if (!ok)
-            return false;
-        Expected<std::vector<BodyShape>> built = BuildBodies(doc, options);
-        if (!built) {
-            error = built.Why();
-            return false;
-        }
-        bodies = *built;
-        return true;
+        Expected<Document> doc = IsSab(data, size) ? ReadSab(data, size) : ReadSat(data, size);
+        if (!doc)
+            return Bodies::Failure(doc.Why());
+        return BuildBodies(*doc, options);
     } catch (const std::bad_alloc&) {
-        bodies.clear();
-        error = "out of memory reading ACIS data";
-        return false;
+        return Bodies::Failure("out of memory reading ACIS data");
     }
 }
 

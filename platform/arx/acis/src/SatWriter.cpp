@@ -595,7 +595,9 @@ std::string Today() {
 
 }  // namespace
 
-bool WriteSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::string& why) {
+namespace {
+
+bool SatText(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::string& why) {
     Records records;
     try {
         for (const TopoDS_Shape& shape : bodies) {
@@ -624,6 +626,15 @@ bool WriteSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::s
         text += r + "\n";
     text += "End-of-ACIS-data\n";
     return true;
+}
+
+}  // namespace
+
+Expected<std::string> WriteSat(const std::vector<TopoDS_Shape>& bodies) {
+    std::string text, why;
+    if (!SatText(bodies, text, why))
+        return Expected<std::string>::Failure(why);
+    return text;
 }
 
 }  // namespace acis

@@ -429,8 +429,7 @@ using AcisReads = std::unordered_map<const std::string*, AcisRead>;
 // `shape` where the 4x4 map `m` puts it. A rigid motion shares the shape under
 // a new location; a scale copies it; unequal scale or shear restates its
 // surfaces as B-splines. False with the reason in `why`.
-bool Place(const double m[4][4], const acis::LooseBox& box, TopoDS_Shape& shape,
-           std::string& why) {
+bool Place(const double m[4][4], const acis::LooseBox& box, TopoDS_Shape& shape, std::string& why) {
     const bool rigid = IsRigidMotion(m);
     arxsolids::ModelStatus status;
     if (rigid) {
@@ -477,7 +476,13 @@ bool BuildAcis(const Entity& e, AcisReads& reads, std::vector<AcDbEntity*>& out,
     auto [at, fresh] = reads.try_emplace(e.acis.get());
     AcisRead& read = at->second;
     if (fresh) {
-        read.ok = acis::ReadAcisShapes(e.acis->data(), e.acis->size(), read.bodies, read.error);
+        acis::Expected<std::vector<acis::BodyShape>> bodies =
+            acis::ReadAcisShapes(e.acis->data(), e.acis->size());
+        read.ok = bool(bodies);
+        if (read.ok)
+            read.bodies = std::move(*bodies);
+        else
+            read.error = bodies.Why();
         if (read.ok && read.bodies.empty()) {
             read.ok = false;
             read.error = "no body in its ACIS data";

@@ -44,15 +44,14 @@ AcDbEntity* NewBodyEntity(const BodyShape& body, Acad::ErrorStatus& es) {
 
 Acad::ErrorStatus ReadAcisEntities(const char* data, std::size_t size, AcDbVoidPtrArray& entities,
                                    std::string* error) {
-    std::vector<BodyShape> bodies;
-    std::string why;
-    if (!ReadAcisShapes(data, size, bodies, why)) {
+    const Expected<std::vector<BodyShape>> bodies = ReadAcisShapes(data, size);
+    if (!bodies) {
         if (error)
-            *error = why;
+            *error = bodies.Why();
         return Acad::eCannotRestoreFromAcisFile;
     }
     std::vector<AcDbEntity*> made;
-    for (const BodyShape& b : bodies) {
+    for (const BodyShape& b : *bodies) {
         Acad::ErrorStatus es;
         made.push_back(NewBodyEntity(b, es));
         if (es != Acad::eOk) {

@@ -73,15 +73,16 @@ Acad::ErrorStatus acis::WriteAcisFile(const ACHAR* fileName, const AcDbVoidPtrAr
             return refuse(es, "an object holds no ACIS body");
         shapes.push_back(shape);
     }
-    std::string text, why;
-    if (!WriteSat(shapes, text, why))
+    const Expected<std::string> text = WriteSat(shapes);
+    if (!text)
         return refuse(Acad::eGeneralModelingFailure,
-                      why.empty() ? "a body cannot be written as SAT"
-                                  : "a body cannot be written as SAT: " + why);
+                      text.Why().empty() ? "a body cannot be written as SAT"
+                                         : "a body cannot be written as SAT: " + text.Why());
+    std::string why;
     const std::string path = winplat::ToNativePath(fileName);
     if (path.empty())
         return refuse(Acad::eFileAccessErr, "the name is not a file path");
-    if (!WriteWholeFile(path, text, &why))
+    if (!WriteWholeFile(path, *text, &why))
         return refuse(Acad::eFileAccessErr, why);
     return Acad::eOk;
 }

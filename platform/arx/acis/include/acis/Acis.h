@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "acis/AcisRecords.h"
+#include "acis/Expected.h"
 
 namespace acis {
 
@@ -81,7 +82,7 @@ struct ReadOptions {
 };
 
 // Every body of `data`: SAB when it starts with the SAB signature, else SAT.
-// False, with `bodies` empty and `error` set, on:
+// No bodies, but the reason, on:
 //   - no data, or data that is neither SAB nor SAT ("no version number");
 //   - a garbled, cut or cyclic record structure, a pointer to a record of
 //     the wrong kind or out of range (the error names the record);
@@ -92,8 +93,8 @@ struct ReadOptions {
 //   - a body the modeler's check still refuses after repair (the error says
 //     what failed), or no body at all;
 //   - memory running out.
-bool ReadAcisShapes(const char* data, std::size_t size, std::vector<BodyShape>& bodies,
-                    std::string& error, const ReadOptions& options = ReadOptions());
+Expected<std::vector<BodyShape>> ReadAcisShapes(const char* data, std::size_t size,
+                                                const ReadOptions& options = ReadOptions());
 
 // Whether the first `size` bytes of a file start ACIS data: the SAB
 // signature, or a SAT version line (a whole number from 1 to 1000000 after
@@ -113,8 +114,8 @@ constexpr int kWriteVersion = 700;
 // intcurve. Seam and degenerate edges, which ACIS has no use for, are left
 // out: a whole sphere or torus becomes a face without loops. Closed shells
 // give single-sided faces; open shells and loose faces double-sided ones.
-// False, with `why`, when a shape has no face, reaches beyond kMaxReach
+// The SAT text, or why not: a shape has no face, reaches beyond kMaxReach
 // (which the reader would refuse), or the modeler fails on it.
-bool WriteSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::string& why);
+Expected<std::string> WriteSat(const std::vector<TopoDS_Shape>& bodies);
 
 }  // namespace acis

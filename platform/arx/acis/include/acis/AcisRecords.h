@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "acis/Expected.h"
+
 namespace acis {
 
 enum class Tok : std::uint8_t {
@@ -108,11 +110,13 @@ bool IsTolerant(const Document& doc, const Record& r);
 bool IsEndMarker(std::string_view typeName);
 bool IsHistoryStart(std::string_view typeName);
 
-// Tokenisers. Both return false with a message in `error` on bad input; the
-// document then holds nothing useful. Memory stays proportional to `size`.
+// Tokenisers: the document, or why the data cannot be read (not SAT or SAB
+// at all, a garbled or cut record, unbalanced subtypes, no record). The
+// document refers to `data`, which must outlive it. Memory stays
+// proportional to `size`.
 bool IsSab(const char* data, std::size_t size);
-bool ReadSat(const char* data, std::size_t size, Document& doc, std::string& error);
-bool ReadSab(const char* data, std::size_t size, Document& doc, std::string& error);
+Expected<Document> ReadSat(const char* data, std::size_t size);
+Expected<Document> ReadSab(const char* data, std::size_t size);
 
 // The versions where the head changes.
 constexpr int kVersionHistoryId = 700;   // history id number after the attribute

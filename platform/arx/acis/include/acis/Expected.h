@@ -1,6 +1,6 @@
 // A value, or the reason there is none, in the spirit of LLVM's Expected:
-// what the ACIS code's steps hand back where a plain flag would need a
-// sentinel value or a separate error string. Internal to the library.
+// how the ACIS library hands back what it reads, builds and writes, so that
+// a reason travels one way only, from the step that failed to the caller.
 #pragma once
 
 #include <string>
@@ -20,6 +20,9 @@ public:
 
     explicit operator bool() const { return m_ok; }
     const T& operator*() const { return m_value; }
+    T& operator*() { return m_value; }
+    const T* operator->() const { return &m_value; }
+    T* operator->() { return &m_value; }
     // Why there is no value; empty when there is one.
     const std::string& Why() const { return m_why; }
     // The value into `out`, or false (and `out` as it was) when there is none.
