@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DxfImport.h"
+#include "DxfAcisText.h"
 #include "DxfReader.h"
 #include "acdbhostdb.h"
 #include "dbapserv.h"
@@ -145,12 +146,7 @@ std::string NestedSolids(const std::string& sat, int levels) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        // Drawings keep SAT lines encoded: 159 - c, a space kept, "^ " for 'A'.
-        std::string enc;
-        for (char c : line)
-            enc += c == ' '   ? std::string(" ")
-                   : c == 'A' ? std::string("^ ")
-                              : std::string(1, char(159 - c));
+        const std::string enc = dxf::EncodeDxfSatLine(line);
         groups += "1\n" + enc.substr(0, 255) + "\n";
         for (std::size_t at = 255; at < enc.size(); at += 255)
             groups += "3\n" + enc.substr(at, 255) + "\n";

@@ -15,6 +15,8 @@
 // without the triangles pinched onto poles.
 #include <benchmark/benchmark.h>
 
+#include "ModuleSession.h"
+
 #include "acdbhostacis.h"
 
 #include <BRepBndLib.hxx>
@@ -68,22 +70,8 @@ Deflection ForFacetRes(double facetRes, double diagonal) {
 constexpr int kSolids = 140;
 constexpr int kResolution = 60;
 
-struct Session {
-    testsupport::TempFolder folder{"export-bench"};
-    fs::path dir = folder.Path();
-    testsupport::EnvGuard temp{"TEMP"};
-    std::unique_ptr<testsupport::ScopedRegistry> registry;
-    bool loaded = false;
-
-    Session() {
-        if (!folder)
-            return;
-        fs::create_directories(dir / "temp");
-        temp.Set((dir / "temp").string());
-        registry = std::make_unique<testsupport::ScopedRegistry>((dir / "registry").string());
-        loaded = AcHost::instance().loadModule(fs::path(TRIVANE_MODULE_PATH).wstring());
-    }
-    ~Session() { AcHost::instance().unloadAllModules(); }
+struct Session : benchsupport::ModuleSession {
+    Session() : ModuleSession("export-bench") {}
 };
 
 // Seven kinds of primitive at a few sizes, on a grid that straddles the origin.

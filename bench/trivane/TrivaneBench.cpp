@@ -15,6 +15,8 @@
 // whole file) should come near the size of the meshes.
 #include <benchmark/benchmark.h>
 
+#include "ModuleSession.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,22 +99,8 @@ size_t BuildDrawing(int objects) {
     return meshBytes;
 }
 
-struct Session {
-    testsupport::TempFolder folder{"trivane-bench"};
-    fs::path dir = folder.Path();
-    testsupport::EnvGuard temp{"TEMP"};
-    std::unique_ptr<testsupport::ScopedRegistry> registry;
-    bool loaded = false;
-
-    Session() {
-        if (!folder)
-            return;
-        fs::create_directories(dir / "temp");
-        temp.Set((dir / "temp").string());
-        registry = std::make_unique<testsupport::ScopedRegistry>((dir / "registry").string());
-        loaded = AcHost::instance().loadModule(fs::path(TRIVANE_MODULE_PATH).wstring());
-    }
-    ~Session() { AcHost::instance().unloadAllModules(); }
+struct Session : benchsupport::ModuleSession {
+    Session() : ModuleSession("trivane-bench") {}
 };
 
 Session& TheSession() {

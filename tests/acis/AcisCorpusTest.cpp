@@ -72,9 +72,8 @@ TEST_P(AcisCorpus, ReadsIntoAValidShape) {
     SKIP_WITHOUT_CORPUS(path);
     std::string data = Slurp(path);
     const auto read = acis::ReadAcisShapes(data.data(), data.size());
-    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
-    const std::string error = read.Why();
-    ASSERT_TRUE(bool(read)) << error;
+    ASSERT_TRUE(read) << read.Why();
+    const std::vector<acis::BodyShape>& bodies = *read;
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0].kind, c.kind);
     // Built sound as it stands: no repair, and no check but for an open sheet.
@@ -160,9 +159,8 @@ TEST(AcisCorpusPcurves, FilePcurvesAreKept) {
     SKIP_WITHOUT_CORPUS(path);
     std::string data = Slurp(path);
     const auto read = acis::ReadAcisShapes(data.data(), data.size());
-    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
-    const std::string error = read.Why();
-    ASSERT_TRUE(bool(read)) << error;
+    ASSERT_TRUE(read) << read.Why();
+    const std::vector<acis::BodyShape>& bodies = *read;
     std::vector<gp_Pnt2d> starts;
     for (TopExp_Explorer f(bodies[0].shape, TopAbs_FACE); f.More(); f.Next())
         for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {

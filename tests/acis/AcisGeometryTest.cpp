@@ -176,9 +176,8 @@ TEST(AcisGeometry, EachKindReadsToItsAnalyticSize) {
     for (const GeomCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
-        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
-        const std::string error = read.Why();
-        ASSERT_TRUE(bool(read)) << error;
+        ASSERT_TRUE(read) << read.Why();
+        const std::vector<acis::BodyShape>& bodies = *read;
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_EQ(bodies[0].kind, c.kind);
         Measure m = Measured(bodies[0].shape);
@@ -200,9 +199,8 @@ TEST(AcisGeometry, ReversedFacesTurnTheSolidInsideOut) {
         WholeFace("sphere-surface $-1 -1 $-1 0 0 0 2 1 0 0 0 0 1 forward_v I I I I #");
     text.replace(text.find("forward single"), 7, "reversed");
     const auto read = acis::ReadAcisShapes(text.data(), text.size());
-    std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
-    const std::string error = read.Why();
-    ASSERT_TRUE(bool(read)) << error;
+    ASSERT_TRUE(read) << read.Why();
+    const std::vector<acis::BodyShape>& bodies = *read;
     EXPECT_NEAR(Measured(bodies[0].shape).volume, -4.0 / 3 * M_PI * 8, 1e-6);
 }
 

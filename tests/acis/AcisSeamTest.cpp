@@ -3,6 +3,7 @@
 // that pass the modeler's check without its repair; a body that cannot be
 // mended says what failed.
 #include "AcisFixtures.h"
+#include "CallSite.h"
 
 #include "acdbhostacis.h"
 
@@ -113,6 +114,27 @@ struct SoundCase {
 
 }  // namespace
 
+namespace {
+
+// Read closed, of its volume, and built sound as it stands: neither checked
+// nor repaired.
+void ExpectSoundSolid(const SoundCase& c, testsupport::CallSite at = {}) {
+    TRACE_CALL_SITE(at);
+    SCOPED_TRACE(c.name);
+    const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
+    ASSERT_TRUE(read) << read.Why();
+    const std::vector<acis::BodyShape>& bodies = *read;
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
+    EXPECT_FALSE(bodies[0].stats.checked);
+    EXPECT_FALSE(bodies[0].stats.repaired);
+    const Measure m = Measured(bodies[0].shape);
+    EXPECT_TRUE(m.valid);
+    EXPECT_NEAR(m.volume, c.volume, c.volume * 1e-6);
+}
+
+}  // namespace
+
 TEST(AcisSeams, BodiesOfRevolutionReadClosedWithoutTheRepair) {
     const double pi = M_PI;
     const SoundCase cases[] = {
@@ -121,20 +143,8 @@ TEST(AcisSeams, BodiesOfRevolutionReadClosedWithoutTheRepair) {
         {"sphere", BrepSat(Hemisphere(2)), 2.0 / 3 * pi * 8},
         {"torus", BrepSat(HalfTorus(6, 2)), pi * pi * 4 * 6 + 4.0 / 3 * pi * 8},
     };
-    for (const SoundCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
-        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
-        const std::string error = read.Why();
-        ASSERT_TRUE(bool(read)) << error;
-        ASSERT_EQ(bodies.size(), 1u);
-        EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
-        EXPECT_FALSE(bodies[0].stats.checked);
-        EXPECT_FALSE(bodies[0].stats.repaired);
-        const Measure m = Measured(bodies[0].shape);
-        EXPECT_TRUE(m.valid);
-        EXPECT_NEAR(m.volume, c.volume, c.volume * 1e-6);
-    }
+    for (const SoundCase& c : cases)
+        ExpectSoundSolid(c);
 }
 
 TEST(AcisSeams, HoledBlocksReadClosedWithoutTheRepair) {
@@ -154,20 +164,8 @@ TEST(AcisSeams, HoledBlocksReadClosedWithoutTheRepair) {
         {"holes in two halves", BrepSat(HoledBlockBrep(halves)), halves.Volume()},
         {"120 holes", BrepSat(HoledBlockBrep(grid)), grid.Volume()},
     };
-    for (const SoundCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = acis::ReadAcisShapes(c.text.data(), c.text.size());
-        std::vector<acis::BodyShape> bodies = read ? *read : std::vector<acis::BodyShape>();
-        const std::string error = read.Why();
-        ASSERT_TRUE(bool(read)) << error;
-        ASSERT_EQ(bodies.size(), 1u);
-        EXPECT_EQ(bodies[0].kind, acis::BodyKind::Solid);
-        EXPECT_FALSE(bodies[0].stats.checked);
-        EXPECT_FALSE(bodies[0].stats.repaired);
-        const Measure m = Measured(bodies[0].shape);
-        EXPECT_TRUE(m.valid);
-        EXPECT_NEAR(m.volume, c.volume, c.volume * 1e-6);
-    }
+    for (const SoundCase& c : cases)
+        ExpectSoundSolid(c);
 }
 
 // Holes that overlap leave the block's top and bottom faces with wires that

@@ -1245,16 +1245,13 @@ bool Builder::Finish(int rec, bool planar, BodyShape& out) {
         }
     }
     if (hasGeneral_) {
-        const double reach = ShapeReach(out.shape, general_);
-        if (!(reach <= kMaxReach))
-            return Fail("body " + BeyondReach(reach), rec);
         switch (MapShape(general_, out.shape)) {
             case MapResult::Ok:
                 break;
             case MapResult::Flat:
                 return Fail("transform that flattens the body", rec);
             case MapResult::OutOfReach:
-                return Fail("body " + BeyondReach(reach), rec);
+                return Fail("body " + BeyondReach(ShapeReach(out.shape, general_)), rec);
             case MapResult::Failed:
                 return Fail("transform that cannot be applied", rec);
         }

@@ -91,6 +91,17 @@ MapResult MapShape(const double m[4][4], TopoDS_Shape& shape) {
                 return MapResult::Failed;
     if (m[3][0] != 0 || m[3][1] != 0 || m[3][2] != 0 || m[3][3] != 1)
         return MapResult::Failed;
+    // How far it would reach first: beyond the limit, nothing else counts.
+    if (!shape.IsNull()) {
+        double reach;
+        try {
+            reach = BoxReach(LooseBoxOf(shape), m);
+        } catch (const Standard_Failure&) {
+            return MapResult::Failed;
+        }
+        if (!(reach <= kMaxReach))
+            return MapResult::OutOfReach;
+    }
     // A flat map has no inverse: the body would lose a dimension.
     const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                        m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
@@ -104,8 +115,6 @@ MapResult MapShape(const double m[4][4], TopoDS_Shape& shape) {
     if (shape.IsNull())
         return MapResult::Ok;
     try {
-        if (!(BoxReach(LooseBoxOf(shape), m) <= kMaxReach))
-            return MapResult::OutOfReach;
         gp_GTrsf g;
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c)

@@ -430,30 +430,26 @@ using AcisReads = std::unordered_map<const std::string*, AcisRead>;
 // a new location; a scale copies it; unequal scale or shear restates its
 // surfaces as B-splines. False with the reason in `why`.
 bool Place(const double m[4][4], const acis::LooseBox& box, TopoDS_Shape& shape, std::string& why) {
-    const bool rigid = IsRigidMotion(m);
-    arxsolids::ModelStatus status;
-    if (rigid) {
-        const double reach = acis::BoxReach(box, m);
-        if (!(reach <= acis::kMaxReach)) {
-            why = "its block reference places it so that it " + acis::BeyondReach(reach);
-            return false;
-        }
+    // The body's box, kept from its reading, answers the reach for every
+    // placement.
+    const double reach = acis::BoxReach(box, m);
+    if (!(reach <= acis::kMaxReach)) {
+        why = "its block reference places it so that it " + acis::BeyondReach(reach);
+        return false;
+    }
+    if (IsRigidMotion(m)) {
         gp_Trsf t;
         t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
                     m[2][1], m[2][2], m[2][3]);
         shape = shape.Moved(TopLoc_Location(t));
         return true;
     }
-    status = arxsolids::TransformShape(m, shape);
-    if (status == arxsolids::ModelStatus::NonUniformScale)
-        status = arxsolids::GeneralTransformShape(m, shape);
+    const arxsolids::ModelStatus status = acis::IsSimilarity(m)
+                                              ? arxsolids::TransformShape(m, shape, &box)
+                                              : arxsolids::GeneralTransformShape(m, shape);
     switch (status) {
         case arxsolids::ModelStatus::Ok:
             return true;
-        case arxsolids::ModelStatus::OutOfReach:
-            why = "its block reference places it so that it " +
-                  acis::BeyondReach(acis::BoxReach(box, m));
-            return false;
         case arxsolids::ModelStatus::ModelingFailure:
             why = "its block reference flattens it, or scales it too small to keep";
             return false;

@@ -11,16 +11,14 @@ namespace acis {
 
 namespace {
 
-std::string Reason(int err) { return winplat::FileErrorText(err); }
-
 std::string Reason(const winplat::AtomicFile& file) {
     switch (file.FailedStep()) {
         case winplat::AtomicFile::Step::Temp:
             return "no temporary file can be made beside it";
         case winplat::AtomicFile::Step::Replace:
-            return "the file cannot be replaced: " + Reason(file.Errno());
+            return "the file cannot be replaced: " + winplat::FileErrorText(file.Errno());
         default:
-            return Reason(file.Errno());
+            return winplat::FileErrorText(file.Errno());
     }
 }
 

@@ -154,7 +154,7 @@ ModelStatus GeneralTransformShape(const double m[4][4], TopoDS_Shape& shape) {
     }
 }
 
-ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape) {
+ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape, const acis::LooseBox* box) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             if (!IsFinite(m[r][c]))
@@ -166,7 +166,7 @@ ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape) {
     if (shape.IsNull())
         return ModelStatus::Ok;
     try {
-        if (!(acis::BoxReach(acis::LooseBoxOf(shape), m) <= acis::kMaxReach))
+        if (!(acis::BoxReach(box ? *box : acis::LooseBoxOf(shape), m) <= acis::kMaxReach))
             return ModelStatus::OutOfReach;
         gp_Trsf t;
         t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],

@@ -42,7 +42,10 @@ bool ShapeBounds(const TopoDS_Shape& shape, std::array<double, 3>& minPt,
 
 // Row-major 4x4 matrix; only rigid motions with uniform scale are allowed,
 // and the result must stay within acis::kMaxReach, as every body does.
-ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape);
+// `box`, when given, bounds the shape already (a body's kept bounds), so that
+// the reach is not measured again.
+ModelStatus TransformShape(const double m[4][4], TopoDS_Shape& shape,
+                           const acis::LooseBox* box = nullptr);
 
 // Any invertible affine map (unequal scale, shear): acis::MapShape, as a
 // host status.

@@ -89,11 +89,21 @@ Acad::ErrorStatus BodyExtents(const AcDbModelerBody* body, AcDbExtents& extents)
 
 Acad::ErrorStatus BodyTransform(AcDbModelerBody* body, const AcGeMatrix3d& xform) {
     TopoDS_Shape shape = HasShape(body) ? body->shape : TopoDS_Shape();
-    ModelStatus status = TransformShape(xform.entry, shape);
+    const bool bounded = body && !body->boundsOf.IsNull() && body->boundsOf.IsEqual(body->shape);
+    // Bounds kept on the body bound the shape for the reach check too.
+    acis::LooseBox kept;
+    if (bounded) {
+        kept.empty = false;
+        for (int i = 0; i < 3; ++i) {
+            kept.lo[i] = body->boundsMin[i];
+            kept.hi[i] = body->boundsMax[i];
+        }
+    }
+    ModelStatus status = TransformShape(xform.entry, shape, bounded ? &kept : nullptr);
     if (status == ModelStatus::Ok && body) {
         // A move alone moves the bounds with it (the export moves a copy of
         // each solid below the origin, then asks for its bounds again).
-        bool moved = !body->boundsOf.IsNull() && body->boundsOf.IsEqual(body->shape);
+        bool moved = bounded;
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 moved = moved && xform.entry[r][c] == (r == c ? 1.0 : 0.0);

@@ -11,8 +11,6 @@ namespace halvex {
 
 namespace {
 
-std::string Reason(int err) { return winplat::FileErrorText(err); }
-
 const char* Verb(winplat::AtomicFile::Step step) {
     switch (step) {
         case winplat::AtomicFile::Step::Open:
@@ -51,7 +49,7 @@ MeshOutputFile::~MeshOutputFile() { delete[] m_pBuffer; }
 bool MeshOutputFile::Failed() {
     if (m_strError.empty())
         m_strError = std::string("Cannot ") + Verb(m_file.FailedStep()) + " " + m_strShown + ": " +
-                     Reason(m_file.Errno());
+                     winplat::FileErrorText(m_file.Errno());
     return false;
 }
 
