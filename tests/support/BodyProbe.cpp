@@ -47,16 +47,14 @@ bool Probe(const void* modelerBody, Measure& m) {
     BRepGProp::SurfaceProperties(shape, props);
     m.area = props.Mass();
     if (m.solids > 0) {
-        GProp_GProps volume;
-        BRepGProp::VolumeProperties(shape, volume);
-        m.volume = volume.Mass();
         // The fixed-order rule is off by a percent on elliptical sides (swept
         // or rational B-spline); the adaptive one is exact to its tolerance.
-        if (HasFreeformFace(shape)) {
-            GProp_GProps exact;
-            BRepGProp::VolumeProperties(shape, exact, 1e-10);
-            m.volume = exact.Mass();
-        }
+        GProp_GProps volume;
+        if (HasFreeformFace(shape))
+            BRepGProp::VolumeProperties(shape, volume, 1e-10);
+        else
+            BRepGProp::VolumeProperties(shape, volume);
+        m.volume = volume.Mass();
     }
     m.valid = BRepCheck_Analyzer(shape).IsValid();
     return true;
